@@ -1,0 +1,37 @@
+#include "engine/base/Ref.h"
+
+#include "engine/base/AutoreleasePool.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::release() {
+    assert(m_refCount > 0);
+    if (--m_refCount == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::current().add(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::current() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::drain() {
+    std::vector<Ref*> objects;
+    objects.swap(m_objects);
+    for (Ref* object : objects) object->release();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
+}
+
+} // namespace engine

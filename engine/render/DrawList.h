@@ -1,0 +1,81 @@
+#pragma once
+// What a visit of the scene produces: interleaved vertices plus batches.
+// Consecutive quads that share texture, blend function and program extend the
+// previous batch, so a frame of one sheet goes out in one draw call.
+#include "engine/base/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+class GLProgram;
+
+// GL blend factors, kept as their GL enum values so the renderer passes them straight through.
+struct BlendFunc {
+    uint32_t src = 1;      // GL_ONE: textures are premultiplied
+    uint32_t dst = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
+    constexpr bool operator==(const BlendFunc&) const = default;
+    static constexpr BlendFunc premultiplied() { return {1, 0x0303}; }
+    static constexpr BlendFunc straightAlpha() { return {0x0302, 0x0303}; } // SRC_ALPHA, 1-SRC_ALPHA
+    static constexpr BlendFunc additive() { return {0x0302, 1}; }           // SRC_ALPHA, ONE
+    static constexpr BlendFunc disabled() { return {1, 0}; }
+};
+
+struct Vertex {
+    float x, y;   // world (design) units
+    float u, v;   // texture coordinates
+    Color4B color; // premultiplied by the renderer's rule: rgb *= a when the texture is premultiplied
+};
+static_assert(sizeof(Vertex) == 20);
+
+// Four corners: bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+struct DrawBatch {
+    Texture2D* texture = nullptr; // null: untextured (colour only)
+    GLProgram* program = nullptr; // null: the default position-texture-colour program
+    BlendFunc blend;
+    uint32_t firstIndex = 0; // into indices()
+    uint32_t indexCount = 0;
+};
+
+// Sets the clip rectangle (window pixels) for the batches that follow; empty rect ends clipping.
+struct ClipChange {
+    uint32_t beforeBatch;
+    bool enabled;
+    Rect windowRect;
+};
+
+class DrawList {
+  public:
+    void clear();
+    void reserveQuads(std::size_t n);
+    void addQuad(const Quad& quad, Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
+    // Arbitrary triangles (nine-slice, progress bars, particles use quads; this is for the rest).
+    void addTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
+                      std::size_t indexCount, Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
+    void pushClip(const Rect& windowRect);
+    void popClip();
+
+    const std::vector<Vertex>& vertices() const { return m_vertices; }
+    const std::vector<uint32_t>& indices() const { return m_indices; }
+    const std::vector<DrawBatch>& batches() const { return m_batches; }
+    const std::vector<ClipChange>& clips() const { return m_clips; }
+    std::size_t quadCount() const { return m_quadCount; }
+
+  private:
+    DrawBatch& batchFor(Texture2D* texture, BlendFunc blend, GLProgram* program);
+    std::vector<Vertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+    std::vector<DrawBatch> m_batches;
+    std::vector<ClipChange> m_clips;
+    std::vector<Rect> m_clipStack;
+    std::size_t m_quadCount = 0;
+    bool m_breakBatch = false;
+};
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/runtime/MainThreadQueue.h"
+
+namespace engine {
+
+MainThreadQueue& MainThreadQueue::instance() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+void MainThreadQueue::post(std::function<void()> task) {
+    std::lock_guard lock(m_mutex);
+    m_tasks.push_back(std::move(task));
+}
+
+void MainThreadQueue::runPending() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(m_mutex);
+        tasks.swap(m_tasks);
+    }
+    for (auto& task : tasks) task();
+}
+
+std::size_t MainThreadQueue::pending() const {
+    std::lock_guard lock(m_mutex);
+    return m_tasks.size();
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The saved state: typed key/value entries in an SQLite file. Every write is its
+// own committed transaction; writes inside transaction() commit together.
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class KeyValueStore {
+  public:
+    // The store of the process, opened on first use at defaultPath() unless open() came first.
+    static KeyValueStore& instance();
+    // "$XDG_DATA_HOME/tarrowind/" or "~/.local/share/tarrowind/", unless setDefaultDirectory() says otherwise.
+    static std::string defaultDirectory();
+    static void setDefaultDirectory(const std::string& dir);
+    static constexpr const char* kFileName = "save.db";
+
+    KeyValueStore();
+    ~KeyValueStore();
+    // Opens (creating) the file. A file that is not a usable database is moved aside to
+    // "<path>.corrupt-<n>" with a warning and a fresh store is started. False only when
+    // nothing could be opened at all; the store then keeps values in memory.
+    bool open(const std::string& filePath);
+    void close();
+    bool isOpen() const;
+    const std::string& path() const;
+
+    bool getBool(const std::string& key, bool defaultValue = false) const;
+    int32_t getInt(const std::string& key, int32_t defaultValue = 0) const;
+    double getDouble(const std::string& key, double defaultValue = 0) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = {}) const;
+    bool has(const std::string& key) const;
+
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int32_t value);
+    void setDouble(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+    void remove(const std::string& key);
+
+    // Runs `writes`; every set/remove inside it lands in one transaction, all or nothing.
+    // Nested calls join the outer transaction.
+    void transaction(const std::function<void()>& writes);
+    // Writes are already durable when set* returns; kept for callers that flush by habit.
+    void flush();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace engine
