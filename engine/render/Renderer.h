@@ -1,0 +1,50 @@
+#pragma once
+// Turns draw lists into pixels. The GL ES 2.0 renderer draws; the null renderer
+// counts and drops. Main thread only.
+#include "engine/base/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class DrawList;
+class Texture2D;
+class RenderTarget;
+
+// Maps design units to pixels of the current target: design rect (0,0)-(designSize) fills viewport.
+struct Projection {
+    Size designSize;     // units the draw list's vertices are in
+    Rect viewportPixels; // where they land in the target (show-all letterbox on screen)
+};
+
+struct FrameStats {
+    uint32_t drawCalls = 0;
+    uint32_t quads = 0;
+    uint32_t vertices = 0;
+};
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+    // The renderer of the running backend (a null renderer until a backend installs one).
+    static Renderer& instance();
+    static void setInstance(std::unique_ptr<Renderer> renderer);
+
+    virtual bool hasGL() const = 0;
+    // Starts drawing into `target` (null: the screen/off-screen frame) and clears it to `clear`.
+    virtual void beginTarget(RenderTarget* target, Color4F clear, bool doClear = true) = 0;
+    virtual void draw(const DrawList& list, const Projection& projection) = 0;
+    virtual void endTarget() = 0;
+    virtual FrameStats lastStats() const = 0;
+    virtual int maxTextureSize() const = 0;
+
+    // Screen-sized RGBA8 read-back of the frame last drawn (top row first); empty without GL.
+    virtual std::vector<uint8_t> readPixels(int& width, int& height) = 0;
+    // Re-creates every GL object after the context was lost (textures from their pixels, programs from source).
+    virtual void reloadAfterContextLoss() = 0;
+};
+
+} // namespace engine
