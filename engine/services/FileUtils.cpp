@@ -1,0 +1,59 @@
+#include "engine/services/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) { m_root = dir.empty() ? "." : dir; }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { m_searchPaths = paths; }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    fs::path asked(name);
+    std::error_code ec;
+    if (asked.is_absolute()) return fs::is_regular_file(asked, ec) ? name : std::string{};
+    // A resource name never leaves the pack.
+    for (const auto& part : asked)
+        if (part == "..") {
+            ENGINE_LOGW("file name refused (climbs out of the resources): %s", name.c_str());
+            return {};
+        }
+    auto tryIn = [&](const fs::path& dir) -> std::string {
+        fs::path candidate = dir / asked;
+        return fs::is_regular_file(candidate, ec) ? candidate.string() : std::string{};
+    };
+    for (const auto& entry : m_searchPaths) {
+        fs::path dir(entry);
+        if (dir.is_relative()) dir = fs::path(m_root) / dir;
+        if (auto found = tryIn(dir); !found.empty()) return found;
+    }
+    return tryIn(m_root);
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(out).str();
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    return readFile(path);
+}
+
+} // namespace engine
