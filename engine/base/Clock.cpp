@@ -36,7 +36,9 @@ void Clock::useVirtual(double epochSeconds) {
     m_virtualMono = 0;
 }
 
-void Clock::useReal() { m_virtual = false; }
+void Clock::useReal() {
+    m_virtual = false;
+}
 
 void Clock::advance(double seconds) {
     if (!m_virtual || seconds <= 0) return;

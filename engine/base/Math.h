@@ -83,8 +83,8 @@ struct AffineTransform {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this applied after o: (this * o)(p) == this(o(p)).
     constexpr AffineTransform operator*(const AffineTransform& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     AffineTransform inverted() const {
         float det = a * d - b * c;
@@ -108,6 +108,8 @@ inline Rect AffineTransform::apply(const Rect& r) const {
 }
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float degreesToRadians(float d) { return d * kPi / 180.f; }
+inline float degreesToRadians(float d) {
+    return d * kPi / 180.f;
+}
 
 } // namespace engine

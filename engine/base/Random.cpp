@@ -13,7 +13,9 @@ uint64_t splitmix(uint64_t& s) {
     return z ^ (z >> 31);
 }
 
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 } // namespace
 
 Random& Random::instance() {
@@ -27,7 +29,8 @@ Random::Random() {
 }
 
 void Random::seedArc(uint64_t seed) {
-    for (auto& word : m_arc) word = splitmix(seed);
+    for (auto& word : m_arc)
+        word = splitmix(seed);
 }
 
 void Random::srand48(long seed) {
@@ -70,6 +73,8 @@ void Random::fixSeed(uint64_t seed) {
     m_fixed = true;
 }
 
-void Random::unfixSeed() { m_fixed = false; }
+void Random::unfixSeed() {
+    m_fixed = false;
+}
 
 } // namespace engine

@@ -27,7 +27,8 @@ AutoreleasePool& AutoreleasePool::current() {
 void AutoreleasePool::drain() {
     std::vector<Ref*> objects;
     objects.swap(m_objects);
-    for (Ref* object : objects) object->release();
+    for (Ref* object : objects)
+        object->release();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

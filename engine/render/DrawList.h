@@ -24,8 +24,8 @@ struct BlendFunc {
 };
 
 struct Vertex {
-    float x, y;   // world (design) units
-    float u, v;   // texture coordinates
+    float x, y;    // world (design) units
+    float u, v;    // texture coordinates
     Color4B color; // premultiplied by the renderer's rule: rgb *= a when the texture is premultiplied
 };
 static_assert(sizeof(Vertex) == 20);
@@ -57,7 +57,8 @@ class DrawList {
     void addQuad(const Quad& quad, Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
     // Arbitrary triangles (nine-slice, progress bars, particles use quads; this is for the rest).
     void addTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
-                      std::size_t indexCount, Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
+                      std::size_t indexCount, Texture2D* texture, BlendFunc blend,
+                      GLProgram* program = nullptr);
     void pushClip(const Rect& windowRect);
     void popClip();
 

@@ -14,9 +14,13 @@ FileUtils& FileUtils::instance() {
     return utils;
 }
 
-void FileUtils::setResourceRoot(const std::string& dir) { m_root = dir.empty() ? "." : dir; }
+void FileUtils::setResourceRoot(const std::string& dir) {
+    m_root = dir.empty() ? "." : dir;
+}
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { m_searchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    m_searchPaths = paths;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};

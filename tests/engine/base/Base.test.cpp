@@ -37,7 +37,8 @@ TEST(Random, Lrand48MatchesTheCLibraryForTheSameSeed) {
     for (long seed : {0L, 1L, 12345L, -7L, 1767000000L}) {
         ::srand48(seed);
         Random::instance().srand48(seed);
-        for (int i = 0; i < 100; ++i) ASSERT_EQ(Random::instance().lrand48(), ::lrand48()) << "seed " << seed;
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(Random::instance().lrand48(), ::lrand48()) << "seed " << seed;
     }
 }
 
@@ -52,7 +53,8 @@ TEST(Random, FixedSeedRepeatsBothStreamsAndIgnoresReseeding) {
     EXPECT_EQ(r.arc4random(), b1);
     r.unfixSeed();
     EXPECT_EQ(r.arc4randomUniform(0), 0u);
-    for (int i = 0; i < 1000; ++i) ASSERT_LT(r.arc4randomUniform(7), 7u);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_LT(r.arc4randomUniform(7), 7u);
 }
 
 TEST(Clock, VirtualClockMovesOnlyWhenAdvanced) {
