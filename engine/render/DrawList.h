@@ -26,8 +26,14 @@ struct BlendFunc {
 struct Vertex {
     float x, y;   // world (design) units
     float u, v;   // texture coordinates
-    Color4B color; // premultiplied by the renderer's rule: rgb *= a when the texture is premultiplied
+    Color4B color; // always premultiplied (rgb *= a), like every texture: fill it with premultiplied()
 };
+
+// The one colour rule of the engine: vertex colours carry premultiplied alpha.
+constexpr Color4B premultiplied(Color4B c) {
+    auto m = [a = c.a](uint8_t v) { return uint8_t((v * a + 127) / 255); };
+    return {m(c.r), m(c.g), m(c.b), c.a};
+}
 static_assert(sizeof(Vertex) == 20);
 
 // Four corners: bottom-left, bottom-right, top-left, top-right.
@@ -43,7 +49,8 @@ struct DrawBatch {
     uint32_t indexCount = 0;
 };
 
-// Sets the clip rectangle (window pixels) for the batches that follow; empty rect ends clipping.
+// Sets the clip rectangle for the batches that follow, in pixels of the current target with
+// the origin at the bottom left (y up, like design space); enabled == false ends clipping.
 struct ClipChange {
     uint32_t beforeBatch;
     bool enabled;
