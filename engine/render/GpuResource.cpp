@@ -6,8 +6,9 @@
 namespace engine {
 namespace {
 std::vector<GpuResource*>& live() {
-    static std::vector<GpuResource*> resources;
-    return resources;
+    // Never destroyed: cached textures die during static destruction and still unregister here.
+    static auto* resources = new std::vector<GpuResource*>();
+    return *resources;
 }
 } // namespace
 
