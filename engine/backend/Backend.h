@@ -47,6 +47,9 @@ class Backend {
     virtual bool writeScreenshot(const std::string& path) = 0;
     // Whether the frame loop should wait for real time (desktop) or step as fast as it can.
     virtual bool realTime() const = 0;
+    // Throws the GL context away and makes a fresh one, as a phone does when its surface is
+    // lost, then has the renderer re-create every GL object. False where there is no context.
+    virtual bool recreateContext() { return false; }
 };
 
 } // namespace engine

@@ -24,10 +24,16 @@ struct BlendFunc {
 };
 
 struct Vertex {
-    float x, y;    // world (design) units
-    float u, v;    // texture coordinates
-    Color4B color; // premultiplied by the renderer's rule: rgb *= a when the texture is premultiplied
+    float x, y;   // world (design) units
+    float u, v;   // texture coordinates
+    Color4B color; // always premultiplied (rgb *= a), like every texture: fill it with premultiplied()
 };
+
+// The one colour rule of the engine: vertex colours carry premultiplied alpha.
+constexpr Color4B premultiplied(Color4B c) {
+    auto m = [a = c.a](uint8_t v) { return uint8_t((v * a + 127) / 255); };
+    return {m(c.r), m(c.g), m(c.b), c.a};
+}
 static_assert(sizeof(Vertex) == 20);
 
 // Four corners: bottom-left, bottom-right, top-left, top-right.
@@ -43,7 +49,8 @@ struct DrawBatch {
     uint32_t indexCount = 0;
 };
 
-// Sets the clip rectangle (window pixels) for the batches that follow; empty rect ends clipping.
+// Sets the clip rectangle for the batches that follow, in pixels of the current target with
+// the origin at the bottom left (y up, like design space); enabled == false ends clipping.
 struct ClipChange {
     uint32_t beforeBatch;
     bool enabled;
@@ -57,8 +64,7 @@ class DrawList {
     void addQuad(const Quad& quad, Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
     // Arbitrary triangles (nine-slice, progress bars, particles use quads; this is for the rest).
     void addTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
-                      std::size_t indexCount, Texture2D* texture, BlendFunc blend,
-                      GLProgram* program = nullptr);
+                      std::size_t indexCount, Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
     void pushClip(const Rect& windowRect);
     void popClip();
 

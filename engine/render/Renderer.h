@@ -17,7 +17,7 @@ class RenderTarget;
 // Maps design units to pixels of the current target: design rect (0,0)-(designSize) fills viewport.
 struct Projection {
     Size designSize;     // units the draw list's vertices are in
-    Rect viewportPixels; // where they land in the target (show-all letterbox on screen)
+    Rect viewportPixels; // where they land in the target, pixels from its bottom left (show-all letterbox)
 };
 
 struct FrameStats {
@@ -31,14 +31,19 @@ class Renderer {
     virtual ~Renderer() = default;
     // The renderer of the running backend (a null renderer until a backend installs one).
     static Renderer& instance();
+    // Installs `renderer` (null: a null renderer); the previous one is destroyed first.
     static void setInstance(std::unique_ptr<Renderer> renderer);
 
     virtual bool hasGL() const = 0;
     // Starts drawing into `target` (null: the screen/off-screen frame) and clears it to `clear`.
     virtual void beginTarget(RenderTarget* target, Color4F clear, bool doClear = true) = 0;
+    // Draws the list into the current target: one buffer upload, one draw call per batch.
     virtual void draw(const DrawList& list, const Projection& projection) = 0;
+    // Finishes the current target and returns to the one before it (targets nest).
     virtual void endTarget() = 0;
+    // Totals since the screen's last beginTarget (render-target draws included).
     virtual FrameStats lastStats() const = 0;
+    // Largest texture side in pixels; bigger textures are refused.
     virtual int maxTextureSize() const = 0;
 
     // Screen-sized RGBA8 read-back of the frame last drawn (top row first); empty without GL.

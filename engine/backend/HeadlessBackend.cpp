@@ -1,0 +1,122 @@
+#include "engine/backend/BackendKinds.h"
+#include "engine/base/Log.h"
+#include "engine/render/GLRenderer.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+bool hasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    size_t n = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)); p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+
+// No display at all: a surfaceless EGL context through Mesa, drawing into an
+// off-screen target the size of the window.
+class HeadlessBackend : public Backend {
+  public:
+    ~HeadlessBackend() override {
+        // Our renderer deletes its GL objects while the context is still current.
+        if (&Renderer::instance() == m_renderer) Renderer::setInstance(nullptr);
+        destroyContext();
+        if (m_display != EGL_NO_DISPLAY) eglTerminate(m_display);
+        eglReleaseThread();
+    }
+
+    bool start(const BackendConfig& config) {
+        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+            ENGINE_LOGE("headless backend: EGL lacks EGL_MESA_platform_surfaceless (is libegl-mesa0 installed?)");
+            return false;
+        }
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay) {
+            ENGINE_LOGE("headless backend: EGL has no eglGetPlatformDisplayEXT");
+            return false;
+        }
+        m_display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr)) {
+            ENGINE_LOGE("headless backend: no surfaceless EGL display (error 0x%x; is libgl1-mesa-dri installed?)",
+                        eglGetError());
+            m_display = EGL_NO_DISPLAY;
+            return false;
+        }
+        if (!hasExtension(eglQueryString(m_display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+            ENGINE_LOGE("headless backend: EGL lacks EGL_KHR_surfaceless_context");
+            return false;
+        }
+        if (!eglBindAPI(EGL_OPENGL_ES_API) || !makeContext()) return false;
+        auto renderer = std::make_unique<GLRenderer>(config.windowWidth, config.windowHeight, ScreenKind::Offscreen);
+        m_renderer = renderer.get();
+        Renderer::setInstance(std::move(renderer));
+        m_frame = {float(config.windowWidth), float(config.windowHeight)};
+        return true;
+    }
+
+    BackendKind kind() const override { return BackendKind::Headless; }
+    Size framePixels() const override { return m_frame; }
+    void pollEvents(const InputSink&) override {}
+    void present() override {}
+    bool writeScreenshot(const std::string& path) override { return writeRendererScreenshot(path); }
+    bool realTime() const override { return false; }
+
+    bool recreateContext() override {
+        destroyContext();
+        if (!makeContext()) return false;
+        Renderer::instance().reloadAfterContextLoss();
+        return true;
+    }
+
+  private:
+    bool makeContext() {
+        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+        EGLConfig eglConfig = nullptr;
+        EGLint count = 0;
+        if (!eglChooseConfig(m_display, configAttribs, &eglConfig, 1, &count) || count == 0) {
+            ENGINE_LOGE("headless backend: no EGL config for GL ES 2 (error 0x%x)", eglGetError());
+            return false;
+        }
+        const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+        m_context = eglCreateContext(m_display, eglConfig, EGL_NO_CONTEXT, contextAttribs);
+        if (m_context == EGL_NO_CONTEXT) {
+            ENGINE_LOGE("headless backend: no GL ES 2 context (error 0x%x)", eglGetError());
+            return false;
+        }
+        if (!eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context)) {
+            ENGINE_LOGE("headless backend: context cannot be made current (error 0x%x)", eglGetError());
+            destroyContext();
+            return false;
+        }
+        return true;
+    }
+
+    void destroyContext() {
+        if (m_context == EGL_NO_CONTEXT) return;
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_display, m_context);
+        m_context = EGL_NO_CONTEXT;
+    }
+
+    EGLDisplay m_display = EGL_NO_DISPLAY;
+    EGLContext m_context = EGL_NO_CONTEXT;
+    const Renderer* m_renderer = nullptr; // the one we installed (owned by Renderer::instance())
+    Size m_frame;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> createHeadlessBackend(const BackendConfig& config) {
+    auto backend = std::make_unique<HeadlessBackend>();
+    if (!backend->start(config)) return nullptr;
+    return backend;
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/backend/ImageLoader.h"
+
+#include "engine/backend/SurfaceImage.h"
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+namespace engine {
+namespace {
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+} // namespace
+
+std::optional<Image> imageFromSurface(SDL_Surface* surface) {
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return std::nullopt;
+    Image image{rgba->w, rgba->h, std::vector<uint8_t>(size_t(rgba->w) * size_t(rgba->h) * 4)};
+    size_t rowBytes = size_t(rgba->w) * 4;
+    SDL_LockSurface(rgba.get());
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image.pixels.data() + y * rowBytes, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    rowBytes);
+    SDL_UnlockSurface(rgba.get());
+    // One rule end to end: every texture holds premultiplied alpha.
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        unsigned a = image.pixels[i + 3];
+        if (a == 255) continue;
+        for (size_t c = 0; c < 3; ++c) image.pixels[i + c] = uint8_t((image.pixels[i + c] * a + 127) / 255);
+    }
+    return image;
+}
+
+std::optional<Image> decodeImage(std::string_view bytes, const std::string& nameForLog) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    std::optional<Image> image = decoded ? imageFromSurface(decoded.get()) : std::nullopt;
+    if (!image) ENGINE_LOGW("picture %s cannot be decoded: %s", nameForLog.c_str(), IMG_GetError());
+    return image;
+}
+
+std::optional<Image> loadImage(const std::string& name) {
+    auto bytes = FileUtils::instance().getStringFromFile(name);
+    if (!bytes) {
+        ENGINE_LOGW("picture missing: %s", name.c_str());
+        return std::nullopt;
+    }
+    return decodeImage(*bytes, name);
+}
+
+bool writePng(const std::string& path, const Image& image) {
+    if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) {
+        ENGINE_LOGW("no picture to write to %s", path.c_str());
+        return false;
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
+                                                          image.height, 32, image.width * 4,
+                                                          SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        ENGINE_LOGW("cannot write %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

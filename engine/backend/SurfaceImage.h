@@ -1,0 +1,12 @@
+#pragma once
+// Backend-internal: SDL surfaces into engine pictures.
+#include "engine/backend/ImageLoader.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Any surface as premultiplied RGBA8, top row first; nullopt when SDL cannot convert it.
+std::optional<Image> imageFromSurface(SDL_Surface* surface);
+
+} // namespace engine

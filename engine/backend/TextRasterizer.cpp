@@ -1,0 +1,83 @@
+#include "engine/backend/TextRasterizer.h"
+
+#include "engine/backend/SurfaceImage.h"
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+
+namespace engine {
+
+TextRasterizer& TextRasterizer::instance() {
+    static TextRasterizer rasterizer;
+    return rasterizer;
+}
+
+TextRasterizer::~TextRasterizer() {
+    closeFonts();
+    if (m_initialised) TTF_Quit();
+}
+
+void TextRasterizer::closeFonts() {
+    for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
+    m_fonts.clear();
+}
+
+TTF_Font* TextRasterizer::font(const std::string& file, int pixelSize) {
+    if (auto it = m_fonts.find({file, pixelSize}); it != m_fonts.end()) return it->second;
+    if (m_missing.contains(file)) return nullptr;
+    if (!m_initialised) {
+        if (TTF_Init() != 0) {
+            ENGINE_LOGW("font engine does not start: %s", TTF_GetError());
+            m_missing.insert(file);
+            return nullptr;
+        }
+        m_initialised = true;
+    }
+    std::string path = FileUtils::instance().fullPathForFilename(file);
+    TTF_Font* opened = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (!opened) {
+        ENGINE_LOGW("font %s cannot be opened%s%s", file.c_str(), path.empty() ? " (not found)" : ": ",
+                    path.empty() ? "" : TTF_GetError());
+        m_missing.insert(file);
+        return nullptr;
+    }
+    m_fonts[{file, pixelSize}] = opened;
+    return opened;
+}
+
+Image TextRasterizer::render(std::string_view utf8, const TextStyle& style) {
+    if (utf8.empty() || style.pixelSize <= 0) return {};
+    TTF_Font* ttf = font(style.fontFile, style.pixelSize);
+    if (!ttf) return {};
+
+    std::string text(utf8);
+    TTF_SetFontWrappedAlign(ttf, style.hAlign == TextHAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                 : style.hAlign == TextHAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                     : TTF_WRAPPED_ALIGN_LEFT);
+    using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    SurfacePtr rendered(
+        TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(style.boxWidth)),
+        SDL_FreeSurface);
+    if (!rendered) return {}; // text of no visible width
+    const int textW = rendered->w, textH = rendered->h;
+    const int boxW = style.boxWidth > 0 ? style.boxWidth : textW;
+    const int boxH = style.boxHeight > 0 ? style.boxHeight : textH;
+    SurfacePtr box(SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    if (!box) return {};
+
+    auto place = [](int room, int content, int where) { // where: 0 start, 1 centre, 2 end
+        return where == 0 ? 0 : where == 1 ? (room - content) / 2 : room - content;
+    };
+    SDL_Rect at{place(boxW, textW, int(style.hAlign)), place(boxH, textH, int(style.vAlign)), textW, textH};
+    // A plain copy: the box starts transparent and SDL clips what does not fit.
+    SDL_SetSurfaceBlendMode(rendered.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(rendered.get(), nullptr, box.get(), &at);
+    return imageFromSurface(box.get()).value_or(Image{});
+}
+
+} // namespace engine

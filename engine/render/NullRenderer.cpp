@@ -1,0 +1,22 @@
+#include "engine/render/NullRenderer.h"
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+void NullRenderer::beginTarget(RenderTarget* target, Color4F, bool) {
+    if (!target) m_stats = {};
+}
+
+void NullRenderer::draw(const DrawList& list, const Projection&) {
+    m_stats.drawCalls += uint32_t(list.batches().size());
+    m_stats.quads += uint32_t(list.quadCount());
+    m_stats.vertices += uint32_t(list.vertices().size());
+}
+
+std::vector<uint8_t> NullRenderer::readPixels(int& width, int& height) {
+    width = height = 0;
+    return {};
+}
+
+} // namespace engine

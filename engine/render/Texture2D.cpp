@@ -1,0 +1,94 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/ContentScale.h"
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+namespace engine {
+
+Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> pixels) {
+    return makeAutoreleased<Texture2D>(width, height, std::move(pixels));
+}
+
+bool Texture2D::init(int width, int height, std::vector<uint8_t> pixels) {
+    if (width <= 0 || height <= 0) {
+        ENGINE_LOGW("texture of %d x %d pixels refused: empty", width, height);
+        return false;
+    }
+    if (pixels.size() != size_t(width) * size_t(height) * 4) {
+        ENGINE_LOGW("texture of %d x %d pixels refused: %zu bytes given", width, height, pixels.size());
+        return false;
+    }
+    int limit = Renderer::instance().maxTextureSize();
+    if (width > limit || height > limit) {
+        ENGINE_LOGW("texture of %d x %d pixels refused: the GPU takes at most %d", width, height, limit);
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    m_pixels = std::move(pixels);
+    return true;
+}
+
+Texture2D::~Texture2D() { releaseGL(); }
+
+Size Texture2D::contentSize() const {
+    float scale = contentScaleFactor();
+    return {m_width / scale, m_height / scale};
+}
+
+void Texture2D::updatePixels(std::vector<uint8_t> pixels) {
+    if (pixels.size() != m_pixels.size()) {
+        ENGINE_LOGW("texture update refused: %zu bytes for %d x %d pixels", pixels.size(), m_width, m_height);
+        return;
+    }
+    m_pixels = std::move(pixels);
+    m_dirty = true;
+}
+
+void Texture2D::upload() {
+    if (m_name == 0) glGenTextures(1, &m_name);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+    // GL ES 2 only repeats power-of-two textures; sprites never need it.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_appliedFilter = -1;
+    m_dirty = false;
+}
+
+unsigned Texture2D::bindGL() {
+    if (m_name == 0 || m_dirty)
+        upload();
+    else
+        glBindTexture(GL_TEXTURE_2D, m_name);
+    if (m_appliedFilter != int(m_filter)) {
+        GLint f = m_filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        m_appliedFilter = int(m_filter);
+    }
+    return m_name;
+}
+
+void Texture2D::releaseGL() {
+    if (m_name != 0) glDeleteTextures(1, &m_name);
+    m_name = 0;
+    m_dirty = true;
+}
+
+void Texture2D::forgetGL() {
+    m_name = 0;
+    m_dirty = true;
+}
+
+void Texture2D::restoreGL() { bindGL(); }
+
+void Texture2D::restored() {
+    if (m_onReload) m_onReload(*this);
+}
+
+} // namespace engine

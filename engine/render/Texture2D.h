@@ -1,0 +1,73 @@
+#pragma once
+// A picture in GPU memory: premultiplied RGBA8, row 0 at the top (v = 0).
+// It keeps its pixels so it can be uploaded again after the GL context was lost,
+// and it works without GL at all (null renderer): size known, no GL object.
+// Main thread only.
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/render/GpuResource.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+enum class TextureFilter { Linear, Nearest };
+
+class Texture2D : public Ref, public GpuResource {
+  public:
+    // Autoreleased texture of premultiplied RGBA8 pixels (width × height × 4 bytes, top row first).
+    // Null with a warning when the size is empty, the byte count is wrong or the size exceeds
+    // the renderer's limit.
+    static Texture2D* create(int width, int height, std::vector<uint8_t> pixels);
+    Texture2D() = default;
+    ~Texture2D() override;
+    bool init(int width, int height, std::vector<uint8_t> pixels);
+
+    int pixelsWide() const { return m_width; }
+    int pixelsHigh() const { return m_height; }
+    Size contentSizeInPixels() const { return {float(m_width), float(m_height)}; }
+    // Size in design units: pixels divided by the content scale factor.
+    Size contentSize() const;
+    bool hasPremultipliedAlpha() const { return true; }
+
+    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    // Replaces the kept pixels (same size) and re-uploads them on next use.
+    void updatePixels(std::vector<uint8_t> pixels);
+
+    // Linear is smooth when scaled; nearest keeps pixel edges. Linear by default.
+    void setFilter(TextureFilter filter) { m_filter = filter; }
+    void setAntiAliasTexParameters() { setFilter(TextureFilter::Linear); }
+    void setAliasTexParameters() { setFilter(TextureFilter::Nearest); }
+    TextureFilter filter() const { return m_filter; }
+
+    // Called once every GL object was re-created from its pixels following a lost context
+    // (a render texture repaints itself here when it does not preserve its pixels).
+    void setReloadCallback(std::function<void(Texture2D&)> callback) { m_onReload = std::move(callback); }
+
+    // Renderer side: uploads when needed, applies the filter and leaves the texture bound
+    // to unit 0. Returns the GL name. Needs a current context.
+    unsigned bindGL();
+    // The GL name, 0 while not uploaded (always 0 under the null renderer).
+    unsigned glName() const { return m_name; }
+    // Renderer side: the kept pixels equal what the GPU holds (read back from a render target).
+    void markUploaded() { m_dirty = m_name == 0; }
+
+    void releaseGL() override;
+    void forgetGL() override;
+    void restoreGL() override;
+    void restored() override;
+
+  private:
+    void upload();
+    int m_width = 0, m_height = 0;
+    std::vector<uint8_t> m_pixels;
+    TextureFilter m_filter = TextureFilter::Linear;
+    std::function<void(Texture2D&)> m_onReload;
+    unsigned m_name = 0;
+    bool m_dirty = true;       // pixels changed since the upload
+    int m_appliedFilter = -1;  // filter last given to GL
+};
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// A piece of a texture: the rectangle in pixels, whether the sheet stores it turned
+// 90° clockwise, and how it sat in the untrimmed original. Sizes in points are
+// pixels divided by the content scale factor. Main thread only.
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+
+#include <array>
+
+namespace engine {
+
+class SpriteFrame : public Ref {
+  public:
+    // Autoreleased frame. `rectInPixels`: its top-left corner in the texture and the upright size
+    // of the picture; a rotated frame is stored turned 90° clockwise, so it covers height × width
+    // texture pixels from that corner. `offsetInPixels` moves the trimmed centre from the
+    // original's centre (y up); `originalSizeInPixels` is the untrimmed size.
+    static SpriteFrame* create(Texture2D* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels,
+                               Size originalSizeInPixels);
+    // The whole texture, unrotated, untrimmed. Null for a null texture.
+    static SpriteFrame* createWithTexture(Texture2D* texture);
+    bool init(Texture2D* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels, Size originalSizeInPixels);
+
+    Texture2D* texture() const { return m_texture.get(); }
+    bool isRotated() const { return m_rotated; }
+    Rect rectInPixels() const { return m_rect; }
+    Vec2 offsetInPixels() const { return m_offset; }
+    Size originalSizeInPixels() const { return m_originalSize; }
+    Rect rect() const;
+    Vec2 offset() const;
+    Size originalSize() const;
+
+    // Texture coordinates of the corners bl, br, tl, tr of `part`, a rectangle of the upright
+    // picture in pixels from its top-left corner (y down); rotation is taken care of.
+    std::array<Vec2, 4> texCoords(const Rect& part) const;
+    std::array<Vec2, 4> texCoords() const { return texCoords({{0, 0}, m_rect.size}); }
+
+  private:
+    RefPtr<Texture2D> m_texture;
+    Rect m_rect;
+    bool m_rotated = false;
+    Vec2 m_offset;
+    Size m_originalSize;
+};
+
+} // namespace engine
