@@ -1,7 +1,8 @@
 #include "engine/services/PropertyList.h"
 
-#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+
+#include "engine/services/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@ using engine::PlistValue;
 using engine::PropertyList;
 
 namespace {
-
-// Collects warnings for the life of the object.
-struct WarningCatcher {
-    std::vector<std::string> lines;
-    WarningCatcher() {
-        engine::setLogSink([this](engine::LogLevel level, std::string_view text) {
-            if (level >= engine::LogLevel::Warning) lines.emplace_back(text);
-        });
-    }
-    ~WarningCatcher() { engine::setLogSink({}); }
-};
 
 const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
@@ -171,10 +161,10 @@ TEST(PropertyList, MalformedInputGivesNothingAndOneWarningNamingTheSource) {
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
-        WarningCatcher warnings;
+        LogCapture log;
         EXPECT_FALSE(PropertyList::parse(text, "broken.plist").has_value());
-        ASSERT_EQ(warnings.lines.size(), 1u);
-        EXPECT_NE(warnings.lines[0].find("broken.plist"), std::string::npos);
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_NE(log.warnings[0].find("broken.plist"), std::string::npos);
     }
 }
 
@@ -185,9 +175,9 @@ TEST(PropertyList, DeepNestingIsRefusedNotACrash) {
     for (int i = 0; i < 5000; ++i)
         text += "</array>";
     text += "</plist>";
-    WarningCatcher warnings;
+    LogCapture log;
     EXPECT_FALSE(PropertyList::parse(text, "deep.plist").has_value());
-    EXPECT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(log.warnings.size(), 1u);
 }
 
 TEST(PropertyList, LoadsThroughTheSearchPaths) {
@@ -202,9 +192,9 @@ TEST(PropertyList, LoadsThroughTheSearchPaths) {
     ASSERT_TRUE(sheet.has_value());
     EXPECT_EQ((*sheet)["metadata"]["format"].asInt(), 2);
 
-    WarningCatcher warnings;
+    LogCapture log;
     EXPECT_FALSE(PropertyList::load("missing.plist").has_value());
-    ASSERT_EQ(warnings.lines.size(), 1u);
-    EXPECT_NE(warnings.lines[0].find("missing.plist"), std::string::npos);
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("missing.plist"), std::string::npos);
     fs::remove_all(root);
 }
