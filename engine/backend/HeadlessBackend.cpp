@@ -77,7 +77,8 @@ class HeadlessBackend : public Backend {
 
   private:
     bool makeContext() {
-        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+        // No surface is ever made, so any surface type will do (a zero mask matches all).
+        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
         EGLConfig eglConfig = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(m_display, configAttribs, &eglConfig, 1, &count) || count == 0) {
