@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
