@@ -26,7 +26,8 @@ class HeadlessBackend : public Backend {
         // Our renderer deletes its GL objects while the context is still current.
         if (&Renderer::instance() == m_renderer) Renderer::setInstance(nullptr);
         destroyContext();
-        if (m_display != EGL_NO_DISPLAY) eglTerminate(m_display);
+        // The display stays initialised for the life of the process (EGL hands out one per
+        // platform anyway): terminating it unloads Mesa's driver, which the next backend reloads.
         eglReleaseThread();
     }
 

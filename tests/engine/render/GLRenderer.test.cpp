@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kSize = 16;
 
-// Mesa keeps a few allocations of its own for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\n";
-}
-
 Quad rectQuad(float x0, float y0, float x1, float y1, Color4B c) {
     return {{x0, y0, 0, 1, c}, {x1, y0, 1, 1, c}, {x0, y1, 0, 0, c}, {x1, y1, 1, 0, c}};
 }

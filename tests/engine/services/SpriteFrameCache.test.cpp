@@ -35,6 +35,7 @@ class SpriteSheets : public ::testing::Test {
     void TearDown() override {
         SpriteFrameCache::instance().removeSpriteFrames();
         TextureCache::instance().removeAllTextures();
+        AutoreleasePool::current().drain();
         setContentScaleFactor(1);
     }
     void write(const std::string& name, const std::string& text) {
