@@ -41,7 +41,8 @@ void DrawList::addTriangles(const Vertex* vertices, std::size_t vertexCount, con
     DrawBatch& batch = batchFor(texture, blend, program);
     auto base = static_cast<uint32_t>(m_vertices.size());
     m_vertices.insert(m_vertices.end(), vertices, vertices + vertexCount);
-    for (std::size_t i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
+    for (std::size_t i = 0; i < indexCount; ++i)
+        m_indices.push_back(base + indices[i]);
     batch.indexCount += static_cast<uint32_t>(indexCount);
 }
 

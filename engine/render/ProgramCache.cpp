@@ -45,8 +45,7 @@ ProgramCache& ProgramCache::instance() {
     return cache;
 }
 
-ProgramCache::ProgramCache()
-    : m_textured(new GLProgram()), m_color(new GLProgram()) {
+ProgramCache::ProgramCache() : m_textured(new GLProgram()), m_color(new GLProgram()) {
     // RefPtr took a second reference from `new`; drop the constructor's own.
     m_textured->release();
     m_color->release();
@@ -71,7 +70,9 @@ GLProgram* ProgramCache::add(const std::string& key, const std::string& vertexFi
     return program;
 }
 
-void ProgramCache::addProgram(const std::string& key, GLProgram* program) { m_programs[key] = program; }
+void ProgramCache::addProgram(const std::string& key, GLProgram* program) {
+    m_programs[key] = program;
+}
 
 void ProgramCache::reloadAll() {
     if (!Renderer::instance().hasGL()) return;

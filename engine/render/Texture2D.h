@@ -66,8 +66,8 @@ class Texture2D : public Ref, public GpuResource {
     TextureFilter m_filter = TextureFilter::Linear;
     std::function<void(Texture2D&)> m_onReload;
     unsigned m_name = 0;
-    bool m_dirty = true;       // pixels changed since the upload
-    int m_appliedFilter = -1;  // filter last given to GL
+    bool m_dirty = true;      // pixels changed since the upload
+    int m_appliedFilter = -1; // filter last given to GL
 };
 
 } // namespace engine

@@ -105,7 +105,8 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const PlistValue& roo
     for (const auto& [name, entry] : root["frames"].dict()) {
         FrameFields f = entry.isDict() ? readFrame(entry, format) : FrameFields{};
         if (!f.rect || f.rect->size.width <= 0 || f.rect->size.height <= 0) {
-            ENGINE_LOGW("sprite sheet %s: frame %s skipped (no valid rectangle)", plist.c_str(), name.c_str());
+            ENGINE_LOGW("sprite sheet %s: frame %s skipped (no valid rectangle)", plist.c_str(),
+                        name.c_str());
             continue;
         }
         SpriteFrame* frame =
@@ -132,11 +133,14 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto sheet = m_sheets.find(plist);
     if (sheet == m_sheets.end()) return;
     for (const auto& [name, frame] : sheet->second)
-        if (auto it = m_frames.find(name); it != m_frames.end() && it->second.get() == frame) m_frames.erase(it);
+        if (auto it = m_frames.find(name); it != m_frames.end() && it->second.get() == frame)
+            m_frames.erase(it);
     m_sheets.erase(sheet);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    m_frames.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
     m_frames.clear();

@@ -32,9 +32,13 @@ Texture2D* TextureCache::textureForKey(const std::string& key) const {
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { m_textures.erase(key); }
+void TextureCache::removeTextureForKey(const std::string& key) {
+    m_textures.erase(key);
+}
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });

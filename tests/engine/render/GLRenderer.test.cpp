@@ -5,10 +5,10 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/RenderTestSupport.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
-#include "engine/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,16 @@ Quad rectQuad(float x0, float y0, float x1, float y1, Color4B c) {
 RefPtr<Texture2D> solid(int w, int h, Color4B premultipliedColour) {
     std::vector<uint8_t> px;
     for (int i = 0; i < w * h; ++i)
-        px.insert(px.end(), {premultipliedColour.r, premultipliedColour.g, premultipliedColour.b, premultipliedColour.a});
+        px.insert(px.end(), {premultipliedColour.r, premultipliedColour.g, premultipliedColour.b,
+                             premultipliedColour.a});
     return Texture2D::create(w, h, std::move(px));
 }
 
 class Headless : public ::testing::Test {
   protected:
     void SetUp() override {
-        backend = Backend::create({.kind = BackendKind::Headless, .windowWidth = kSize, .windowHeight = kSize});
+        backend =
+            Backend::create({.kind = BackendKind::Headless, .windowWidth = kSize, .windowHeight = kSize});
         if (!backend) GTEST_SKIP() << "no surfaceless EGL context on this machine";
     }
     void TearDown() override {
@@ -86,7 +88,8 @@ TEST_F(Headless, BlendsPremultipliedAndAdditively) {
 TEST_F(Headless, VertexColourTintsAndFadesATexture) {
     auto white = solid(2, 2, {255, 255, 255, 255});
     DrawList list;
-    list.addQuad(rectQuad(0, 0, 16, 16, premultiplied({255, 0, 0, 128})), white.get(), BlendFunc::premultiplied());
+    list.addQuad(rectQuad(0, 0, 16, 16, premultiplied({255, 0, 0, 128})), white.get(),
+                 BlendFunc::premultiplied());
     frame(list, {0, 1, 0, 1});
     expectNear(at(8, 8), {128, 127, 0, 255}, "half red over green");
 }
@@ -151,8 +154,10 @@ TEST_F(Headless, CustomProgramWithEngineNamesDrawsAndBadOneFallsBack) {
 
     auto red = solid(1, 1, {255, 0, 0, 255});
     DrawList list;
-    list.addQuad(rectQuad(0, 0, 8, 16, {255, 255, 255, 255}), red.get(), BlendFunc::premultiplied(), grey.get());
-    list.addQuad(rectQuad(8, 0, 16, 16, {255, 255, 255, 255}), red.get(), BlendFunc::premultiplied(), broken.get());
+    list.addQuad(rectQuad(0, 0, 8, 16, {255, 255, 255, 255}), red.get(), BlendFunc::premultiplied(),
+                 grey.get());
+    list.addQuad(rectQuad(8, 0, 16, 16, {255, 255, 255, 255}), red.get(), BlendFunc::premultiplied(),
+                 broken.get());
     frame(list, {0, 0, 0, 1});
     expectNear(at(3, 3), {77, 77, 77, 255}, "grey program");
     expectNear(at(12, 3), {255, 0, 0, 255}, "broken program falls back to the standard one");
@@ -194,7 +199,8 @@ TEST_F(Headless, LostContextRecreatesTexturesProgramsAndTargets) {
 TEST_F(Headless, ScreenshotIsAnOpaquePngOfTheLastFrame) {
     test::TempDir dir("shot");
     DrawList list;
-    list.addQuad(rectQuad(0, 0, 16, 16, premultiplied({255, 0, 0, 128})), nullptr, BlendFunc::premultiplied());
+    list.addQuad(rectQuad(0, 0, 16, 16, premultiplied({255, 0, 0, 128})), nullptr,
+                 BlendFunc::premultiplied());
     frame(list, {0, 0, 0, 0});
     std::string path = (dir.path / "frame.png").string();
     ASSERT_TRUE(backend->writeScreenshot(path));

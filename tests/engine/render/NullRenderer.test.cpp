@@ -1,10 +1,10 @@
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ContentScale.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GLProgram.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/ContentScale.h"
 #include "engine/render/RenderTestSupport.h"
+#include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 
 Quad quadAt(float x, float y) {
     Color4B white{};
-    return {{x, y, 0, 1, white}, {x + 1, y, 1, 1, white}, {x, y + 1, 0, 0, white}, {x + 1, y + 1, 1, 0, white}};
+    return {
+        {x, y, 0, 1, white}, {x + 1, y, 1, 1, white}, {x, y + 1, 0, 0, white}, {x + 1, y + 1, 1, 0, white}};
 }
 
 RefPtr<Texture2D> texture(int w, int h) {
@@ -34,7 +35,9 @@ struct BatchCase {
     uint32_t drawCalls;
 };
 
-void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BatchCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Batching : public ::testing::TestWithParam<BatchCase> {};
 
@@ -45,13 +48,27 @@ TEST_P(Batching, ConsecutiveQuadsShareADrawCallUntilSomethingChanges) {
     float x = 0;
     for (Step::Kind k : GetParam().steps) {
         switch (k) {
-        case Step::QuadA: list.addQuad(quadAt(x, 0), a.get(), BlendFunc::premultiplied()); break;
-        case Step::QuadB: list.addQuad(quadAt(x, 0), b.get(), BlendFunc::premultiplied()); break;
-        case Step::QuadAAdditive: list.addQuad(quadAt(x, 0), a.get(), BlendFunc::additive()); break;
-        case Step::QuadAProgram: list.addQuad(quadAt(x, 0), a.get(), BlendFunc::premultiplied(), program.get()); break;
-        case Step::Untextured: list.addQuad(quadAt(x, 0), nullptr, BlendFunc::premultiplied()); break;
-        case Step::Push: list.pushClip({0, 0, 10, 10}); break;
-        case Step::Pop: list.popClip(); break;
+        case Step::QuadA:
+            list.addQuad(quadAt(x, 0), a.get(), BlendFunc::premultiplied());
+            break;
+        case Step::QuadB:
+            list.addQuad(quadAt(x, 0), b.get(), BlendFunc::premultiplied());
+            break;
+        case Step::QuadAAdditive:
+            list.addQuad(quadAt(x, 0), a.get(), BlendFunc::additive());
+            break;
+        case Step::QuadAProgram:
+            list.addQuad(quadAt(x, 0), a.get(), BlendFunc::premultiplied(), program.get());
+            break;
+        case Step::Untextured:
+            list.addQuad(quadAt(x, 0), nullptr, BlendFunc::premultiplied());
+            break;
+        case Step::Push:
+            list.pushClip({0, 0, 10, 10});
+            break;
+        case Step::Pop:
+            list.popClip();
+            break;
         }
         x += 1;
     }
@@ -67,13 +84,14 @@ TEST_P(Batching, ConsecutiveQuadsShareADrawCallUntilSomethingChanges) {
 using S = Step;
 INSTANTIATE_TEST_SUITE_P(
     DrawList, Batching,
-    ::testing::Values(BatchCase{"sameTextureBlendProgram", {S::QuadA, S::QuadA, S::QuadA}, 1},
-                      BatchCase{"textureChangeSplits", {S::QuadA, S::QuadB, S::QuadA}, 3},
-                      BatchCase{"blendChangeSplits", {S::QuadA, S::QuadAAdditive, S::QuadAAdditive}, 2},
-                      BatchCase{"programChangeSplits", {S::QuadA, S::QuadAProgram}, 2},
-                      BatchCase{"untexturedIsItsOwnBatch", {S::Untextured, S::Untextured, S::QuadA}, 2},
-                      BatchCase{"clipSplitsEvenWithSameTexture", {S::QuadA, S::Push, S::QuadA, S::Pop, S::QuadA}, 3},
-                      BatchCase{"emptyClipAddsNoCall", {S::QuadA, S::Push, S::Pop, S::QuadA}, 2}),
+    ::testing::Values(
+        BatchCase{"sameTextureBlendProgram", {S::QuadA, S::QuadA, S::QuadA}, 1},
+        BatchCase{"textureChangeSplits", {S::QuadA, S::QuadB, S::QuadA}, 3},
+        BatchCase{"blendChangeSplits", {S::QuadA, S::QuadAAdditive, S::QuadAAdditive}, 2},
+        BatchCase{"programChangeSplits", {S::QuadA, S::QuadAProgram}, 2},
+        BatchCase{"untexturedIsItsOwnBatch", {S::Untextured, S::Untextured, S::QuadA}, 2},
+        BatchCase{"clipSplitsEvenWithSameTexture", {S::QuadA, S::Push, S::QuadA, S::Pop, S::QuadA}, 3},
+        BatchCase{"emptyClipAddsNoCall", {S::QuadA, S::Push, S::Pop, S::QuadA}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NullRenderer, StatsRestartWithEachScreenFrameAndCountTargets) {

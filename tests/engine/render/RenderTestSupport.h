@@ -3,8 +3,8 @@
 #include "engine/base/Log.h"
 
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace engine::test {
@@ -20,7 +20,8 @@ struct LogCapture {
     ~LogCapture() { setLogSink({}); }
     size_t countContaining(const std::string& part) const {
         size_t n = 0;
-        for (const auto& line : lines) n += line.find(part) != std::string::npos;
+        for (const auto& line : lines)
+            n += line.find(part) != std::string::npos;
         return n;
     }
 };

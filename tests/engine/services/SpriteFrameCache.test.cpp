@@ -1,10 +1,10 @@
+#include "engine/services/SpriteFrameCache.h"
 #include "engine/backend/ImageLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/ContentScale.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/services/Animation.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 
 #include <gtest/gtest.h>
@@ -84,16 +84,17 @@ TEST_F(SpriteSheets, ReadsFramesAndTheTextureBesideTheList) {
     EXPECT_EQ(sail->rect(), Rect(1, 2, 5, 10));
     EXPECT_EQ(sail->originalSize(), Size(7, 13));
 
-    // Stored turned clockwise: 20 wide, 10 high from (2,4). The upright bottom-left sits at the stored top-left.
+    // Stored turned clockwise: 20 wide, 10 high from (2,4). The upright bottom-left sits at the stored
+    // top-left.
     auto uv = sail->texCoords();
-    EXPECT_FLOAT_EQ(uv[0].x, 2 / 64.f);  // bl
+    EXPECT_FLOAT_EQ(uv[0].x, 2 / 64.f); // bl
     EXPECT_FLOAT_EQ(uv[0].y, 4 / 32.f);
     EXPECT_FLOAT_EQ(uv[3].x, 22 / 64.f); // tr
     EXPECT_FLOAT_EQ(uv[3].y, 14 / 32.f);
     auto mast = cache.spriteFrameByName("mast.png")->texCoords();
     EXPECT_FLOAT_EQ(mast[2].x, 30 / 64.f); // tl
     EXPECT_FLOAT_EQ(mast[2].y, 0);
-    EXPECT_FLOAT_EQ(mast[1].y, 8 / 32.f);  // br
+    EXPECT_FLOAT_EQ(mast[1].y, 8 / 32.f); // br
 
     cache.removeSpriteFramesFromFile("sheets/boat.plist");
     EXPECT_EQ(cache.spriteFrameByName("sail.png"), nullptr);
@@ -106,12 +107,14 @@ TEST_F(SpriteSheets, EveryFormatGivesTheSameFrame) {
         const char* entry;
     };
     const Case cases[] = {
-        {0, "<key>x</key><real>2</real><key>y</key><real>4</real><key>width</key><real>10</real>"
-            "<key>height</key><real>20</real><key>offsetX</key><real>1</real><key>offsetY</key><real>-2</real>"
-            "<key>originalWidth</key><real>14</real><key>originalHeight</key><real>26</real>"},
+        {0,
+         "<key>x</key><real>2</real><key>y</key><real>4</real><key>width</key><real>10</real>"
+         "<key>height</key><real>20</real><key>offsetX</key><real>1</real><key>offsetY</key><real>-2</real>"
+         "<key>originalWidth</key><real>14</real><key>originalHeight</key><real>26</real>"},
         {1, "<key>frame</key><string>{{2,4},{10,20}}</string><key>offset</key><string>{1,-2}</string>"
             "<key>sourceSize</key><string>{14,26}</string>"},
-        {3, "<key>textureRect</key><string>{{2,4},{10,20}}</string><key>spriteOffset</key><string>{1,-2}</string>"
+        {3, "<key>textureRect</key><string>{{2,4},{10,20}}</string><key>spriteOffset</key><string>{1,-2}</"
+            "string>"
             "<key>spriteSourceSize</key><string>{14,26}</string><key>textureRotated</key><false/>"},
     };
     auto& cache = SpriteFrameCache::instance();
