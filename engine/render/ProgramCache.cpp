@@ -1,7 +1,5 @@
 #include "engine/render/ProgramCache.h"
 
-#include "engine/render/Renderer.h"
-
 namespace engine {
 namespace {
 
@@ -72,20 +70,6 @@ GLProgram* ProgramCache::add(const std::string& key, const std::string& vertexFi
 
 void ProgramCache::addProgram(const std::string& key, GLProgram* program) {
     m_programs[key] = program;
-}
-
-void ProgramCache::reloadAll() {
-    if (!Renderer::instance().hasGL()) return;
-    for (auto& [key, program] : m_programs) {
-        program->forgetGL();
-        program->restoreGL();
-    }
-}
-
-void ProgramCache::removeAdded() {
-    std::erase_if(m_programs, [this](const auto& entry) {
-        return entry.second != m_textured && entry.second != m_color;
-    });
 }
 
 } // namespace engine

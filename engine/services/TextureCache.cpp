@@ -1,7 +1,6 @@
 #include "engine/services/TextureCache.h"
 
 #include "engine/backend/ImageLoader.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -42,14 +41,6 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
-}
-
-void TextureCache::reloadAllTextures() {
-    if (!Renderer::instance().hasGL()) return;
-    for (auto& [key, texture] : m_textures) {
-        texture->forgetGL();
-        texture->restoreGL();
-    }
 }
 
 } // namespace engine
