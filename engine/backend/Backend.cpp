@@ -13,9 +13,12 @@ std::unique_ptr<Backend> Backend::create(const BackendConfig& config) {
         return nullptr;
     }
     switch (config.kind) {
-    case BackendKind::Null: return createNullBackend(config);
-    case BackendKind::Headless: return createHeadlessBackend(config);
-    case BackendKind::Desktop: return createDesktopBackend(config);
+    case BackendKind::Null:
+        return createNullBackend(config);
+    case BackendKind::Headless:
+        return createHeadlessBackend(config);
+    case BackendKind::Desktop:
+        return createDesktopBackend(config);
     }
     return nullptr;
 }
@@ -28,7 +31,8 @@ bool writeRendererScreenshot(const std::string& path) {
         return false;
     }
     // The screen has no transparency; what the alpha channel collected is meaningless there.
-    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
     return writePng(path, image);
 }
 

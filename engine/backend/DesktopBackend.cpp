@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace engine {
 namespace {
@@ -30,6 +31,13 @@ class DesktopBackend : public Backend {
             return false;
         }
         m_videoStarted = true;
+        // SDL falls back to its invisible drivers; a desktop window there is no window at all.
+        std::string driver = SDL_GetCurrentVideoDriver();
+        if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+            ENGINE_LOGE("desktop backend: no display (set DISPLAY or WAYLAND_DISPLAY; SDL found only \"%s\")",
+                        driver.c_str());
+            return false;
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -67,7 +75,8 @@ class DesktopBackend : public Backend {
 
     void pollEvents(const InputSink& sink) override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e, sink);
+        while (SDL_PollEvent(&e))
+            handle(e, sink);
     }
 
     void present() override { SDL_GL_SwapWindow(m_window); }
@@ -88,7 +97,8 @@ class DesktopBackend : public Backend {
         if (auto it = m_fingers.find(finger); it != m_fingers.end()) return it->second;
         if (!assign) return -1;
         int slot = 1;
-        while (std::any_of(m_fingers.begin(), m_fingers.end(), [slot](const auto& f) { return f.second == slot; }))
+        while (std::any_of(m_fingers.begin(), m_fingers.end(),
+                           [slot](const auto& f) { return f.second == slot; }))
             ++slot;
         m_fingers[finger] = slot;
         return slot;
@@ -109,7 +119,9 @@ class DesktopBackend : public Backend {
 
     void handle(const SDL_Event& e, const InputSink& sink) {
         switch (e.type) {
-        case SDL_QUIT: call(sink.quit); break;
+        case SDL_QUIT:
+            call(sink.quit);
+            break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 call(sink.backKey);
@@ -124,7 +136,8 @@ class DesktopBackend : public Backend {
             send(sink, 0, TouchPhase::Moved, toPixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown)
+                break;
             m_mouseDown = false;
             send(sink, 0, TouchPhase::Ended, toPixels(e.button.x, e.button.y));
             break;
@@ -135,15 +148,19 @@ class DesktopBackend : public Backend {
             if (slot < 0) break;
             Size frame = framePixels();
             Vec2 at{e.tfinger.x * frame.width, e.tfinger.y * frame.height};
-            TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                          : TouchPhase::Moved;
+            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
             if (e.type == SDL_FINGERUP) m_fingers.erase(e.tfinger.fingerId);
             send(sink, slot, phase, at);
             break;
         }
-        case SDL_APP_WILLENTERBACKGROUND: setBackground(true, sink); break;
-        case SDL_APP_DIDENTERFOREGROUND: setBackground(false, sink); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setBackground(true, sink);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setBackground(false, sink);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setBackground(true, sink);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) setBackground(false, sink);
@@ -152,7 +169,8 @@ class DesktopBackend : public Backend {
                 m_renderer->setScreenSize(int(frame.width), int(frame.height));
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 

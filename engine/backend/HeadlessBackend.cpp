@@ -26,14 +26,16 @@ class HeadlessBackend : public Backend {
         // Our renderer deletes its GL objects while the context is still current.
         if (&Renderer::instance() == m_renderer) Renderer::setInstance(nullptr);
         destroyContext();
-        if (m_display != EGL_NO_DISPLAY) eglTerminate(m_display);
+        // The display stays initialised for the life of the process (EGL hands out one per
+        // platform anyway): terminating it unloads Mesa's driver, which the next backend reloads.
         eglReleaseThread();
     }
 
     bool start(const BackendConfig& config) {
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-            ENGINE_LOGE("headless backend: EGL lacks EGL_MESA_platform_surfaceless (is libegl-mesa0 installed?)");
+            ENGINE_LOGE(
+                "headless backend: EGL lacks EGL_MESA_platform_surfaceless (is libegl-mesa0 installed?)");
             return false;
         }
         auto getPlatformDisplay =
@@ -44,8 +46,9 @@ class HeadlessBackend : public Backend {
         }
         m_display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr)) {
-            ENGINE_LOGE("headless backend: no surfaceless EGL display (error 0x%x; is libgl1-mesa-dri installed?)",
-                        eglGetError());
+            ENGINE_LOGE(
+                "headless backend: no surfaceless EGL display (error 0x%x; is libgl1-mesa-dri installed?)",
+                eglGetError());
             m_display = EGL_NO_DISPLAY;
             return false;
         }
@@ -54,7 +57,8 @@ class HeadlessBackend : public Backend {
             return false;
         }
         if (!eglBindAPI(EGL_OPENGL_ES_API) || !makeContext()) return false;
-        auto renderer = std::make_unique<GLRenderer>(config.windowWidth, config.windowHeight, ScreenKind::Offscreen);
+        auto renderer =
+            std::make_unique<GLRenderer>(config.windowWidth, config.windowHeight, ScreenKind::Offscreen);
         m_renderer = renderer.get();
         Renderer::setInstance(std::move(renderer));
         m_frame = {float(config.windowWidth), float(config.windowHeight)};
@@ -77,7 +81,9 @@ class HeadlessBackend : public Backend {
 
   private:
     bool makeContext() {
-        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+        // No surface is ever made, so any surface type will do (a zero mask matches all).
+        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, 0,
+                                        EGL_NONE};
         EGLConfig eglConfig = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(m_display, configAttribs, &eglConfig, 1, &count) || count == 0) {

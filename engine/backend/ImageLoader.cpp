@@ -26,14 +26,15 @@ std::optional<Image> imageFromSurface(SDL_Surface* surface) {
     size_t rowBytes = size_t(rgba->w) * 4;
     SDL_LockSurface(rgba.get());
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.pixels.data() + y * rowBytes, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    rowBytes);
+        std::memcpy(image.pixels.data() + y * rowBytes,
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, rowBytes);
     SDL_UnlockSurface(rgba.get());
     // One rule end to end: every texture holds premultiplied alpha.
     for (size_t i = 0; i < image.pixels.size(); i += 4) {
         unsigned a = image.pixels[i + 3];
         if (a == 255) continue;
-        for (size_t c = 0; c < 3; ++c) image.pixels[i + c] = uint8_t((image.pixels[i + c] * a + 127) / 255);
+        for (size_t c = 0; c < 3; ++c)
+            image.pixels[i + c] = uint8_t((image.pixels[i + c] * a + 127) / 255);
     }
     return image;
 }
@@ -60,8 +61,8 @@ bool writePng(const std::string& path, const Image& image) {
         ENGINE_LOGW("no picture to write to %s", path.c_str());
         return false;
     }
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                                          image.height, 32, image.width * 4,
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()),
+                                                          image.width, image.height, 32, image.width * 4,
                                                           SDL_PIXELFORMAT_RGBA32));
     if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
         ENGINE_LOGW("cannot write %s: %s", path.c_str(), IMG_GetError());

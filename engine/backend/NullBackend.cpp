@@ -8,7 +8,9 @@ namespace {
 // Logic tests and the simulator: frames go nowhere, nothing comes in.
 class NullBackend : public Backend {
   public:
-    explicit NullBackend(Size frame) : m_frame(frame) { Renderer::setInstance(std::make_unique<NullRenderer>()); }
+    explicit NullBackend(Size frame) : m_frame(frame) {
+        Renderer::setInstance(std::make_unique<NullRenderer>());
+    }
     BackendKind kind() const override { return BackendKind::Null; }
     Size framePixels() const override { return m_frame; }
     void pollEvents(const InputSink&) override {}

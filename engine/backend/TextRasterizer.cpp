@@ -23,7 +23,8 @@ TextRasterizer::~TextRasterizer() {
 }
 
 void TextRasterizer::closeFonts() {
-    for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
+    for (auto& [key, font] : m_fonts)
+        TTF_CloseFont(font);
     m_fonts.clear();
 }
 
@@ -60,14 +61,15 @@ Image TextRasterizer::render(std::string_view utf8, const TextStyle& style) {
                                  : style.hAlign == TextHAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                      : TTF_WRAPPED_ALIGN_LEFT);
     using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-    SurfacePtr rendered(
-        TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(style.boxWidth)),
-        SDL_FreeSurface);
+    SurfacePtr rendered(TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                       Uint32(style.boxWidth)),
+                        SDL_FreeSurface);
     if (!rendered) return {}; // text of no visible width
     const int textW = rendered->w, textH = rendered->h;
     const int boxW = style.boxWidth > 0 ? style.boxWidth : textW;
     const int boxH = style.boxHeight > 0 ? style.boxHeight : textH;
-    SurfacePtr box(SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    SurfacePtr box(SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_RGBA32),
+                   SDL_FreeSurface);
     if (!box) return {};
 
     auto place = [](int room, int content, int where) { // where: 0 start, 1 centre, 2 end

@@ -7,7 +7,9 @@ namespace {
 float g_contentScale = 1.f;
 }
 
-float contentScaleFactor() { return g_contentScale; }
+float contentScaleFactor() {
+    return g_contentScale;
+}
 
 void setContentScaleFactor(float scale) {
     if (!(scale > 0.f)) {

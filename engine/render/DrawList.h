@@ -24,8 +24,8 @@ struct BlendFunc {
 };
 
 struct Vertex {
-    float x, y;   // world (design) units
-    float u, v;   // texture coordinates
+    float x, y;    // world (design) units
+    float u, v;    // texture coordinates
     Color4B color; // always premultiplied (rgb *= a), like every texture: fill it with premultiplied()
 };
 
@@ -64,7 +64,8 @@ class DrawList {
     void addQuad(const Quad& quad, Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
     // Arbitrary triangles (nine-slice, progress bars, particles use quads; this is for the rest).
     void addTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
-                      std::size_t indexCount, Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
+                      std::size_t indexCount, Texture2D* texture, BlendFunc blend,
+                      GLProgram* program = nullptr);
     void pushClip(const Rect& windowRect);
     void popClip();
 

@@ -64,7 +64,9 @@ bool GLProgram::init(std::string vertexSource, std::string fragmentSource) {
     return true;
 }
 
-GLProgram::~GLProgram() { releaseGL(); }
+GLProgram::~GLProgram() {
+    releaseGL();
+}
 
 bool GLProgram::build() {
     GLuint vs = compile(GL_VERTEX_SHADER, m_vertexSource);

@@ -111,7 +111,8 @@ bool GLRenderer::uploadIndices(const DrawList& list, uint32_t& indexType, uint32
     if (list.vertices().size() <= 0x10000) {
         // 16-bit indices work on every GL ES 2 device and halve the upload.
         m_shortIndices.resize(indices.size());
-        for (size_t i = 0; i < indices.size(); ++i) m_shortIndices[i] = uint16_t(indices[i]);
+        for (size_t i = 0; i < indices.size(); ++i)
+            m_shortIndices[i] = uint16_t(indices[i]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_shortIndices.size() * 2), m_shortIndices.data(),
                      GL_STREAM_DRAW);
         indexType = GL_UNSIGNED_SHORT;
@@ -131,7 +132,8 @@ bool GLRenderer::uploadIndices(const DrawList& list, uint32_t& indexType, uint32
 }
 
 void GLRenderer::draw(const DrawList& list, const Projection& projection) {
-    if (list.batches().empty() || projection.designSize.width <= 0 || projection.designSize.height <= 0) return;
+    if (list.batches().empty() || projection.designSize.width <= 0 || projection.designSize.height <= 0)
+        return;
     if (m_targets.empty()) bindTarget(nullptr); // a draw outside begin/end goes to the screen
 
     const Rect& vp = projection.viewportPixels;
@@ -173,7 +175,7 @@ void GLRenderer::draw(const DrawList& list, const Projection& projection) {
         const DrawBatch& batch = batches[i];
         if (batch.indexCount == 0) continue;
 
-        GLProgram* program = batch.program ? batch.program
+        GLProgram* program = batch.program   ? batch.program
                              : batch.texture ? programs.defaultTextured()
                                              : programs.defaultColor();
         if (program != usedProgram) {

@@ -46,7 +46,7 @@ class GLRenderer : public Renderer {
 
     int m_screenWidth, m_screenHeight;
     ScreenKind m_screenKind;
-    RefPtr<RenderTarget> m_offscreen; // the headless screen
+    RefPtr<RenderTarget> m_offscreen;     // the headless screen
     std::vector<RenderTarget*> m_targets; // begun and not yet ended; null is the screen
     int m_targetWidth = 0, m_targetHeight = 0;
     bool m_targetFlipped = false; // render targets are drawn with row 0 at the top

@@ -12,7 +12,9 @@ std::vector<GpuResource*>& live() {
 }
 } // namespace
 
-GpuResource::GpuResource() { live().push_back(this); }
+GpuResource::GpuResource() {
+    live().push_back(this);
+}
 
 GpuResource::~GpuResource() {
     auto& all = live();
@@ -20,7 +22,8 @@ GpuResource::~GpuResource() {
 }
 
 void GpuResource::forEach(const std::function<void(GpuResource&)>& visit) {
-    for (GpuResource* resource : live()) visit(*resource);
+    for (GpuResource* resource : live())
+        visit(*resource);
 }
 
 void GpuResource::releaseAll() {

@@ -1,7 +1,5 @@
 #include "engine/render/ProgramCache.h"
 
-#include "engine/render/Renderer.h"
-
 namespace engine {
 namespace {
 
@@ -45,8 +43,7 @@ ProgramCache& ProgramCache::instance() {
     return cache;
 }
 
-ProgramCache::ProgramCache()
-    : m_textured(new GLProgram()), m_color(new GLProgram()) {
+ProgramCache::ProgramCache() : m_textured(new GLProgram()), m_color(new GLProgram()) {
     // RefPtr took a second reference from `new`; drop the constructor's own.
     m_textured->release();
     m_color->release();
@@ -71,20 +68,8 @@ GLProgram* ProgramCache::add(const std::string& key, const std::string& vertexFi
     return program;
 }
 
-void ProgramCache::addProgram(const std::string& key, GLProgram* program) { m_programs[key] = program; }
-
-void ProgramCache::reloadAll() {
-    if (!Renderer::instance().hasGL()) return;
-    for (auto& [key, program] : m_programs) {
-        program->forgetGL();
-        program->restoreGL();
-    }
-}
-
-void ProgramCache::removeAdded() {
-    std::erase_if(m_programs, [this](const auto& entry) {
-        return entry.second != m_textured && entry.second != m_color;
-    });
+void ProgramCache::addProgram(const std::string& key, GLProgram* program) {
+    m_programs[key] = program;
 }
 
 } // namespace engine

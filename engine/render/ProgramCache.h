@@ -26,11 +26,6 @@ class ProgramCache {
     GLProgram* defaultTextured() const { return m_textured.get(); }
     GLProgram* defaultColor() const { return m_color.get(); }
 
-    // Builds every cached program again from its sources (after a lost context).
-    void reloadAll();
-    // Drops the programs the game added; the built-ins stay.
-    void removeAdded();
-
   private:
     ProgramCache();
     RefPtr<GLProgram> m_textured, m_color;

@@ -22,7 +22,9 @@ bool RenderTarget::init(int pixelWidth, int pixelHeight) {
     return true;
 }
 
-RenderTarget::~RenderTarget() { releaseGL(); }
+RenderTarget::~RenderTarget() {
+    releaseGL();
+}
 
 void RenderTarget::bindGL() {
     if (m_framebuffer != 0) {
@@ -61,7 +63,9 @@ void RenderTarget::releaseGL() {
     m_framebuffer = 0;
 }
 
-void RenderTarget::forgetGL() { m_framebuffer = 0; }
+void RenderTarget::forgetGL() {
+    m_framebuffer = 0;
+}
 
 void RenderTarget::restoreGL() {
     GLint previous = 0;

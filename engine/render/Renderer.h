@@ -48,8 +48,8 @@ class Renderer {
 
     // Screen-sized RGBA8 read-back of the frame last drawn (top row first); empty without GL.
     virtual std::vector<uint8_t> readPixels(int& width, int& height) = 0;
-    // Re-creates every GL object after the context was lost (textures from their pixels, programs from
-    // source).
+    // Re-creates every GL object after the context was lost, cached or not: textures from their
+    // kept pixels, programs from their sources, render targets with their preserved pictures.
     virtual void reloadAfterContextLoss() = 0;
 };
 

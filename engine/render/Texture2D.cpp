@@ -32,7 +32,9 @@ bool Texture2D::init(int width, int height, std::vector<uint8_t> pixels) {
     return true;
 }
 
-Texture2D::~Texture2D() { releaseGL(); }
+Texture2D::~Texture2D() {
+    releaseGL();
+}
 
 Size Texture2D::contentSize() const {
     float scale = contentScaleFactor();
@@ -85,7 +87,9 @@ void Texture2D::forgetGL() {
     m_dirty = true;
 }
 
-void Texture2D::restoreGL() { bindGL(); }
+void Texture2D::restoreGL() {
+    bindGL();
+}
 
 void Texture2D::restored() {
     if (m_onReload) m_onReload(*this);

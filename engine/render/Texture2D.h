@@ -38,8 +38,6 @@ class Texture2D : public Ref, public GpuResource {
 
     // Linear is smooth when scaled; nearest keeps pixel edges. Linear by default.
     void setFilter(TextureFilter filter) { m_filter = filter; }
-    void setAntiAliasTexParameters() { setFilter(TextureFilter::Linear); }
-    void setAliasTexParameters() { setFilter(TextureFilter::Nearest); }
     TextureFilter filter() const { return m_filter; }
 
     // Called once every GL object was re-created from its pixels following a lost context
@@ -66,8 +64,8 @@ class Texture2D : public Ref, public GpuResource {
     TextureFilter m_filter = TextureFilter::Linear;
     std::function<void(Texture2D&)> m_onReload;
     unsigned m_name = 0;
-    bool m_dirty = true;       // pixels changed since the upload
-    int m_appliedFilter = -1;  // filter last given to GL
+    bool m_dirty = true;      // pixels changed since the upload
+    int m_appliedFilter = -1; // filter last given to GL
 };
 
 } // namespace engine

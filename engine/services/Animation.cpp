@@ -14,7 +14,8 @@ bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerUnit
         delayPerUnit = 0;
     }
     m_delay = delayPerUnit;
-    for (SpriteFrame* frame : frames) addSpriteFrame(frame);
+    for (SpriteFrame* frame : frames)
+        addSpriteFrame(frame);
     return true;
 }
 
@@ -39,6 +40,8 @@ Animation* AnimationCache::animationByName(const std::string& name) const {
     return it == m_animations.end() ? nullptr : it->second.get();
 }
 
-void AnimationCache::removeAnimation(const std::string& name) { m_animations.erase(name); }
+void AnimationCache::removeAnimation(const std::string& name) {
+    m_animations.erase(name);
+}
 
 } // namespace engine

@@ -6,7 +6,8 @@ namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels,
                                  Size originalSizeInPixels) {
-    return makeAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels);
+    return makeAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels,
+                                         originalSizeInPixels);
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
@@ -31,9 +32,13 @@ Rect SpriteFrame::rect() const {
     return {m_rect.origin / s, m_rect.size * (1 / s)};
 }
 
-Vec2 SpriteFrame::offset() const { return m_offset / contentScaleFactor(); }
+Vec2 SpriteFrame::offset() const {
+    return m_offset / contentScaleFactor();
+}
 
-Size SpriteFrame::originalSize() const { return m_originalSize * (1 / contentScaleFactor()); }
+Size SpriteFrame::originalSize() const {
+    return m_originalSize * (1 / contentScaleFactor());
+}
 
 std::array<Vec2, 4> SpriteFrame::texCoords(const Rect& part) const {
     float w = float(m_texture->pixelsWide()), h = float(m_texture->pixelsHigh());

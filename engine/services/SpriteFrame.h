@@ -20,7 +20,8 @@ class SpriteFrame : public Ref {
                                Size originalSizeInPixels);
     // The whole texture, unrotated, untrimmed. Null for a null texture.
     static SpriteFrame* createWithTexture(Texture2D* texture);
-    bool init(Texture2D* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels, Size originalSizeInPixels);
+    bool init(Texture2D* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels,
+              Size originalSizeInPixels);
 
     Texture2D* texture() const { return m_texture.get(); }
     bool isRotated() const { return m_rotated; }

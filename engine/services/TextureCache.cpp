@@ -1,7 +1,6 @@
 #include "engine/services/TextureCache.h"
 
 #include "engine/backend/ImageLoader.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -32,20 +31,16 @@ Texture2D* TextureCache::textureForKey(const std::string& key) const {
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { m_textures.erase(key); }
+void TextureCache::removeTextureForKey(const std::string& key) {
+    m_textures.erase(key);
+}
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
-}
-
-void TextureCache::reloadAllTextures() {
-    if (!Renderer::instance().hasGL()) return;
-    for (auto& [key, texture] : m_textures) {
-        texture->forgetGL();
-        texture->restoreGL();
-    }
 }
 
 } // namespace engine

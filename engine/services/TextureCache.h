@@ -22,8 +22,6 @@ class TextureCache {
     void removeAllTextures();
     // Drops every texture that only the cache still holds.
     void removeUnusedTextures();
-    // Uploads every cached texture again from its kept pixels (after a lost context).
-    void reloadAllTextures();
     size_t size() const { return m_textures.size(); }
 
   private:
