@@ -492,7 +492,7 @@ bool BoardModel::convertRandomTile(DisplayMode mode, bool skipMarked) {
     for (int index = 0; index < kCellCount; ++index)
         if (isQualifiedForCreate(m_matrix[index], skipMarked)) candidates[count++] = index;
     if (count == 0) {
-        ENGINE_LOGW("gate %d: no ordinary idle tile to turn into display mode %d", m_gateId,
+        ENGINE_LOGI("gate %d: no ordinary idle tile to turn into display mode %d", m_gateId,
                     static_cast<int>(mode));
         return false;
     }
