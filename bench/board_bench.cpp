@@ -86,7 +86,8 @@ BENCHMARK(BM_MoveWithCascade);
 static void BM_GuideIndex(benchmark::State& state) {
     engine::Clock::instance().useVirtual(0);
     BoardModel model = quietBoard(state.range(0) ? kWithMove : kWithoutMove);
-    for (auto _ : state) benchmark::DoNotOptimize(model.getGuideIndex());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.getGuideIndex());
 }
 BENCHMARK(BM_GuideIndex)->Arg(1)->Arg(0)->ArgName("hasMove");
 
