@@ -221,3 +221,25 @@ TEST_F(DirectorTest, TouchesArriveInDesignUnits) {
     director.handleTouch(0, TouchPhase::Began, {360, 1280});
     expectNear(seen, {320, 0}, 1e-3f, "bottom centre");
 }
+
+TEST_F(DirectorTest, LayersHearTheBackKeyOnlyWhileOnTheStage) {
+    struct Settings : Layer {
+        int presses = 0;
+        bool onKeyBack() override { return ++presses, true; }
+    };
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    frames(1);
+    auto* layer = makeAutoreleased<Settings>();
+    layer->setKeypadEnabled(true);
+    director.handleBackKey();
+    scene->addChild(layer);
+    director.handleBackKey();
+    layer->setKeypadEnabled(false);
+    director.handleBackKey();
+    layer->setKeypadEnabled(true);
+    director.handleBackKey();
+    EXPECT_EQ(layer->presses, 2);
+    layer->removeFromParent(); // exits: the handler goes with it
+    EXPECT_FALSE(director.keypadDispatcher().dispatchBack());
+}
