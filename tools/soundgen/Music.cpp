@@ -63,6 +63,9 @@ class Arranger {
         return m_song.key + 12 * octave + (m_song.dorian ? kDorian : kMajor)[degree];
     }
 
+    // The tune sits between middle C and the second A above it.
+    int leadOctave() const { return m_song.key < 58 ? 12 : 0; }
+
     // Chord tones of the bar nearest to `from`.
     int nearestChordTone(int bar, int from) {
         int root = m_song.chords[size_t(bar)];
@@ -107,7 +110,7 @@ class Arranger {
         for (const Note& n : tune) {
             int start = firstBar * 6 + n.start;
             Tone t;
-            t.freq = noteHz(midiOf(n.step) + 12);
+            t.freq = noteHz(midiOf(n.step) + leadOctave());
             t.length = (n.length - 0.15) * m_song.eighth;
             t.timbre = m_song.lead;
             t.env = {0.02, 0.35, 0.75, 0.06};
@@ -121,7 +124,7 @@ class Arranger {
             // The second time round the squeezebox joins a third below.
             if (repeat) {
                 Tone h = t;
-                h.freq = noteHz(midiOf(n.step - 2) + 12);
+                h.freq = noteHz(midiOf(n.step - 2) + leadOctave());
                 h.timbre = &timbre::accordion;
                 h.detuneCents = 9, h.vibratoHz = 0;
                 h.gain *= 0.45f;
