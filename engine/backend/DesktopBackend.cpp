@@ -1,4 +1,5 @@
 #include "engine/backend/BackendKinds.h"
+#include "engine/backend/SdlAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLRenderer.h"
 
@@ -62,6 +63,8 @@ class DesktopBackend : public Backend {
         auto renderer = std::make_unique<GLRenderer>(int(frame.width), int(frame.height), ScreenKind::Window);
         m_renderer = renderer.get();
         Renderer::setInstance(std::move(renderer));
+        // The desktop is the one backend that makes sound; headless runs stay silent.
+        AudioEngine::setInstance(std::make_unique<SdlAudioEngine>());
         return true;
     }
 
