@@ -24,7 +24,9 @@ class MFUtils {
 
     // --- node factory and clock (MFUtils.cpp) ---
 
+
     // --- localised text (MFUtilsText.cpp) ---
+
 
     // --- saved state (MFUtilsState.cpp) ---
     // Every accessor reads or writes the saved store at once; nothing is cached. Writes that
@@ -91,6 +93,7 @@ class MFUtils {
     // "GATE_DATA_CHANGE" when it granted any.
     static void changePointToZhuangshi();
 
+
     // --- host bridge (MFUtilsHost.cpp) ---
     // Calls into the Java host through HostBridge. Main thread only.
     static void showOffer();
@@ -100,4 +103,5 @@ class MFUtils {
     static int getJifenPoint();
     // The device language code ("zh-CN", "zh-TW", ...); empty when the host cannot tell.
     static std::string getCurrentLanguage();
+
 };
