@@ -49,13 +49,14 @@ class HostCall {
     // Looks up the static method; false (and a log line) when class or method is missing.
     bool find(const char* name, const char* signature) {
         if (!m_env) return false;
+        // A failed lookup leaves an exception pending: always clear it, even when null says enough.
         m_class = m_env->FindClass(kHostClass);
-        if (!m_class || failed(m_env, "finding the host class")) {
+        if (failed(m_env, "finding the host class") || !m_class) {
             m_class = nullptr;
             return false;
         }
         m_method = m_env->GetStaticMethodID(m_class, name, signature);
-        if (!m_method || failed(m_env, name)) {
+        if (failed(m_env, name) || !m_method) {
             ENGINE_LOGW("host: no static method %s%s", name, signature);
             release();
             return false;
