@@ -88,7 +88,7 @@ class MFUtils {
     // Stars of every mission gate; adventure-sea gates never count.
     static int getTotalStar();
     // The upgrade-cost band for reaching `level`; null above 200 or between bands.
-    static MFUpConf* getUpConfByLv(int level);
+    static const MFUpConf* getUpConfByLv(int level);
     // Turns host points not yet converted into diamonds, one each, and posts
     // "GATE_DATA_CHANGE" when it granted any.
     static void changePointToZhuangshi();

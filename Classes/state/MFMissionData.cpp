@@ -16,7 +16,7 @@ MFMissionData* MFMissionData::getInstance() {
 
 void MFMissionData::initData() {
     m_missions.clear();
-    for (const auto& [missionId, conf] : MFMissionConfList::getInstance()->getMissionConfs()) {
+    for (const auto& [missionId, conf] : MFMissionConfList::getInstance()->all()) {
         auto* info = new MFMissionInfo(missionId, conf->m_copies);
         m_missions.emplace(missionId, info);
         info->release();

@@ -222,11 +222,9 @@ int MFUtils::getTotalStar() {
     return saturatingAdd(total, 0);
 }
 
-MFUpConf* MFUtils::getUpConfByLv(int level) {
+const MFUpConf* MFUtils::getUpConfByLv(int level) {
     if (level > kHighestUpgradeLevel) return nullptr;
-    for (MFUpConf* band : MFUpConfList::getInstance()->getUpConfs())
-        if (band->m_lvMin <= level && band->m_lvMax >= level) return band;
-    return nullptr;
+    return MFUpConfList::getInstance()->findBand(level);
 }
 
 void MFUtils::changePointToZhuangshi() {
