@@ -26,7 +26,12 @@ class MFUtils {
 
 
     // --- localised text (MFUtilsText.cpp) ---
-
+    // Language kind of the run: 1 simplified Chinese, 2 traditional Chinese, 3 English.
+    static int getLanType();
+    // The keyed text of the run's language file, "%%" shown as "%"; empty when the key is missing.
+    static std::string getStringBykey(std::string_view key);
+    // A picture name with its English variant: name + "_en" in English, the name otherwise.
+    static std::string fileToEn(std::string_view name);
 
     // --- saved state (MFUtilsState.cpp) ---
     // Every accessor reads or writes the saved store at once; nothing is cached. Writes that
