@@ -26,7 +26,8 @@ class HeadlessBackend : public Backend {
         // Our renderer deletes its GL objects while the context is still current.
         if (&Renderer::instance() == m_renderer) Renderer::setInstance(nullptr);
         destroyContext();
-        if (m_display != EGL_NO_DISPLAY) eglTerminate(m_display);
+        // The display stays initialised for the life of the process (EGL hands out one per
+        // platform anyway): terminating it unloads Mesa's driver, which the next backend reloads.
         eglReleaseThread();
     }
 
@@ -77,7 +78,8 @@ class HeadlessBackend : public Backend {
 
   private:
     bool makeContext() {
-        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+        // No surface is ever made, so any surface type will do (a zero mask matches all).
+        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
         EGLConfig eglConfig = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(m_display, configAttribs, &eglConfig, 1, &count) || count == 0) {

@@ -49,6 +49,20 @@ std::string textureFileIn(const std::string& plist, const PlistValue& root) {
     return (fs::path(plist).parent_path() / name).generic_string();
 }
 
+// Checked before the texture is loaded, so a broken list costs no picture.
+bool isUsableSheet(const std::string& plist, const PlistValue& root) {
+    if (!root["frames"].isDict()) {
+        ENGINE_LOGW("sprite sheet %s refused: no \"frames\" dictionary", plist.c_str());
+        return false;
+    }
+    int format = root["metadata"]["format"].asInt(0);
+    if (format < 0 || format > 3) {
+        ENGINE_LOGW("sprite sheet %s refused: unknown format %d", plist.c_str(), format);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SpriteFrameCache& SpriteFrameCache::instance() {
@@ -64,7 +78,7 @@ std::string SpriteFrameCache::textureFileOf(const std::string& plist) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (isLoaded(plist)) return true;
     auto root = PropertyList::load(plist); // warns itself when missing or malformed
-    if (!root) return false;
+    if (!root || !isUsableSheet(plist, *root)) return false;
     std::string textureFile = textureFileIn(plist, *root);
     Texture2D* texture = TextureCache::instance().addImage(textureFile);
     if (!texture) {
@@ -77,7 +91,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
     if (isLoaded(plist)) return true;
     auto root = PropertyList::load(plist);
-    if (!root) return false;
+    if (!root || !isUsableSheet(plist, *root)) return false;
     if (!texture) {
         ENGINE_LOGW("sprite sheet %s: no texture given", plist.c_str());
         return false;
@@ -86,18 +100,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 }
 
 bool SpriteFrameCache::addFrames(const std::string& plist, const PlistValue& root, Texture2D* texture) {
-    const PlistValue& frames = root["frames"];
-    if (!frames.isDict()) {
-        ENGINE_LOGW("sprite sheet %s refused: no \"frames\" dictionary", plist.c_str());
-        return false;
-    }
     int format = root["metadata"]["format"].asInt(0);
-    if (format < 0 || format > 3) {
-        ENGINE_LOGW("sprite sheet %s refused: unknown format %d", plist.c_str(), format);
-        return false;
-    }
     auto& added = m_sheets[plist];
-    for (const auto& [name, entry] : frames.dict()) {
+    for (const auto& [name, entry] : root["frames"].dict()) {
         FrameFields f = entry.isDict() ? readFrame(entry, format) : FrameFields{};
         if (!f.rect || f.rect->size.width <= 0 || f.rect->size.height <= 0) {
             ENGINE_LOGW("sprite sheet %s: frame %s skipped (no valid rectangle)", plist.c_str(), name.c_str());

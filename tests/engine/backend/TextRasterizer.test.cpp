@@ -1,0 +1,104 @@
+#include "engine/backend/TextRasterizer.h"
+#include "engine/render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+// A system font with Chinese glyphs (fonts-droid-fallback in the set-up script).
+const char* kFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+TextStyle style(int size) {
+    TextStyle s;
+    s.fontFile = kFont;
+    s.pixelSize = size;
+    return s;
+}
+
+// Leftmost / topmost / bottommost column or row with ink.
+struct Ink {
+    int left = -1, right = -1, top = -1, bottom = -1;
+};
+Ink inkOf(const Image& image) {
+    Ink ink;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixels[(size_t(y) * image.width + x) * 4 + 3] > 64) {
+                if (ink.left < 0 || x < ink.left) ink.left = x;
+                if (x > ink.right) ink.right = x;
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+            }
+    return ink;
+}
+
+class TextRasterizerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "font missing: " << kFont;
+    }
+};
+
+} // namespace
+
+TEST_F(TextRasterizerTest, LatinAndChineseComeOutWhiteAndPremultiplied) {
+    for (const char* text : {"Ahoy 42", "海盗战斗"}) {
+        SCOPED_TRACE(text);
+        Image image = TextRasterizer::instance().render(text, style(26));
+        ASSERT_FALSE(image.empty());
+        EXPECT_GE(image.height, 26);
+        EXPECT_GE(inkOf(image).left, 0);
+        for (size_t i = 0; i < image.pixels.size(); i += 4) {
+            ASSERT_EQ(image.pixels[i], image.pixels[i + 3]); // white glyphs: rgb == alpha
+            ASSERT_EQ(image.pixels[i + 2], image.pixels[i + 3]);
+        }
+    }
+    Image bigger = TextRasterizer::instance().render("Ahoy 42", style(52));
+    Image smaller = TextRasterizer::instance().render("Ahoy 42", style(26));
+    EXPECT_GT(bigger.width, smaller.width * 3 / 2);
+    EXPECT_TRUE(TextRasterizer::instance().render("", style(26)).empty());
+}
+
+TEST_F(TextRasterizerTest, BoxWrapsAndAligns) {
+    const std::string text = "one two three four five six";
+    Image line = TextRasterizer::instance().render(text, style(20));
+    TextStyle boxed = style(20);
+    boxed.boxWidth = line.width / 3;
+    Image wrapped = TextRasterizer::instance().render(text, boxed);
+    EXPECT_EQ(wrapped.width, boxed.boxWidth);
+    EXPECT_GE(wrapped.height, line.height * 2);
+
+    TextStyle box = style(20);
+    box.boxWidth = 300;
+    box.boxHeight = 100;
+    Ink ink[3][3];
+    for (int h = 0; h < 3; ++h)
+        for (int v = 0; v < 3; ++v) {
+            box.hAlign = TextHAlign(h);
+            box.vAlign = TextVAlign(v);
+            Image image = TextRasterizer::instance().render("Ahoy", box);
+            ASSERT_EQ(image.width, 300);
+            ASSERT_EQ(image.height, 100);
+            ink[h][v] = inkOf(image);
+        }
+    EXPECT_LT(ink[0][0].left, 10);
+    EXPECT_NEAR((ink[1][0].left + ink[1][0].right) / 2.0, 150, 6);
+    EXPECT_GT(ink[2][0].right, 290);
+    EXPECT_LT(ink[0][0].top, 15);
+    EXPECT_NEAR((ink[0][1].top + ink[0][1].bottom) / 2.0, 50, 8);
+    EXPECT_GT(ink[0][2].bottom, 85);
+}
+
+TEST(TextRasterizer, MissingFontWarnsOnceAndGivesNothing) {
+    test::LogCapture log;
+    TextStyle s;
+    s.fontFile = "conf/no-such-font.ttf";
+    EXPECT_TRUE(TextRasterizer::instance().render("Ahoy", s).empty());
+    s.pixelSize = 30;
+    EXPECT_TRUE(TextRasterizer::instance().render("Ahoy", s).empty());
+    EXPECT_EQ(log.countContaining("conf/no-such-font.ttf"), 1u);
+}

@@ -1,0 +1,195 @@
+#include "engine/backend/ImageLoader.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/ContentScale.h"
+#include "engine/render/RenderTestSupport.h"
+#include "engine/services/Animation.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SpriteFrameCache.h"
+#include "engine/services/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+std::string plist(const std::string& frames, const std::string& metadata) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict><key>frames</key><dict>)" +
+           frames + "</dict><key>metadata</key><dict>" + metadata + "</dict></dict></plist>";
+}
+
+// A resource pack in a temp folder with a 64 × 32 sheet under "sheets/".
+class SpriteSheets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir.path / "w640/sheets");
+        ASSERT_TRUE(writePng((dir.path / "w640/sheets/boat.png").string(),
+                             Image{64, 32, std::vector<uint8_t>(64 * 32 * 4, 255)}));
+        FileUtils::instance().setResourceRoot(dir.path.string());
+        FileUtils::instance().setSearchPaths({"w640"});
+    }
+    void TearDown() override {
+        SpriteFrameCache::instance().removeSpriteFrames();
+        TextureCache::instance().removeAllTextures();
+        AutoreleasePool::current().drain();
+        setContentScaleFactor(1);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir.path / "w640" / name) << text;
+    }
+
+    test::TempDir dir{"sheets"};
+    test::LogCapture log;
+};
+
+const char* kFormat2Frames = R"(
+  <key>sail.png</key><dict>
+    <key>frame</key><string>{{2,4},{10,20}}</string>
+    <key>offset</key><string>{1,-2}</string>
+    <key>rotated</key><true/>
+    <key>sourceColorRect</key><string>{{0,0},{10,20}}</string>
+    <key>sourceSize</key><string>{14,26}</string>
+  </dict>
+  <key>mast.png</key><dict>
+    <key>frame</key><string>{{30,0},{8,8}}</string>
+    <key>offset</key><string>{0,0}</string>
+    <key>rotated</key><false/>
+    <key>sourceSize</key><string>{8,8}</string>
+  </dict>
+  <key>broken.png</key><dict><key>frame</key><string>nonsense</string></dict>)";
+
+} // namespace
+
+TEST_F(SpriteSheets, ReadsFramesAndTheTextureBesideTheList) {
+    write("sheets/boat.plist", plist(kFormat2Frames, "<key>format</key><integer>2</integer>"
+                                                     "<key>textureFileName</key><string>boat.png</string>"));
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/boat.plist"));
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(log.countContaining("broken.png"), 1u);
+    EXPECT_EQ(SpriteFrameCache::textureFileOf("sheets/boat.plist"), "sheets/boat.png");
+
+    SpriteFrame* sail = cache.spriteFrameByName("sail.png");
+    ASSERT_TRUE(sail);
+    EXPECT_EQ(sail->texture(), TextureCache::instance().textureForKey("sheets/boat.png"));
+    EXPECT_TRUE(sail->isRotated());
+    EXPECT_EQ(sail->rectInPixels(), Rect(2, 4, 10, 20));
+    EXPECT_EQ(sail->offsetInPixels(), Vec2(1, -2));
+    EXPECT_EQ(sail->originalSizeInPixels(), Size(14, 26));
+    setContentScaleFactor(2);
+    EXPECT_EQ(sail->rect(), Rect(1, 2, 5, 10));
+    EXPECT_EQ(sail->originalSize(), Size(7, 13));
+
+    // Stored turned clockwise: 20 wide, 10 high from (2,4). The upright bottom-left sits at the stored top-left.
+    auto uv = sail->texCoords();
+    EXPECT_FLOAT_EQ(uv[0].x, 2 / 64.f);  // bl
+    EXPECT_FLOAT_EQ(uv[0].y, 4 / 32.f);
+    EXPECT_FLOAT_EQ(uv[3].x, 22 / 64.f); // tr
+    EXPECT_FLOAT_EQ(uv[3].y, 14 / 32.f);
+    auto mast = cache.spriteFrameByName("mast.png")->texCoords();
+    EXPECT_FLOAT_EQ(mast[2].x, 30 / 64.f); // tl
+    EXPECT_FLOAT_EQ(mast[2].y, 0);
+    EXPECT_FLOAT_EQ(mast[1].y, 8 / 32.f);  // br
+
+    cache.removeSpriteFramesFromFile("sheets/boat.plist");
+    EXPECT_EQ(cache.spriteFrameByName("sail.png"), nullptr);
+    EXPECT_FALSE(cache.isLoaded("sheets/boat.plist"));
+}
+
+TEST_F(SpriteSheets, EveryFormatGivesTheSameFrame) {
+    struct Case {
+        int format;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {0, "<key>x</key><real>2</real><key>y</key><real>4</real><key>width</key><real>10</real>"
+            "<key>height</key><real>20</real><key>offsetX</key><real>1</real><key>offsetY</key><real>-2</real>"
+            "<key>originalWidth</key><real>14</real><key>originalHeight</key><real>26</real>"},
+        {1, "<key>frame</key><string>{{2,4},{10,20}}</string><key>offset</key><string>{1,-2}</string>"
+            "<key>sourceSize</key><string>{14,26}</string>"},
+        {3, "<key>textureRect</key><string>{{2,4},{10,20}}</string><key>spriteOffset</key><string>{1,-2}</string>"
+            "<key>spriteSourceSize</key><string>{14,26}</string><key>textureRotated</key><false/>"},
+    };
+    auto& cache = SpriteFrameCache::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::string name = "sheets/f" + std::to_string(c.format) + ".plist";
+        write(name, plist(std::string("<key>piece.png</key><dict>") + c.entry + "</dict>",
+                          "<key>format</key><integer>" + std::to_string(c.format) +
+                              "</integer><key>textureFileName</key><string>boat.png</string>"));
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(name));
+        SpriteFrame* f = cache.spriteFrameByName("piece.png");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->rectInPixels(), Rect(2, 4, 10, 20));
+        EXPECT_EQ(f->offsetInPixels(), Vec2(1, -2));
+        EXPECT_EQ(f->originalSizeInPixels(), Size(14, 26));
+        EXPECT_FALSE(f->isRotated());
+        cache.removeSpriteFramesFromFile(name);
+    }
+}
+
+TEST_F(SpriteSheets, MalformedOrIncompleteSheetsAreRefusedWithAWarning) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* warningPart;
+    };
+    const Case cases[] = {
+        {"sheets/cut.plist", "<plist><dict><key>frames</key><dict>", "sheets/cut.plist"},
+        {"sheets/noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>", "no \"frames\""},
+        {"sheets/future.plist", plist("", "<key>format</key><integer>9</integer>"), "unknown format"},
+        {"sheets/nopic.plist", plist("", "<key>textureFileName</key><string>gone.png</string>"),
+         "sheets/gone.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file, c.text);
+        EXPECT_FALSE(SpriteFrameCache::instance().addSpriteFramesWithFile(c.file));
+        EXPECT_GE(log.countContaining(c.warningPart), 1u);
+        EXPECT_FALSE(SpriteFrameCache::instance().isLoaded(c.file));
+    }
+    EXPECT_FALSE(SpriteFrameCache::instance().addSpriteFramesWithFile("sheets/absent.plist"));
+}
+
+TEST_F(SpriteSheets, RemovingASheetSparesANameAnotherSheetTookOver) {
+    auto entry = [](int x) {
+        return "<key>flag.png</key><dict><key>frame</key><string>{{" + std::to_string(x) +
+               ",0},{4,4}}</string></dict>";
+    };
+    write("sheets/a.plist", plist(entry(0), "<key>format</key><integer>1</integer>"));
+    write("sheets/b.plist", plist(entry(8), "<key>format</key><integer>1</integer>"));
+    std::filesystem::copy_file(dir.path / "w640/sheets/boat.png", dir.path / "w640/sheets/a.png");
+    std::filesystem::copy_file(dir.path / "w640/sheets/boat.png", dir.path / "w640/sheets/b.png");
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/a.plist"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/b.plist"));
+    cache.removeSpriteFramesFromFile("sheets/a.plist");
+    ASSERT_TRUE(cache.spriteFrameByName("flag.png"));
+    EXPECT_EQ(cache.spriteFrameByName("flag.png")->rectInPixels().minX(), 8);
+}
+
+TEST_F(SpriteSheets, TextureCacheSharesByNameAndDropsWhatNobodyUses) {
+    auto& textures = TextureCache::instance();
+    Texture2D* boat = textures.addImage("sheets/boat.png");
+    ASSERT_TRUE(boat);
+    EXPECT_EQ(textures.addImage("sheets/boat.png"), boat);
+    EXPECT_EQ(boat->pixelsWide(), 64);
+    EXPECT_EQ(textures.addImage("img/missing.png"), nullptr);
+    EXPECT_EQ(log.countContaining("img/missing.png"), 1u);
+
+    RefPtr<SpriteFrame> held = SpriteFrame::createWithTexture(boat);
+    RefPtr<Animation> anim = Animation::create({held.get(), nullptr, held.get()}, 0.1f);
+    EXPECT_EQ(anim->frames().size(), 2u); // a missing frame is left out
+    EXPECT_FLOAT_EQ(anim->duration(), 0.2f);
+    AutoreleasePool::current().drain();
+    textures.removeUnusedTextures();
+    EXPECT_EQ(textures.textureForKey("sheets/boat.png"), boat); // the frame still holds it
+    held.reset();
+    anim.reset();
+    textures.removeUnusedTextures();
+    EXPECT_EQ(textures.size(), 0u);
+}
