@@ -12,9 +12,7 @@ std::unique_ptr<Renderer>& current() {
 }
 } // namespace
 
-Renderer& Renderer::instance() {
-    return *current();
-}
+Renderer& Renderer::instance() { return *current(); }
 
 void Renderer::setInstance(std::unique_ptr<Renderer> renderer) {
     // The old renderer goes first: a GL renderer releases its objects while its context is current.
