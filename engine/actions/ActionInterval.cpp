@@ -183,17 +183,18 @@ float longestDuration(const std::vector<FiniteTimeAction*>& actions) {
 }
 } // namespace
 
-Sequence::Sequence(std::vector<FiniteTimeAction*> actions)
-    : ActionInterval(totalDuration(actions)), m_actions(std::move(actions)) {
+Sequence::Sequence(std::vector<FiniteTimeAction*> actions) : ActionInterval(totalDuration(actions)) {
     double start = 0;
-    for (auto* a : m_actions) {
-        m_starts.push_back(start);
+    m_steps.reserve(actions.size());
+    for (auto* a : actions) {
+        m_steps.push_back({a, start});
         start += a->getDuration();
     }
 }
 
 Sequence::~Sequence() {
-    releaseAll(m_actions);
+    for (Step& s : m_steps)
+        s.action->release();
 }
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -204,13 +205,21 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     return makeAction<Sequence>(retainAll(actions));
 }
 
+std::vector<FiniteTimeAction*> Sequence::actions() const {
+    std::vector<FiniteTimeAction*> list;
+    list.reserve(m_steps.size());
+    for (const Step& s : m_steps)
+        list.push_back(s.action);
+    return list;
+}
+
 Sequence* Sequence::clone() const {
-    return create(clones(m_actions));
+    return create(clones(actions()));
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> r;
-    if (!reverses(m_actions, r)) return nullptr;
+    if (!reverses(actions(), r)) return nullptr;
     std::reverse(r.begin(), r.end());
     return create(r);
 }
@@ -222,22 +231,22 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_currentStarted && m_current < m_actions.size()) m_actions[m_current]->stop();
+    if (m_currentStarted && m_current < m_steps.size()) m_steps[m_current].action->stop();
     m_currentStarted = false;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
     const double now = t >= 1 ? m_duration : std::max(0.f, t) * static_cast<double>(m_duration);
-    while (m_current < m_actions.size() && m_target) {
-        FiniteTimeAction* a = m_actions[m_current];
+    while (m_current < m_steps.size() && m_target) {
+        const Step& step = m_steps[m_current];
+        FiniteTimeAction* a = step.action;
         if (!m_currentStarted) {
             a->startWithTarget(m_target);
             m_currentStarted = true;
         }
-        const double start = m_starts[m_current];
         const double length = a->getDuration();
-        if (t >= 1 || now + kTimeEpsilon >= start + length) {
+        if (t >= 1 || now + kTimeEpsilon >= step.start + length) {
             a->update(1);
             // The step may have stopped this sequence (a call-back that stops its node's actions).
             if (!m_target) return;
@@ -246,7 +255,7 @@ void Sequence::update(float t) {
             ++m_current;
             continue;
         }
-        a->update(static_cast<float>(std::max(0.0, now - start) / length));
+        a->update(static_cast<float>(std::max(0.0, now - step.start) / length));
         return;
     }
 }

@@ -195,8 +195,12 @@ class Sequence : public ActionInterval {
     void update(float t) override;
 
   private:
-    std::vector<FiniteTimeAction*> m_actions; // retained
-    std::vector<double> m_starts;
+    std::vector<FiniteTimeAction*> actions() const;
+    struct Step {
+        FiniteTimeAction* action; // retained
+        double start;             // seconds into the sequence
+    };
+    std::vector<Step> m_steps;
     std::size_t m_current = 0;
     bool m_currentStarted = false;
 };

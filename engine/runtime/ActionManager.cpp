@@ -39,7 +39,7 @@ void ActionManager::removeAt(Entry& entry, std::size_t index) {
     Action* action = entry.actions[index];
     if (m_updating) {
         entry.actions[index] = nullptr;
-        entry.hasHoles = true;
+        entry.hasHoles = m_needsPurge = true;
     } else {
         entry.actions.erase(entry.actions.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -146,6 +146,8 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::purge() {
+    if (!m_needsPurge && !m_hasDropped) return;
+    m_needsPurge = false;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         Entry* entry = m_entries[i].get();
         if (entry->target && entry->hasHoles) {

@@ -51,6 +51,7 @@ class ActionManager {
     std::unordered_map<const Node*, Entry*> m_index;
     bool m_updating = false;
     bool m_hasDropped = false;
+    bool m_needsPurge = false; // something finished or was removed during the update
 };
 
 } // namespace engine

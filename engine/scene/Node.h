@@ -116,6 +116,7 @@ class Node : public Ref {
     Rect boundingBox() const;
 
     // ---- stage. onEnter/onExit recurse into the children; overrides must call the base.
+    // onExit also drops the touch and back-key handlers the node owns: re-register on entering.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExit();
