@@ -298,6 +298,8 @@ struct KeyValueStore::Impl {
     }
 
     void write(const std::string& key, const std::optional<Entry>& entry) {
+        // A batch that already failed is rolled back whole; nothing more may slip in.
+        if (depth > 0 && failed) return;
         if (!db) {
             if (entry)
                 memory[key] = *entry;
@@ -345,11 +347,12 @@ struct KeyValueStore::Impl {
             memoryBefore.reset();
             return;
         }
-        if (sqlite3_get_autocommit(db)) return; // BEGIN failed; nothing to end
-        if (!failed && step(commit.get())) return;
-        if (!failed) ENGINE_LOGW("save store: commit failed: %s", error());
-        ENGINE_LOGW("save store: transaction rolled back, none of its writes were kept");
-        step(rollback.get());
+        if (!failed) {
+            if (step(commit.get())) return;
+            ENGINE_LOGW("save store: commit failed: %s", error());
+        }
+        if (!sqlite3_get_autocommit(db)) step(rollback.get());
+        ENGINE_LOGW("save store: transaction abandoned, none of its writes were kept");
     }
 };
 

@@ -160,7 +160,7 @@ TEST(KeyValueStore, FailedTransactionKeepsNoneOfItsWrites) {
         store.transaction([&] { store.setInt("user_beili", 7); });
         EXPECT_EQ(store.getInt("user_beili"), 7);
         if (onDisk) {
-            EXPECT_TRUE(log.mentions("rolled back"));
+            EXPECT_TRUE(log.mentions("none of its writes"));
             store.close();
             ASSERT_TRUE(store.open(dir.file()));
             EXPECT_EQ(store.getInt("user_zhuanshi"), 100);
@@ -168,6 +168,26 @@ TEST(KeyValueStore, FailedTransactionKeepsNoneOfItsWrites) {
             EXPECT_EQ(store.getInt("user_beili"), 7);
         }
     }
+}
+
+TEST(KeyValueStore, BatchThatCannotStartKeepsNoneOfItsWrites) {
+    TempDir dir;
+    KeyValueStore store, other;
+    ASSERT_TRUE(store.open(dir.file()));
+    ASSERT_TRUE(other.open(dir.file()));
+    LogCapture log;
+    // The other connection holds the write lock for the whole of our batch.
+    other.transaction([&] {
+        other.setInt("user_beili", 1);
+        store.transaction([&] {
+            store.setInt("user_zhuanshi", 40);
+            store.setBool("hero_yongyou_1003", true);
+        });
+    });
+    EXPECT_TRUE(log.mentions("none of its writes"));
+    EXPECT_FALSE(store.has("user_zhuanshi"));
+    EXPECT_FALSE(store.has("hero_yongyou_1003"));
+    EXPECT_EQ(store.getInt("user_beili"), 1);
 }
 
 TEST(KeyValueStore, UnusableFilesAreMovedAsideAndKept) {
