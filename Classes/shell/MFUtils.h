@@ -26,11 +26,87 @@ class MFUtils {
 
 
     // --- localised text (MFUtilsText.cpp) ---
-
+    // Language kind of the run: 1 simplified Chinese, 2 traditional Chinese, 3 English.
+    static int getLanType();
+    // The keyed text of the run's language file, "%%" shown as "%"; empty when the key is missing.
+    static std::string getStringBykey(std::string_view key);
+    // A picture name with its English variant: name + "_en" in English, the name otherwise.
+    static std::string fileToEn(std::string_view name);
 
     // --- saved state (MFUtilsState.cpp) ---
+    // Every accessor reads or writes the saved store at once; nothing is cached. Writes that
+    // belong together (a charge and its grant) go inside one KeyValueStore::transaction.
+    // Main thread only.
+    static int getAixing();
+    static void setAixing(int power);
+    static int getZhuangshi();
+    static void setZhuangshi(int diamonds);
+    static int getBeili();
+    static void setBeili(int bailey);
+    // Additions go through these: the sum is taken in 64 bits and held within int, and the
+    // new value is returned.
+    static int addAixing(int delta);
+    static int addZhuangshi(int delta);
+    static int addBeili(int delta);
+    static int addDaojuNum(int itemId, int delta);
+    static int getHasChangedPoint();
+    static void setHasChangedPoint(int points);
+    static int getLastAddPowerMinite();
+    static void setLastAddPowerMinite(int seconds);
+    static int getLastQuitMinite();
+    static void setLastQuitMinite(int seconds);
+    static int getLastAddPowerDay();
+    static void setLastAddPowerDay(int dayStamp);
+    static int getFightHero();
+    static void setFightHero(int heroId);
+    // Hero 1000 is always owned.
+    static bool getYongyouHero(int heroId);
+    static void setyongyouHero(int heroId);
+    // Every owned hero from 1000 to 1019, ascending.
+    static std::vector<int> getYongyouHero();
+    static int getHeroLv(int heroId);
+    static void setHeroLv(int heroId, int level);
+    // Defaults to the hero record's quality, and to 1 for a hero without a record.
+    static int getHeroPinzhi(int heroId);
+    static void setHeroPinzhi(int heroId, int quality);
+    static int getDaojuNum(int itemId);
+    static void setDaojuNum(int itemId, int count);
+    // The progress setters refresh the mission progress model after writing.
+    static bool getMissionIsOpen(int missionId);
+    static void setMissionOpen(int missionId);
+    static bool getGateIsOpen(int gateId);
+    static void setGateOpen(int gateId);
+    static int getGateStar(int gateId);
+    static void setGateStar(int gateId, int stars);
+    static bool getMaoxianGateOpen(int gateId);
+    static void setMaoxianGateOpen(int gateId, bool open);
+    static bool getMaoxianGatehasAward(int gateId);
+    static void setMaoxianGateAward(int gateId, bool paid);
+    static bool getLingqvById(int awardId);
+    static void setLingqvById(int awardId);
+    static bool getMsgRead(int msgId);
+    static void setMsgRead(int msgId, bool read);
+    static bool getZhaomu();
+    static void setZhaomu(bool opened);
+    static bool getOpenChuanyuan();
+    static void setOpenChuanyuan(bool opened);
+    // Stars of every mission gate; adventure-sea gates never count.
+    static int getTotalStar();
+    // The upgrade-cost band for reaching `level`; null above 200 or between bands.
+    static const MFUpConf* getUpConfByLv(int level);
+    // Turns host points not yet converted into diamonds, one each, and posts
+    // "GATE_DATA_CHANGE" when it granted any.
+    static void changePointToZhuangshi();
 
 
     // --- host bridge (MFUtilsHost.cpp) ---
+    // Calls into the Java host through HostBridge. Main thread only.
+    static void showOffer();
+    static void showADDd();
+    static void loadADD();
+    // The host's running total of reward points (refreshed first); 0 when it cannot tell.
+    static int getJifenPoint();
+    // The device language code ("zh-CN", "zh-TW", ...); empty when the host cannot tell.
+    static std::string getCurrentLanguage();
 
 };

@@ -1,0 +1,21 @@
+#include "MFMissionConfList.h"
+
+#include "JsonRead.h"
+
+#include "shell/MFUtils.h"
+
+MFMissionConfList* MFMissionConfList::getInstance() {
+    return tableInstance<MFMissionConfList, &MFMissionConfList::initMissionInfo>();
+}
+
+void MFMissionConfList::initMissionInfo() {
+    initMissionInfo(MFUtils::getLanType());
+}
+
+void MFMissionConfList::initMissionInfo(int lanType) {
+    JsonRead::readTable(kFile, "missions", [this, lanType](const JsonRead::ConfRecord& record) {
+        auto conf = MFMissionConf::fromRecord(record, lanType);
+        int id = conf->m_ID;
+        m_missions.put(id, std::move(conf));
+    });
+}

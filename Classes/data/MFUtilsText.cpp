@@ -1,0 +1,17 @@
+#include "shell/MFUtils.h"
+
+#include "data/XYLanguageConfList.h"
+
+int MFUtils::getLanType() {
+    return XYLanguageConfList::getInstance()->getLanType();
+}
+
+std::string MFUtils::getStringBykey(std::string_view key) {
+    return XYLanguageConfList::getInstance()->getString(key);
+}
+
+std::string MFUtils::fileToEn(std::string_view name) {
+    std::string out(name);
+    if (getLanType() == XYLanguageConfList::kEnglish) out += "_en";
+    return out;
+}

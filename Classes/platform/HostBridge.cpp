@@ -1,0 +1,30 @@
+#include "platform/HostBridge.h"
+
+#include "platform/DesktopHostBridge.h"
+#include "shell/MFUtils.h"
+
+#include "engine/base/Log.h"
+#include "engine/runtime/MainThreadQueue.h"
+
+namespace {
+std::unique_ptr<HostBridge>& installed() {
+    static std::unique_ptr<HostBridge> bridge;
+    return bridge;
+}
+} // namespace
+
+HostBridge& HostBridge::instance() {
+    auto& bridge = installed();
+    if (!bridge) bridge = std::make_unique<DesktopHostBridge>(DesktopHostBridge::Options{});
+    return *bridge;
+}
+
+void HostBridge::setInstance(std::unique_ptr<HostBridge> bridge) {
+    installed() = std::move(bridge);
+}
+
+void HostBridge::paymentSucceeded(int kind) {
+    ENGINE_LOGI("host reports a payment of kind %d", kind);
+    // The host may call from its own thread; saved state is only touched on the main thread.
+    engine::MainThreadQueue::instance().post([] { MFUtils::changePointToZhuangshi(); });
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The Java host activity as the game sees it: an offer wall, advertisements, the reward
+// points earned there and the device language. One implementation per platform: JNI on a
+// device, a simulated host on the desktop, a recorder in tests.
+#include <memory>
+#include <string>
+
+class HostBridge {
+  public:
+    virtual ~HostBridge() = default;
+
+    // The bridge in use: JNI on Android (installed when the library loads), otherwise a
+    // desktop host with the environment's language and no offer points. Main thread only.
+    static HostBridge& instance();
+    static void setInstance(std::unique_ptr<HostBridge> bridge);
+
+    // The host reported a completed payment (any thread). Logs the kind and queues the
+    // point conversion for the start of the next frame on the main thread.
+    static void paymentSucceeded(int kind);
+
+    virtual void showOffer() = 0;
+    virtual void showADD() = 0;
+    virtual void loadADD() = 0;
+    // The host's running total of reward points; 0 when the host cannot tell.
+    virtual int getPoint() = 0;
+    // The device language code such as "zh-CN"; empty when the host cannot tell.
+    virtual std::string getCurrentLanguage() = 0;
+};

@@ -1,0 +1,61 @@
+#include "platform/NWAudioManager.h"
+
+#include "platform/MFLocalData.h"
+
+#include "engine/services/AudioEngine.h"
+
+namespace {
+bool g_musicOn = false;
+
+engine::AudioEngine& audio() {
+    return engine::AudioEngine::instance();
+}
+} // namespace
+
+void NWAudioManager::playBGMusic(const std::string& file, bool loop) {
+    audio().setBackgroundMusicVolume(MFLocalData::getMusic() ? kMusicVolume : 0.0f);
+    audio().playBackgroundMusic(file, loop);
+    g_musicOn = true;
+}
+
+void NWAudioManager::playEffect(const std::string& file, bool) {
+    if (MFLocalData::getEffect()) audio().playEffect(file, false);
+}
+
+void NWAudioManager::setBGMusicVolume(float volume) {
+    audio().setBackgroundMusicVolume(volume);
+}
+
+void NWAudioManager::setEffectVolume(float volume) {
+    audio().setEffectsVolume(volume);
+}
+
+void NWAudioManager::stopBGMusic(bool release) {
+    audio().stopBackgroundMusic(release);
+    g_musicOn = false;
+}
+
+void NWAudioManager::resumeBGMusic() {
+    audio().resumeBackgroundMusic();
+    g_musicOn = true;
+}
+
+bool NWAudioManager::isBGMusicOn() {
+    return g_musicOn;
+}
+
+void NWAudioManager::preloadBackgroundMusic(const std::string& file) {
+    audio().preloadBackgroundMusic(file);
+}
+
+void NWAudioManager::preloadEffectMusic(const std::string& file) {
+    audio().preloadEffect(file);
+}
+
+void NWAudioManager::end() {
+    audio().end();
+}
+
+void NWAudioManager::playBGMusicGame() {
+    playBGMusic("music/music_bg.mp3", true);
+}

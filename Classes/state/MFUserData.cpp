@@ -1,0 +1,94 @@
+#include "state/MFUserData.h"
+
+#include "shell/MFUtils.h"
+#include "state/SaturatingAdd.h"
+
+#include "engine/base/Clock.h"
+#include "engine/services/NotificationCenter.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kSecondsPerPoint = 180;
+constexpr int kRefill = 20;
+constexpr int kUpperBound = 1000;
+
+void announce() {
+    engine::NotificationCenter::instance().post("GATE_DATA_CHANGE");
+}
+} // namespace
+
+MFUserData* MFUserData::getInstance() {
+    static MFUserData* instance = [] {
+        auto* created = new MFUserData();
+        created->initData();
+        return created;
+    }();
+    return instance;
+}
+
+int MFUserData::dayStamp() {
+    std::tm local = engine::Clock::instance().localTime();
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+int MFUserData::timeOfDay() {
+    std::tm local = engine::Clock::instance().localTime();
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+int MFUserData::getPower() {
+    return MFUtils::getAixing();
+}
+
+void MFUserData::setPower(int power) {
+    m_power = power;
+    MFUtils::setAixing(power);
+}
+
+void MFUserData::initData() {
+    int today = dayStamp();
+    int now = timeOfDay();
+    if (today != MFUtils::getLastAddPowerDay()) {
+        MFUtils::setLastAddPowerDay(today);
+        MFUtils::setAixing(kRefill);
+        m_countdown = kSecondsPerPoint;
+    } else {
+        // A clock set back gives no bonus rather than taking power away.
+        int bonus = std::max(0, (now - MFUtils::getLastQuitMinite()) / kSecondsPerPoint);
+        setPower(saturatingAdd(getPower(), bonus));
+        if (m_power <= 0) setPower(kRefill);
+        if (m_power > kUpperBound) setPower(kUpperBound);
+        m_countdown = (now - MFUtils::getLastAddPowerMinite()) % kSecondsPerPoint;
+    }
+    changeTime(0);
+}
+
+void MFUserData::changeTime(float) {
+    int now = timeOfDay();
+    MFUtils::setLastQuitMinite(now);
+    MFUtils::loadADD();
+    int power = getPower();
+    if (m_countdown > 0) {
+        m_countdown -= static_cast<int>(kTickInterval);
+    } else {
+        m_countdown = kSecondsPerPoint;
+        if (power < m_cap) {
+            power = saturatingAdd(power, 1);
+            setPower(power);
+            MFUtils::setLastAddPowerMinite(now);
+            announce();
+        }
+    }
+    if (power >= m_cap) m_countdown = kSecondsPerPoint;
+    if (power <= 0) {
+        power = kRefill;
+        setPower(power);
+        announce();
+    }
+    if (power > kUpperBound) {
+        power = kUpperBound;
+        setPower(power);
+        announce();
+    }
+}

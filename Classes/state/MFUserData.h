@@ -1,0 +1,30 @@
+#pragma once
+// Power (stamina): a full refill on the first start of each day, points for the time the
+// game was closed, one point every three minutes while below 20, and always 1 to 1000.
+// Main thread only.
+#include "engine/base/Ref.h"
+
+class MFUserData : public engine::Ref {
+  public:
+    static constexpr float kTickInterval = 10; // seconds between changeTime calls
+
+    // Created on the first call, which runs initData(); kept for the whole run.
+    static MFUserData* getInstance();
+
+    int getPower();
+    void setPower(int power);
+    // Start-of-run bookkeeping, then one tick at once.
+    void initData();
+    // The tick: the scheduler calls it every kTickInterval seconds for the whole run.
+    void changeTime(float);
+
+    // A calendar date as one number, unique per date: year * 10000 + month * 100 + day.
+    static int dayStamp();
+    // Seconds since local midnight.
+    static int timeOfDay();
+
+  private:
+    int m_power = 0;
+    int m_countdown = 180;
+    int m_cap = 20;
+};

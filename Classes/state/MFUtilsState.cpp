@@ -1,0 +1,241 @@
+#include "shell/MFUtils.h"
+
+#include "data/MFHeroConfList.h"
+#include "data/MFUpConfList.h"
+#include "state/MFMissionData.h"
+#include "state/SaturatingAdd.h"
+
+#include "engine/base/Log.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/NotificationCenter.h"
+
+#include <string>
+
+namespace {
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::instance();
+}
+
+std::string keyFor(const char* prefix, int id) {
+    return prefix + std::to_string(id);
+}
+
+// The store writes through, so every setter is already flushed when it returns.
+int readInt(const std::string& key, int fallback) {
+    return store().getInt(key, fallback);
+}
+void writeInt(const std::string& key, int value) {
+    store().setInt(key, value);
+}
+bool readBool(const std::string& key, bool fallback = false) {
+    return store().getBool(key, fallback);
+}
+void writeBool(const std::string& key, bool value) {
+    store().setBool(key, value);
+}
+
+void refreshProgress() {
+    MFMissionData::getInstance()->updateMissionData();
+}
+
+constexpr const char* kPower = "user_aixing";
+constexpr const char* kDiamonds = "user_zhuanshi";
+constexpr const char* kBailey = "user_beili";
+constexpr int kFirstHero = 1000;
+constexpr int kLastListedHero = 1019;
+constexpr int kHighestUpgradeLevel = 200;
+} // namespace
+
+int MFUtils::getAixing() {
+    return readInt(kPower, 10);
+}
+void MFUtils::setAixing(int power) {
+    writeInt(kPower, power);
+}
+int MFUtils::getZhuangshi() {
+    return readInt(kDiamonds, 0);
+}
+void MFUtils::setZhuangshi(int diamonds) {
+    writeInt(kDiamonds, diamonds);
+}
+int MFUtils::getBeili() {
+    return readInt(kBailey, 0);
+}
+void MFUtils::setBeili(int bailey) {
+    writeInt(kBailey, bailey);
+}
+
+int MFUtils::addAixing(int delta) {
+    int power = saturatingAdd(getAixing(), delta);
+    setAixing(power);
+    return power;
+}
+int MFUtils::addZhuangshi(int delta) {
+    int diamonds = saturatingAdd(getZhuangshi(), delta);
+    setZhuangshi(diamonds);
+    return diamonds;
+}
+int MFUtils::addBeili(int delta) {
+    int bailey = saturatingAdd(getBeili(), delta);
+    setBeili(bailey);
+    return bailey;
+}
+int MFUtils::addDaojuNum(int itemId, int delta) {
+    int count = saturatingAdd(getDaojuNum(itemId), delta);
+    setDaojuNum(itemId, count);
+    return count;
+}
+
+int MFUtils::getHasChangedPoint() {
+    return readInt("hasChangedPoint_1", 0);
+}
+void MFUtils::setHasChangedPoint(int points) {
+    writeInt("hasChangedPoint_1", points);
+}
+int MFUtils::getLastAddPowerMinite() {
+    return readInt("user_lastAddMinite", 0);
+}
+void MFUtils::setLastAddPowerMinite(int seconds) {
+    writeInt("user_lastAddMinite", seconds);
+}
+int MFUtils::getLastQuitMinite() {
+    return readInt("user_lastQuitMinite", 0);
+}
+void MFUtils::setLastQuitMinite(int seconds) {
+    writeInt("user_lastQuitMinite", seconds);
+}
+int MFUtils::getLastAddPowerDay() {
+    return readInt("user_lastAddDay", 0);
+}
+void MFUtils::setLastAddPowerDay(int dayStamp) {
+    writeInt("user_lastAddDay", dayStamp);
+}
+int MFUtils::getFightHero() {
+    return readInt("current_fight_hero", kFirstHero);
+}
+void MFUtils::setFightHero(int heroId) {
+    writeInt("current_fight_hero", heroId);
+}
+
+bool MFUtils::getYongyouHero(int heroId) {
+    return heroId == kFirstHero || readBool(keyFor("hero_yongyou_", heroId));
+}
+void MFUtils::setyongyouHero(int heroId) {
+    writeBool(keyFor("hero_yongyou_", heroId), true);
+}
+
+std::vector<int> MFUtils::getYongyouHero() {
+    std::vector<int> owned;
+    for (int hero = kFirstHero; hero <= kLastListedHero; ++hero)
+        if (getYongyouHero(hero)) owned.push_back(hero);
+    return owned;
+}
+
+int MFUtils::getHeroLv(int heroId) {
+    return readInt(keyFor("hero_lv_", heroId), 1);
+}
+void MFUtils::setHeroLv(int heroId, int level) {
+    writeInt(keyFor("hero_lv_", heroId), level);
+}
+
+int MFUtils::getHeroPinzhi(int heroId) {
+    const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(heroId);
+    if (!hero) ENGINE_LOGW("hero %d has no record; its quality defaults to 1", heroId);
+    return readInt(keyFor("hero_pinzhi_", heroId), hero ? hero->m_pinzhi : 1);
+}
+void MFUtils::setHeroPinzhi(int heroId, int quality) {
+    writeInt(keyFor("hero_pinzhi_", heroId), quality);
+}
+
+int MFUtils::getDaojuNum(int itemId) {
+    return readInt(keyFor("daoju_confId_", itemId), 0);
+}
+void MFUtils::setDaojuNum(int itemId, int count) {
+    writeInt(keyFor("daoju_confId_", itemId), count);
+}
+
+bool MFUtils::getMissionIsOpen(int missionId) {
+    return readBool(keyFor("mission_open_", missionId));
+}
+void MFUtils::setMissionOpen(int missionId) {
+    writeBool(keyFor("mission_open_", missionId), true);
+    refreshProgress();
+}
+bool MFUtils::getGateIsOpen(int gateId) {
+    return readBool(keyFor("mission_copy_open_", gateId));
+}
+void MFUtils::setGateOpen(int gateId) {
+    writeBool(keyFor("mission_copy_open_", gateId), true);
+    refreshProgress();
+}
+int MFUtils::getGateStar(int gateId) {
+    return readInt(keyFor("mission_copy_star_", gateId), 0);
+}
+void MFUtils::setGateStar(int gateId, int stars) {
+    writeInt(keyFor("mission_copy_star_", gateId), stars);
+    refreshProgress();
+}
+
+bool MFUtils::getMaoxianGateOpen(int gateId) {
+    return readBool(keyFor("maoxian_gate_", gateId));
+}
+void MFUtils::setMaoxianGateOpen(int gateId, bool open) {
+    writeBool(keyFor("maoxian_gate_", gateId), open);
+}
+bool MFUtils::getMaoxianGatehasAward(int gateId) {
+    return readBool(keyFor("maoxian_gate_award_", gateId));
+}
+void MFUtils::setMaoxianGateAward(int gateId, bool paid) {
+    writeBool(keyFor("maoxian_gate_award_", gateId), paid);
+}
+bool MFUtils::getLingqvById(int awardId) {
+    return readBool(keyFor("lingqv_", awardId));
+}
+void MFUtils::setLingqvById(int awardId) {
+    writeBool(keyFor("lingqv_", awardId), true);
+}
+bool MFUtils::getMsgRead(int msgId) {
+    return readBool(keyFor("msg_Id_", msgId));
+}
+void MFUtils::setMsgRead(int msgId, bool read) {
+    writeBool(keyFor("msg_Id_", msgId), read);
+}
+bool MFUtils::getZhaomu() {
+    return readBool("OpenZhaomu");
+}
+void MFUtils::setZhaomu(bool opened) {
+    writeBool("OpenZhaomu", opened);
+}
+bool MFUtils::getOpenChuanyuan() {
+    return readBool("OpenChuanyuan");
+}
+void MFUtils::setOpenChuanyuan(bool opened) {
+    writeBool("OpenChuanyuan", opened);
+}
+
+int MFUtils::getTotalStar() {
+    // The model holds one entry per mission record, so a gap in the IDs is simply skipped.
+    int64_t total = 0;
+    for (const MFMissionInfo* mission : MFMissionData::getInstance()->getAllMission())
+        for (const auto& gate : mission->getGates())
+            total += getGateStar(gate->getGateId());
+    return saturatingAdd(total, 0);
+}
+
+const MFUpConf* MFUtils::getUpConfByLv(int level) {
+    if (level > kHighestUpgradeLevel) return nullptr;
+    return MFUpConfList::getInstance()->findBand(level);
+}
+
+void MFUtils::changePointToZhuangshi() {
+    int hostTotal = getJifenPoint();
+    int converted = getHasChangedPoint();
+    if (hostTotal <= converted) return;
+    // Diamonds and the converted total land together, or a crash between them would let the
+    // next start convert the same points again.
+    store().transaction([&] {
+        setZhuangshi(saturatingAdd(getZhuangshi(), int64_t{hostTotal} - converted));
+        setHasChangedPoint(hostTotal);
+    });
+    engine::NotificationCenter::instance().post("GATE_DATA_CHANGE");
+}

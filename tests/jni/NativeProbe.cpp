@@ -1,0 +1,50 @@
+// Test entries of the probe library that BridgeTest loads into a real VM.
+#include "platform/JniHostBridge.h"
+#include "shell/MFUtils.h"
+
+#include "engine/runtime/MainThreadQueue.h"
+#include "engine/services/KeyValueStore.h"
+
+#include <jni.h>
+
+#include <string>
+
+#define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_com_obel_quillmarsh_NativeProbe_##name
+
+PROBE(jboolean, vmRegistered)(JNIEnv* env, jclass) {
+    JavaVM* vm = JniHostBridge::javaVM();
+    JavaVM* current = nullptr;
+    return vm && env->GetJavaVM(&current) == JNI_OK && current == vm;
+}
+
+PROBE(void, useStore)(JNIEnv* env, jclass, jstring directory) {
+    const char* chars = env->GetStringUTFChars(directory, nullptr);
+    engine::KeyValueStore::setDefaultDirectory(chars);
+    env->ReleaseStringUTFChars(directory, chars);
+}
+
+PROBE(void, pumpMainThread)(JNIEnv*, jclass) {
+    engine::MainThreadQueue::instance().runPending();
+}
+PROBE(void, showOffer)(JNIEnv*, jclass) {
+    MFUtils::showOffer();
+}
+PROBE(void, showADD)(JNIEnv*, jclass) {
+    MFUtils::showADDd();
+}
+PROBE(void, loadADD)(JNIEnv*, jclass) {
+    MFUtils::loadADD();
+}
+PROBE(jint, getJifenPoint)(JNIEnv*, jclass) {
+    return MFUtils::getJifenPoint();
+}
+PROBE(jint, diamonds)(JNIEnv*, jclass) {
+    return MFUtils::getZhuangshi();
+}
+PROBE(jint, convertedPoints)(JNIEnv*, jclass) {
+    return MFUtils::getHasChangedPoint();
+}
+
+PROBE(jstring, currentLanguage)(JNIEnv* env, jclass) {
+    return env->NewStringUTF(MFUtils::getCurrentLanguage().c_str());
+}

@@ -1,0 +1,88 @@
+package com.obel.quillmarsh;
+
+import java.util.ArrayList;
+import java.util.List;
+
+/** Drives the game library's host bridge from a real VM. Usage: BridgeTest CASE STORE_DIR */
+public final class BridgeTest {
+    static void check(boolean ok, String what) {
+        if (!ok) throw new AssertionError(what);
+    }
+
+    static void hostCalls() {
+        NativeProbe.showOffer();
+        NativeProbe.showADD();
+        NativeProbe.loadADD();
+        check(Tarrowind.calls.equals(List.of("showOffer", "showADD", "loadADD")), "void calls " + Tarrowind.calls);
+        Tarrowind.calls.clear();
+        Tarrowind.points.set(42);
+        check(NativeProbe.getJifenPoint() == 42, "points");
+        check(Tarrowind.calls.equals(List.of("refalshPoint", "getPoint")), "point calls " + Tarrowind.calls);
+        Tarrowind.language = "zh-TW";
+        check("zh-TW".equals(NativeProbe.currentLanguage()), "language");
+        Tarrowind.language = null;
+        check("".equals(NativeProbe.currentLanguage()), "a null language is the empty code");
+    }
+
+    // The host's call back from many threads: the conversion waits for the main thread and
+    // every point becomes exactly one diamond.
+    static void paymentsFromThreads() throws InterruptedException {
+        Tarrowind.points.set(0);
+        Thread early = new Thread(() -> {
+            Tarrowind.points.incrementAndGet();
+            Tarrowind.paysucces(1);
+        });
+        early.start();
+        early.join();
+        check(NativeProbe.diamonds() == 0, "converted on the host's thread");
+        NativeProbe.pumpMainThread();
+        check(NativeProbe.diamonds() == 1, "the queued conversion ran");
+
+        List<Thread> payers = new ArrayList<>();
+        for (int t = 0; t < 8; ++t) {
+            Thread payer = new Thread(() -> {
+                for (int i = 0; i < 200; ++i) {
+                    Tarrowind.points.incrementAndGet();
+                    Tarrowind.paysucces(1);
+                }
+            });
+            payers.add(payer);
+            payer.start();
+        }
+        while (payers.stream().anyMatch(Thread::isAlive)) NativeProbe.pumpMainThread();
+        for (Thread payer : payers) payer.join();
+        NativeProbe.pumpMainThread();
+        int total = Tarrowind.points.get();
+        check(total == 1601, "host total " + total);
+        check(NativeProbe.diamonds() == total, "diamonds " + NativeProbe.diamonds() + " for " + total + " points");
+        check(NativeProbe.convertedPoints() == total, "converted total " + NativeProbe.convertedPoints());
+        check(Tarrowind.callsOffMainThread.get() == 0, "host asked for points off the main thread");
+    }
+
+    // A host without showADD whose getPoint throws: both count as absent and leave nothing pending.
+    static void partialHost() {
+        NativeProbe.showADD();
+        check(Tarrowind.calls.isEmpty(), "a missing method was called " + Tarrowind.calls);
+        Tarrowind.points.set(7);
+        check(NativeProbe.getJifenPoint() == 0, "a throwing getPoint gives 0");
+        NativeProbe.loadADD();
+        check(Tarrowind.calls.equals(List.of("refalshPoint", "getPoint", "loadADD")), "calls " + Tarrowind.calls);
+        check("".equals(NativeProbe.currentLanguage()), "a null language is the empty code");
+    }
+
+    public static void main(String[] args) throws Exception {
+        Tarrowind.mainThread = Thread.currentThread();
+        System.loadLibrary("tarrowind_probe");
+        check(NativeProbe.vmRegistered(), "the library did not register the VM when it loaded");
+        NativeProbe.useStore(args[1]);
+        switch (args[0]) {
+        case "host-calls" -> hostCalls();
+        case "payments-from-threads" -> paymentsFromThreads();
+        case "partial-host" -> partialHost();
+        default -> throw new IllegalArgumentException("unknown case " + args[0]);
+        }
+        System.out.println("ok " + args[0]);
+    }
+
+    private BridgeTest() {}
+}
