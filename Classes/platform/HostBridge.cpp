@@ -1,5 +1,6 @@
 #include "platform/HostBridge.h"
 
+#include "data/XYLanguageConfList.h"
 #include "platform/DesktopHostBridge.h"
 #include "shell/MFUtils.h"
 
@@ -21,6 +22,8 @@ HostBridge& HostBridge::instance() {
 
 void HostBridge::setInstance(std::unique_ptr<HostBridge> bridge) {
     installed() = std::move(bridge);
+    // The language text asks the host once, on its first use.
+    XYLanguageConfList::setHostLanguageProvider([] { return MFUtils::getCurrentLanguage(); });
 }
 
 void HostBridge::paymentSucceeded(int kind) {

@@ -12,6 +12,8 @@ class HostBridge {
     // The bridge in use: JNI on Android (installed when the library loads), otherwise a
     // desktop host with the environment's language and no offer points. Main thread only.
     static HostBridge& instance();
+    // Installs a bridge (the desktop main passes one built from its command line) and makes
+    // the language text take its code from the installed bridge.
     static void setInstance(std::unique_ptr<HostBridge> bridge);
 
     // The host reported a completed payment (any thread). Logs the kind and queues the
