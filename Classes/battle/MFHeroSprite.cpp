@@ -48,7 +48,7 @@ bool MFHeroSprite::initTile(int row, int col, int kind, DisplayMode mode) {
 
 void MFHeroSprite::showFrame(const char* name) {
     // A missing frame keeps the tile in place without a picture; the board plays on.
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(name))
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().spriteFrameByName(name))
         setSpriteFrame(frame);
     else
         ENGINE_LOGW("tile frame %s is not loaded", name);

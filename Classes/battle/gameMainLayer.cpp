@@ -6,6 +6,8 @@
 #include "data/MFGateConf.h"
 #include "platform/NWAudioManager.h"
 #include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
+#include "shell/NBSwaltLayer.h"
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
@@ -103,6 +105,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     if (!Layer::init()) return false;
     auto& random = engine::Random::instance();
     random.srand48(static_cast<long>(engine::Clock::instance().now()));
+    NBLayerStack::hideMapForBattle();
     NWAudioManager::playBGMusic(formatted("music/music_fight_%d.mp3", static_cast<int>(random.lrand48() % 2 + 1)),
                                 true);
     m_gateConf = gate;
@@ -116,6 +119,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     layout.hasChest = layout.hasChest || gate->m_hasChestGoal;
     m_model = std::make_unique<battle::BoardModel>(layout, battle::BoardConfig{m_designWidth, m_designHeight});
 
+    addChild(NBSwaltLayer::create(kSwallowPriority), 0);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
     addBackgrounds();
     initMatrixBg();
