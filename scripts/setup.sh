@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libsqlite3-dev libpugixml-dev libjsoncpp-dev
+  libsqlite3-dev libpugixml-dev libjsoncpp-dev zlib1g-dev
   libcairo2-dev librsvg2-dev libfreetype-dev libmp3lame-dev
   fonts-droid-fallback openjdk-17-jdk-headless
   xvfb xauth

@@ -3,6 +3,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/ContentScale.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
@@ -142,6 +143,8 @@ void Director::setContentScaleFactor(float factor) {
         return;
     }
     m_contentScaleFactor = factor;
+    // Textures and frames read the factor from the render layer; keep the two the same.
+    engine::setContentScaleFactor(factor);
 }
 
 void Director::setDesignResolution(float width, float height) {

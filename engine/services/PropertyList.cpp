@@ -45,6 +45,8 @@ int base64Digit(char c) {
     return -1;
 }
 
+} // namespace
+
 // Whitespace is allowed anywhere (files wrap long data); '=' ends the data.
 std::optional<std::string> decodeBase64(std::string_view text) {
     std::string out;
@@ -70,6 +72,8 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     if (count >= 6) return std::nullopt;
     return out;
 }
+
+namespace {
 
 // A tiny cursor for "{a,b}" and "{{a,b},{c,d}}".
 struct BraceReader {

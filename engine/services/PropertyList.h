@@ -82,6 +82,9 @@ std::optional<Size> parseSize(std::string_view text);
 // "{{x,y},{w,h}}" → Rect.
 std::optional<Rect> parseRect(std::string_view text);
 
+// Base64 text to bytes; whitespace is skipped, nullopt when the text is not base64.
+std::optional<std::string> decodeBase64(std::string_view text);
+
 class PropertyList {
   public:
     // Parses XML text; `source` names it in the warning logged when the text is malformed.
