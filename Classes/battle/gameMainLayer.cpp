@@ -377,10 +377,11 @@ void gameMainLayer::clearTiles() {
 
 void gameMainLayer::showSelection(int index) {
     removeChildByTag(kTagSelection);
-    if (engine::Sprite* marker = MFUtils::createShan(1)) {
-        marker->setPosition(centreOf(index));
-        addChild(marker, kZTop, kTagSelection);
-    }
+    // Without its picture the marker still marks the selection for whoever looks for tag 986.
+    engine::Sprite* marker = MFUtils::createShan(1);
+    if (!marker) marker = engine::Sprite::create();
+    marker->setPosition(centreOf(index));
+    addChild(marker, kZTop, kTagSelection);
 }
 
 void gameMainLayer::swapTiles(const BoardEvent& event, bool back) {

@@ -60,7 +60,9 @@ TEST_F(BattleLayer, OpensTheGateWithMusicCellsAndTilesFadingIn) {
     frames(60);
     EXPECT_EQ(layer->tileAt(indexOf(0, 0))->getOpacity(), 255);
     expectNodesShowTheModel();
-    if (layer->iceAt(indexOf(0, 6))) EXPECT_EQ(layer->iceAt(indexOf(0, 6))->getOpacity(), 255);
+    if (engine::Sprite* ice = layer->iceAt(indexOf(0, 6))) {
+        EXPECT_EQ(ice->getOpacity(), 255);
+    }
 }
 
 TEST_F(BattleLayer, GateWithoutMissionStillHasItsTitle) {
@@ -85,7 +87,7 @@ TEST_F(BattleLayer, SelectThenSwapWithoutLineSwapsBack) {
     EXPECT_EQ(layer->getChildByTag(gameMainLayer::kTagSelection), nullptr);
     EXPECT_NE(left->getActionByTag(kTagSwap), nullptr);
     EXPECT_FALSE(layer->isIdle());
-    frames(9); // half way: the tiles have traded places
+    frames(8); // after one leg of 0.15 s the tiles have traded places
     EXPECT_NEAR(left->getPositionX(), centre(6, 1).x, 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(layer->tileAt(indexOf(6, 0)), left);
