@@ -14,8 +14,8 @@
 namespace {
 
 // The effect sheets the loading screen preloads; a battle opened directly loads them itself.
-constexpr const char* kEffectSheets[] = {"iceBomb.plist",     "bomb_type_1.plist", "bomb_type_2.plist",
-                                         "explode.plist",     "bomb_type_3.plist", "lanseshandianlian.plist"};
+constexpr const char* kEffectSheets[] = {"iceBomb.plist", "bomb_type_1.plist", "bomb_type_2.plist",
+                                         "explode.plist", "bomb_type_3.plist", "lanseshandianlian.plist"};
 
 } // namespace
 
@@ -30,8 +30,8 @@ gameMainLayer* openBattle(const BattleLaunch& launch, engine::Node* parent) {
         battle::BoardFileError error;
         board = battle::loadBoardFile(launch.boardFile, error);
         if (!board) {
-            ENGINE_LOGW("--board %s: line %d column %d: %s", launch.boardFile.c_str(), error.line, error.column,
-                        error.message.c_str());
+            ENGINE_LOGW("--board %s: line %d column %d: %s", launch.boardFile.c_str(), error.line,
+                        error.column, error.message.c_str());
             return nullptr;
         }
     }

@@ -8,7 +8,8 @@
 class MFHeroSprite : public engine::Sprite {
   public:
     // A tile of `kind` (0..6, 999, 1000) in that cell with its plain picture, then `mode`'s.
-    static MFHeroSprite* create(int row, int col, int kind, battle::DisplayMode mode = battle::DisplayMode::Normal);
+    static MFHeroSprite* create(int row, int col, int kind,
+                                battle::DisplayMode mode = battle::DisplayMode::Normal);
 
     int getRow() const { return m_row; }
     int getCol() const { return m_col; }

@@ -46,8 +46,8 @@ engine::Action* tagged(engine::Action* action, int tag) {
 
 // The special pulse of line blasts and bombs, as long as they live.
 engine::Action* specialPulse() {
-    return engine::RepeatForever::create(
-        engine::Sequence::create({engine::ScaleTo::create(0.65f, 0.93f), engine::ScaleTo::create(0.65f, 1.04f)}));
+    return engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(0.65f, 0.93f), engine::ScaleTo::create(0.65f, 1.04f)}));
 }
 
 bool pulses(DisplayMode mode) {
@@ -70,10 +70,10 @@ void resetSp(engine::Node* node) {
 }
 
 engine::FiniteTimeAction* landing(float moveTime, engine::Vec2 to, float settleTime) {
-    return engine::Sequence::create({engine::MoveTo::create(moveTime, to),
-                                     engine::CallFuncN::create(resetSpBottom),
-                                     engine::ScaleTo::create(0.1f, 1.2f, 0.85f),
-                                     engine::ScaleTo::create(settleTime, 1), engine::CallFuncN::create(resetSpMid)});
+    return engine::Sequence::create(
+        {engine::MoveTo::create(moveTime, to), engine::CallFuncN::create(resetSpBottom),
+         engine::ScaleTo::create(0.1f, 1.2f, 0.85f), engine::ScaleTo::create(settleTime, 1),
+         engine::CallFuncN::create(resetSpMid)});
 }
 
 // Frames of an effect; a missing sheet leaves the holder empty for the effect's length.
@@ -106,8 +106,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     auto& random = engine::Random::instance();
     random.srand48(static_cast<long>(engine::Clock::instance().now()));
     NBLayerStack::hideMapForBattle();
-    NWAudioManager::playBGMusic(formatted("music/music_fight_%d.mp3", static_cast<int>(random.lrand48() % 2 + 1)),
-                                true);
+    NWAudioManager::playBGMusic(
+        formatted("music/music_fight_%d.mp3", static_cast<int>(random.lrand48() % 2 + 1)), true);
     m_gateConf = gate;
     const engine::Size design = engine::Director::instance().winSize();
     m_designWidth = static_cast<float>(static_cast<int>(design.width));
@@ -117,7 +117,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     layout.gateId = gate->m_ID;
     layout.change = gate->m_change;
     layout.hasChest = layout.hasChest || gate->m_hasChestGoal;
-    m_model = std::make_unique<battle::BoardModel>(layout, battle::BoardConfig{m_designWidth, m_designHeight});
+    m_model =
+        std::make_unique<battle::BoardModel>(layout, battle::BoardConfig{m_designWidth, m_designHeight});
 
     addChild(NBSwaltLayer::create(kSwallowPriority), 0);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
@@ -151,8 +152,9 @@ void gameMainLayer::addBackgrounds() {
         addChild(bottom, kZBoardBg);
     }
     auto& random = engine::Random::instance();
-    int number = m_gateConf->m_gateType == MFGateConf::kAdventureGate ? static_cast<int>(random.lrand48() % 6 + 1)
-                                                                      : m_gateConf->m_belongMissionId;
+    int number = m_gateConf->m_gateType == MFGateConf::kAdventureGate
+                     ? static_cast<int>(random.lrand48() % 6 + 1)
+                     : m_gateConf->m_belongMissionId;
     engine::Sprite* background = MFUtils::create(formatted("fight_bg_%d", number), 2);
     if (!background) {
         ENGINE_LOGW("gate %d: no background fight_bg_%d, showing fight_bg_1", m_gateConf->m_ID, number);
@@ -349,8 +351,8 @@ void gameMainLayer::play(const BoardEvent& event) {
 // ---- tiles ----
 
 MFHeroSprite* gameMainLayer::addTile(int index, int kind, int mode) {
-    MFHeroSprite* tile =
-        MFHeroSprite::create(battle::rowOf(index), battle::colOf(index), kind, static_cast<DisplayMode>(mode));
+    MFHeroSprite* tile = MFHeroSprite::create(battle::rowOf(index), battle::colOf(index), kind,
+                                              static_cast<DisplayMode>(mode));
     addChild(tile, kZTile, kTagTileBase + index);
     m_matrix[index] = tile;
     showSpecial(tile);
@@ -391,12 +393,12 @@ void gameMainLayer::swapTiles(const BoardEvent& event, bool back) {
     const engine::Vec2 a = centreOf(event.from), b = centreOf(event.cell);
     const float leg = back ? event.duration / 2 : event.duration;
     if (back) {
-        source->runAction(tagged(
-            engine::Sequence::create({engine::MoveTo::create(leg, b), engine::MoveTo::create(leg, a)}),
-            battle::kTagSwap));
-        dest->runAction(tagged(
-            engine::Sequence::create({engine::MoveTo::create(leg, a), engine::MoveTo::create(leg, b)}),
-            battle::kTagSwap));
+        source->runAction(
+            tagged(engine::Sequence::create({engine::MoveTo::create(leg, b), engine::MoveTo::create(leg, a)}),
+                   battle::kTagSwap));
+        dest->runAction(
+            tagged(engine::Sequence::create({engine::MoveTo::create(leg, a), engine::MoveTo::create(leg, b)}),
+                   battle::kTagSwap));
         return;
     }
     source->runAction(tagged(engine::MoveTo::create(leg, b), battle::kTagSwap));
@@ -431,8 +433,8 @@ void gameMainLayer::explodeSushi(const BoardEvent& event) {
         addChild(holder, kZEffectHolder);
         switch (event.acType) {
         case battle::kAcBlastHit:
-            holder->runAction(
-                engine::Sequence::create({engine::DelayTime::create(d + 0.3f), engine::RemoveSelf::create()}));
+            holder->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(d + 0.3f), engine::RemoveSelf::create()}));
             break;
         case battle::kAcGroupBombHit:
             holder->setScale(1.04f);
@@ -442,12 +444,13 @@ void gameMainLayer::explodeSushi(const BoardEvent& event) {
             break;
         default:
             holder->setScale(1.04f);
-            holder->runAction(tagged(
-                engine::Sequence::create({engine::DelayTime::create(d),
-                                          frames(event.acType == battle::kAcBombHit ? "bomb_type_3_" : "bomb_type_1_",
-                                                 1, 7, 0.08f),
-                                          engine::RemoveSelf::create()}),
-                battle::kTagRemoval));
+            holder->runAction(
+                tagged(engine::Sequence::create(
+                           {engine::DelayTime::create(d),
+                            frames(event.acType == battle::kAcBombHit ? "bomb_type_3_" : "bomb_type_1_", 1, 7,
+                                   0.08f),
+                            engine::RemoveSelf::create()}),
+                       battle::kTagRemoval));
             break;
         }
     }
@@ -457,8 +460,8 @@ void gameMainLayer::explodeSushi(const BoardEvent& event) {
         return;
     }
     const int angle = event.angle;
-    tile->runAction(tagged(engine::Sequence::create({engine::DelayTime::create(d), engine::CallFuncN::create([angle](
-                                                                                                   engine::Node* node) {
+    tile->runAction(tagged(engine::Sequence::create({engine::DelayTime::create(d),
+                                                     engine::CallFuncN::create([angle](engine::Node* node) {
                                                          node->setVisible(false);
                                                          node->setScale(0.6f);
                                                          node->setRotation(node->getRotation() + angle);
@@ -478,9 +481,10 @@ void gameMainLayer::sushiMoveAndRo(const BoardEvent& event) {
     tile->setVisible(true);
     tile->setDisplayMode(DisplayMode::TuanBomb);
     const engine::Vec2 gauge{320, (m_designHeight - 960) * 0.5f + 680};
-    tile->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::MoveTo::create(event.duration, gauge), engine::RotateBy::create(event.duration, -180)}),
-         engine::RemoveSelf::create()}));
+    tile->runAction(
+        engine::Sequence::create({engine::Spawn::create({engine::MoveTo::create(event.duration, gauge),
+                                                         engine::RotateBy::create(event.duration, -180)}),
+                                  engine::RemoveSelf::create()}));
 }
 
 void gameMainLayer::explodeSpecialH(engine::Vec2 p) {
@@ -489,9 +493,10 @@ void gameMainLayer::explodeSpecialH(engine::Vec2 p) {
         if (!streak) return;
         streak->setPosition(p);
         addChild(streak, kZStreak);
-        streak->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.3f, 2, 1), engine::MoveTo::create(0.6f, {p.x + direction * m_designWidth, p.y}),
-             engine::RemoveSelf::create()}));
+        streak->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.3f, 2, 1),
+                                      engine::MoveTo::create(0.6f, {p.x + direction * m_designWidth, p.y}),
+                                      engine::RemoveSelf::create()}));
     }
 }
 
@@ -502,9 +507,10 @@ void gameMainLayer::explodeSpecialV(engine::Vec2 p) {
         streak->setRotation(90);
         streak->setPosition(p);
         addChild(streak, kZStreak);
-        streak->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.3f, 2, 1), engine::MoveTo::create(0.6f, {p.x, p.y + direction * m_designHeight}),
-             engine::RemoveSelf::create()}));
+        streak->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.3f, 2, 1),
+                                      engine::MoveTo::create(0.6f, {p.x, p.y + direction * m_designHeight}),
+                                      engine::RemoveSelf::create()}));
     }
 }
 
@@ -522,7 +528,8 @@ void gameMainLayer::playBolt(int from, int to) {
     if (engine::Animation* animation = MFUtils::createAni("lanseshandianlian", 1, 4, 0.1f, 4, 1))
         if (engine::Animate* animate = engine::Animate::create(animation))
             bolt->runAction(engine::RepeatForever::create(animate));
-    bolt->runAction(engine::Sequence::create({engine::DelayTime::create(0.4f), engine::RemoveSelf::create()}));
+    bolt->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.4f), engine::RemoveSelf::create()}));
 }
 
 void gameMainLayer::playBomb(int index) {
@@ -530,7 +537,8 @@ void gameMainLayer::playBomb(int index) {
     if (engine::Sprite* burst = MFUtils::createParAndType("par_BombBomb.plist", 1)) {
         burst->setPosition(centreOf(index));
         addChild(burst, kZBombEffect);
-        burst->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::RemoveSelf::create()}));
+        burst->runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.3f), engine::RemoveSelf::create()}));
     }
 }
 
@@ -542,7 +550,8 @@ void gameMainLayer::breakIce(int index) {
         holder->setScale(2.1667f);
         holder->setPosition(ice->getPosition());
         addChild(holder, kZIceBreak);
-        holder->runAction(engine::Sequence::create({frames("Light1", 3, 14, 0.04f), engine::RemoveSelf::create()}));
+        holder->runAction(
+            engine::Sequence::create({frames("Light1", 3, 14, 0.04f), engine::RemoveSelf::create()}));
     }
     ice->removeFromParent();
 }
@@ -553,9 +562,9 @@ void gameMainLayer::showCombo(int combo) {
     picture->setPosition(320, m_designHeight / 2);
     picture->setScale(4);
     addChild(picture, kZCombo);
-    picture->runAction(engine::Sequence::create({engine::EaseElasticOut::create(engine::ScaleTo::create(0.3f, 1)),
-                                                 engine::DelayTime::create(0.4f), engine::FadeTo::create(0.5f, 80),
-                                                 engine::RemoveSelf::create()}));
+    picture->runAction(engine::Sequence::create(
+        {engine::EaseElasticOut::create(engine::ScaleTo::create(0.3f, 1)), engine::DelayTime::create(0.4f),
+         engine::FadeTo::create(0.5f, 80), engine::RemoveSelf::create()}));
 }
 
 void gameMainLayer::fallTile(const BoardEvent& event) {
@@ -570,13 +579,14 @@ void gameMainLayer::fallTile(const BoardEvent& event) {
     resetSp(tile);
     tile->setCell(battle::rowOf(event.cell), battle::colOf(event.cell));
     tile->setTag(kTagTileBase + event.cell);
-    tile->runAction(tagged(engine::Sequence::create({landing(event.duration - 0.25f, centreOf(event.cell), 0.15f),
-                                                     engine::CallFuncN::create([](engine::Node* node) {
-                                                         auto* landed = static_cast<MFHeroSprite*>(node);
-                                                         if (pulses(landed->getDisplayMode()))
-                                                             landed->runAction(specialPulse());
-                                                     })}),
-                           battle::kTagFall));
+    tile->runAction(
+        tagged(engine::Sequence::create({landing(event.duration - 0.25f, centreOf(event.cell), 0.15f),
+                                         engine::CallFuncN::create([](engine::Node* node) {
+                                             auto* landed = static_cast<MFHeroSprite*>(node);
+                                             if (pulses(landed->getDisplayMode()))
+                                                 landed->runAction(specialPulse());
+                                         })}),
+               battle::kTagFall));
 }
 
 void gameMainLayer::dropTile(const BoardEvent& event) {

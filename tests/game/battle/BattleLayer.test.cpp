@@ -35,10 +35,12 @@ class BattleLayer : public BattleTest {
         return layer;
     }
     int count(BoardEventType type) const {
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; }));
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; }));
     }
     const BoardEvent* first(BoardEventType type) const {
-        auto it = std::find_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; });
+        auto it =
+            std::find_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; });
         return it == log.end() ? nullptr : &*it;
     }
 };
@@ -46,7 +48,7 @@ class BattleLayer : public BattleTest {
 } // namespace
 
 TEST_F(BattleLayer, OpensTheGateWithMusicCellsAndTilesFadingIn) {
-    gate.m_fillV[0] = 0; // the top-left cell is a hole
+    gate.m_fillV[0] = 0;  // the top-left cell is a hole
     gate.m_fillB[48] = 1; // ice on the bottom-right cell
     open();
     EXPECT_EQ(audio->count("playBackgroundMusic music/music_fight_1.mp3 loop") +

@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace battletest {
