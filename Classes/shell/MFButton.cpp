@@ -22,8 +22,6 @@ engine::TouchDispatcher& dispatcher() {
     return engine::Director::instance().touchDispatcher();
 }
 
-constexpr const char* kFont = "conf/Lolita-V2.ttf";
-
 } // namespace
 
 MFButton* MFButton::create(std::string_view name, int priority, int type) {
@@ -253,7 +251,7 @@ void MFButton::setNum(int number) {
             ? engine::Scale9Sprite::create("img/cp9_num_bg.png", {0, 0, bg.width, bg.height},
                                            {3, 3, bg.width - 6, bg.height - 6})
             : nullptr;
-    engine::LabelTTF* label = engine::LabelTTF::create(std::to_string(number), kFont, 23);
+    engine::LabelTTF* label = engine::LabelTTF::create(std::to_string(number), MFLabelTTF::fontFile(), 23);
     const engine::Size text = label->getContentSize();
     const engine::Size size =
         number >= 10 ? engine::Size{text.width + 10, text.height} : engine::Size{text.height, text.height};

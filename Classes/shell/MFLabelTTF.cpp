@@ -5,8 +5,26 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/services/FileUtils.h"
 
 #include <cmath>
+
+namespace {
+std::string& fallbackFont() {
+    static std::string path;
+    return path;
+}
+} // namespace
+
+void MFLabelTTF::setFallbackFont(std::string path) {
+    fallbackFont() = std::move(path);
+}
+
+const std::string& MFLabelTTF::fontFile() {
+    static const std::string game = kFont;
+    if (fallbackFont().empty() || engine::FileUtils::instance().isFileExist(game)) return game;
+    return fallbackFont();
+}
 
 MFLabelTTF* MFLabelTTF::create(std::string_view text, float size, engine::Color3B colour) {
     return createWithOut(text, size, colour, {0, 0, 0});
@@ -43,7 +61,7 @@ void MFLabelTTF::setFontSize(float size) {
 
 void MFLabelTTF::build(float size) {
     const float stroke = size / 15;
-    m_label = engine::LabelTTF::create(m_text, kFont, size);
+    m_label = engine::LabelTTF::create(m_text, fontFile(), size);
     m_label->setColor(m_colour);
     const engine::Size plain = m_label->getContentSize();
     const float w = plain.width + 2 * stroke, h = plain.height + 2 * stroke;

@@ -31,6 +31,11 @@ class MFLabelTTF : public engine::Node {
     void setFontSize(float size);
     const std::string& getString() const { return m_text; }
     int getFontSize() const { return m_fontSize; }
+    // The font used when the game font is not in the resources (the host names one).
+    static void setFallbackFont(std::string path);
+    // The game font, or the fallback when the game font is missing.
+    static const std::string& fontFile();
+
     // The plain label on top of the outline.
     engine::LabelTTF* getLabel() const { return m_label; }
 
