@@ -273,7 +273,7 @@ void gameMainLayer::playEvents() {
     // Playing an event may not add events, but the listener may call back into the model.
     std::vector<BoardEvent> events = m_model->events();
     m_model->clearEvents();
-    m_trace.write(m_model->frame(), events);
+    m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), events);
     for (const BoardEvent& event : events) {
         play(event);
         if (m_listener) m_listener(event);

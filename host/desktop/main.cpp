@@ -2,6 +2,8 @@
 // frame loop that also plays an input script for replays and screenshots.
 #include "ShowcaseScene.h"
 
+#include "battle/BattleLaunch.h"
+
 #include "shell/AppDelegate.h"
 #include "shell/MFLabelTTF.h"
 
@@ -37,6 +39,10 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --seed N           fix the random streams, so a run repeats exactly
   --clock EPOCH      virtual clock starting at EPOCH seconds; it advances 1/60 s a frame
   --input FILE       play an input script (touches, back key, background, screenshots)
+  --gate N           open the battle of gate N at once (headless: on a virtual clock)
+  --board FILE       with --gate: the board file's cells, ice and tiles instead of the deal
+  --dump-board FILE  with --gate: the board as JSON when the run ends
+  --trace FILE       with --gate: one JSON line per board event
   --help             this text
 )";
 
@@ -50,6 +56,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<double> clock;
     std::string input;
+    BattleLaunch battle;
 };
 
 template <class T> bool parseNumber(std::string_view text, T& out) {
@@ -97,6 +104,14 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         } else if (arg == "--seed") {
             uint64_t seed = 0;
             ok = value(v) && parseNumber(v, seed) && (o.seed = seed, true);
+        } else if (arg == "--gate") {
+            ok = value(v) && parseNumber(v, o.battle.gate) && o.battle.gate > 0;
+        } else if (arg == "--board") {
+            ok = value(v) && (o.battle.boardFile = v, true);
+        } else if (arg == "--dump-board") {
+            ok = value(v) && (o.battle.dumpBoardFile = v, true);
+        } else if (arg == "--trace") {
+            ok = value(v) && (o.battle.traceFile = v, true);
         } else if (arg == "--clock") {
             double epoch = 0;
             ok = value(v) && parseNumber(v, epoch) && (o.clock = epoch, true);
@@ -109,6 +124,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         }
     }
+    // Headless frames outrun real time; the board's clock keeps pace with them instead.
+    if (o.battle.wanted() && o.headless && !o.clock) o.clock = engine::Clock::instance().now();
     return o;
 }
 
@@ -128,10 +145,11 @@ void pickFallbackFont() {
         }
 }
 
-// The scene launch opens. The loading screen takes this place once it exists, and a
-// "--gate N" option would open that gate's battle here.
+// The scene launch opens: the battle of "--gate N", or else the first screen.
+BattleLaunch battleLaunch;
+
 engine::Scene* firstScene() {
-    return createShowcaseScene();
+    return battleLaunch.wanted() ? createBattleScene(battleLaunch) : createShowcaseScene();
 }
 
 void playEvent(const engine::InputEvent& event) {
@@ -194,6 +212,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const std::optional<Options> options = parseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
+    battleLaunch = options->battle;
 
     engine::InputScript script;
     if (!options->input.empty()) {
