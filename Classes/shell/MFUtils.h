@@ -3,10 +3,13 @@
 // saved-state accessors and the host bridge calls. Each group lives in its own source file.
 #include "engine/base/Math.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+class Action;
 class Sprite;
 class Node;
 class ActionInterval;
@@ -23,7 +26,49 @@ class MFUtils {
     MFUtils() = delete;
 
     // --- node factory and clock (MFUtils.cpp) ---
+    // Main thread only. Pictures come through the search paths of the resource pack.
 
+    // A sprite from a short name by folder type: 1 the sprite frame "NAME.png" of a loaded sheet,
+    // 2 "img/", 3 "hero/", 4 "noScalePic/", 5 "particle/", 6 "story/" (NAME.png in each).
+    // Null for another type or a picture that cannot be loaded.
+    static engine::Sprite* create(std::string_view name, int type);
+    // Frames "PREFIX" + n zero-padded to `digits` (1 to 6) + ".png" for n = first, first + step,
+    // ... below first + count; missing frames are logged and left out.
+    static engine::Animation* createAni(std::string_view prefix, int first, int count, float delay,
+                                        int digits, int step = 1);
+    // A life number ("%d") in the atlas of gains (0 or more) or losses (negative), centred.
+    static engine::LabelAtlas* createLifeByNum(int number);
+    // The idle breathing of a standing figure around `scale`, forever.
+    static engine::Action* createStandAc(float scale);
+    // A bar filling left to right from 0 %; mirrored when `direction` is not 1. Anchor (0, 0.5).
+    static engine::ProgressTimer* createProgressTimer(std::string_view name, int direction);
+    // A one-point holder carrying the particle system of `file` (moving with its emitter).
+    static engine::Sprite* createParAndType(std::string_view file, int type);
+    // The blinking highlight "game_shanshan", forever.
+    static engine::Sprite* createShan(int type);
+    static engine::Size getDesignSize();
+    static engine::Vec2 getScenePosition();
+    static engine::Vec2 getOriginInScene();
+    // Local wall-clock readings: 1 month x 30 + day, 2 seconds since midnight, 3 seconds within
+    // the month (day x 86400 + seconds since midnight), any other kind the hour.
+    static int getCurTime(int kind);
+    // Shows a toast of `text` in the toast layer (through the toast handler once one is set).
+    static void showMsg(std::string_view text, int kind);
+    using ToastHandler = std::function<void(const std::string& text, int kind)>;
+    static void setToastHandler(ToastHandler handler);
+    // Ends the director, and with it the game.
+    static void endGame();
+    // The whole text of a resource file; empty (with a log line) when it cannot be read.
+    static std::string getDateFromFile(std::string_view path);
+    // Display width of UTF-8 text: ASCII counts 1, a three-byte character 2.
+    static int getStrLength(std::string_view text);
+    // Draws the sprite in grey through the program of "particle/gray.vsh" / "particle/gray.fsh".
+    static void addGray(engine::Sprite* sprite);
+    static void removeGray(engine::Sprite* sprite);
+    // A grey copy of a picture file as a frame covering the whole picture; null when missing.
+    static engine::SpriteFrame* getgaySpriteFrame(std::string_view file);
+    // Drops the texture a sprite sheet's property list names from the texture cache.
+    static void removeCacheByKey(std::string_view plist);
 
     // --- localised text (MFUtilsText.cpp) ---
     // Language kind of the run: 1 simplified Chinese, 2 traditional Chinese, 3 English.
@@ -98,7 +143,6 @@ class MFUtils {
     // "GATE_DATA_CHANGE" when it granted any.
     static void changePointToZhuangshi();
 
-
     // --- host bridge (MFUtilsHost.cpp) ---
     // Calls into the Java host through HostBridge. Main thread only.
     static void showOffer();
@@ -108,5 +152,4 @@ class MFUtils {
     static int getJifenPoint();
     // The device language code ("zh-CN", "zh-TW", ...); empty when the host cannot tell.
     static std::string getCurrentLanguage();
-
 };

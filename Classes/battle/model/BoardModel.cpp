@@ -25,6 +25,11 @@ long randomLong() {
     return engine::Random::instance().lrand48();
 }
 
+// Removed bombs and skill tiles vanish; every other tile flies to the gauge.
+bool flies(const Tile& tile) {
+    return tile.kind != kKindBomb && tile.kind != kKindSkill;
+}
+
 std::string comboSound(const char* format, int n) {
     char name[48];
     std::snprintf(name, sizeof name, format, n);
@@ -597,6 +602,8 @@ void BoardModel::explodeSushi(int index) {
     event.acType = tile.acType;
     event.delay = tile.bombDelayTime;
     event.duration = static_cast<float>(kRemovalTime);
+    // The looks are drawn here too, so a run draws the same numbers with or without nodes.
+    if (flies(tile)) event.angle = static_cast<int>(randomLong() % 90) - 45;
     emit(std::move(event));
 }
 
@@ -607,6 +614,7 @@ void BoardModel::actionEndCallback(int index) {
     removed.cell = index;
     removed.kind = tile.kind;
     removed.mode = static_cast<int>(tile.mode);
+    if (flies(tile)) removed.duration = 0.3f + static_cast<float>(randomLong() % 3) / 10;
     emit(std::move(removed));
     if (m_iceCells[index] == 1) {
         m_iceCells[index] = 0;

@@ -98,11 +98,11 @@ enum class BoardEventType : int {
     Swapped,          // from -> cell, duration: both tiles move (tag 103)
     SwappedBack,      // from -> cell and back, duration: no line formed (tag 103)
     SpecialCreated,   // cell, kind, mode: a blast, group bomb, bomb or skill tile appeared
-    TileExploding,    // cell, kind, mode, acType, delay: removal sequence starts (tag 102)
+    TileExploding,    // cell, kind, mode, acType, delay, angle: removal sequence starts (tag 102)
     Streak,           // cell, mode (LineH or LineV): blast streaks leave the cell
     Bolt,             // from -> cell: group-bomb lightning
     BombDetonated,    // cell: the tapped bomb hides and bursts
-    TileRemoved,      // cell, kind, mode: the tile left its cell (flight and goals for kinds 0..6)
+    TileRemoved,      // cell, kind, mode, duration: the tile left its cell (flight and goals for kinds 0..6)
     IceBroken,        // cell
     ChestCollected,   // cell: a chest on a bottom cell is collected by this pass
     RemovalPass,      // count, combo, power: a pass removed count tiles
@@ -135,6 +135,7 @@ struct BoardEvent {
     float delay = 0;
     float duration = 0;
     float distance = 0;
+    int angle = 0; // degrees a hidden tile is tilted by while it goes
     bool skill = false;
     std::string sound;
 };

@@ -44,6 +44,7 @@ void TraceWriter::writeBoard(long frame, const BoardEvent& e) const {
     if (e.delay != 0) appendFloat(fields, "delay", e.delay);
     if (e.duration != 0) appendFloat(fields, "duration", e.duration);
     if (e.distance != 0) appendFloat(fields, "distance", e.distance);
+    if (e.angle != 0) appendInt(fields, "angle", e.angle);
     if (e.type == BoardEventType::HeroStrike) fields += e.skill ? ",\"skill\":true" : ",\"skill\":false";
     if (!e.sound.empty()) {
         fields += fields.empty() ? "\"sound\":\"" : ",\"sound\":\"";

@@ -1,0 +1,26 @@
+#pragma once
+// The desktop's way straight into a battle: `--gate N` opens gate N on the battle layer of
+// the main scene, `--board FILE` replaces its deal by a board file, `--dump-board FILE`
+// writes the board as JSON when the battle ends, `--trace FILE` writes every board event.
+// Main thread only.
+#include <string>
+
+class gameMainLayer;
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
+
+struct BattleLaunch {
+    int gate = 0;
+    std::string boardFile;
+    std::string dumpBoardFile;
+    std::string traceFile;
+
+    bool wanted() const { return gate != 0; }
+};
+
+// Opens the battle in `parent`. Null (logged) when the gate is unknown or the board file is bad.
+gameMainLayer* openBattle(const BattleLaunch& launch, engine::Node* parent);
+// The main scene with its ten layers and the battle open on the battle layer.
+engine::Scene* createBattleScene(const BattleLaunch& launch);

@@ -1,0 +1,13 @@
+#pragma once
+// The board half of a gate record: cell values, ice, kind count and chest goal as the
+// board model takes them. Main thread only.
+#include "battle/model/BoardTypes.h"
+
+class MFGateConf;
+
+namespace battle {
+
+// The record's arrays keep their order (top row first); the model flips and mends them.
+BoardLayout boardLayoutOf(const MFGateConf& gate);
+
+} // namespace battle

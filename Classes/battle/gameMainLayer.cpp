@@ -1,0 +1,606 @@
+#include "battle/gameMainLayer.h"
+
+#include "battle/GateBoard.h"
+#include "battle/MFHeroSprite.h"
+#include "battle/model/BoardFile.h"
+#include "data/MFGateConf.h"
+#include "platform/NWAudioManager.h"
+#include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
+#include "shell/NBSwaltLayer.h"
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Animate.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/SpriteFrameCache.h"
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+
+using battle::BoardEvent;
+using battle::BoardEventType;
+using battle::DisplayMode;
+
+namespace {
+
+constexpr int kBoardTags[] = {battle::kTagDropIn, battle::kTagRemoval, battle::kTagSwap, battle::kTagFall,
+                              battle::kTagHint};
+
+std::string formatted(const char* format, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+engine::Action* tagged(engine::Action* action, int tag) {
+    action->setTag(tag);
+    return action;
+}
+
+// The special pulse of line blasts and bombs, as long as they live.
+engine::Action* specialPulse() {
+    return engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(0.65f, 0.93f), engine::ScaleTo::create(0.65f, 1.04f)}));
+}
+
+bool pulses(DisplayMode mode) {
+    return mode == DisplayMode::LineH || mode == DisplayMode::LineV || mode == DisplayMode::Bomb;
+}
+
+// Landing squash: anchored at the bottom edge while it squashes, the node stays in place.
+void resetSpBottom(engine::Node* node) {
+    node->setAnchorPoint({0.5f, 0});
+    node->setPositionY(node->getPositionY() - node->getContentSize().height / 2);
+}
+
+void resetSpMid(engine::Node* node) {
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPositionY(node->getPositionY() + node->getContentSize().height / 2);
+}
+
+void resetSp(engine::Node* node) {
+    if (node->getAnchorPoint().y == 0) resetSpMid(node);
+}
+
+engine::FiniteTimeAction* landing(float moveTime, engine::Vec2 to, float settleTime) {
+    return engine::Sequence::create(
+        {engine::MoveTo::create(moveTime, to), engine::CallFuncN::create(resetSpBottom),
+         engine::ScaleTo::create(0.1f, 1.2f, 0.85f), engine::ScaleTo::create(settleTime, 1),
+         engine::CallFuncN::create(resetSpMid)});
+}
+
+// Frames of an effect; a missing sheet leaves the holder empty for the effect's length.
+engine::FiniteTimeAction* frames(const char* prefix, int first, int count, float delay) {
+    engine::Animation* animation = MFUtils::createAni(prefix, first, count, delay, 4, 1);
+    if (engine::Animate* animate = animation ? engine::Animate::create(animation) : nullptr) return animate;
+    return engine::DelayTime::create(delay * static_cast<float>(count));
+}
+
+} // namespace
+
+gameMainLayer* gameMainLayer::create(const MFGateConf* gate, const battle::BoardFile* board) {
+    if (!gate) {
+        ENGINE_LOGW("battle: no gate record, no battle");
+        return nullptr;
+    }
+    auto* layer = new gameMainLayer();
+    if (!layer->init(gate, board)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+gameMainLayer::~gameMainLayer() = default;
+
+bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board) {
+    if (!Layer::init()) return false;
+    auto& random = engine::Random::instance();
+    random.srand48(static_cast<long>(engine::Clock::instance().now()));
+    NBLayerStack::hideMapForBattle();
+    NWAudioManager::playBGMusic(
+        formatted("music/music_fight_%d.mp3", static_cast<int>(random.lrand48() % 2 + 1)), true);
+    m_gateConf = gate;
+    const engine::Size design = engine::Director::instance().winSize();
+    m_designWidth = static_cast<float>(static_cast<int>(design.width));
+    m_designHeight = static_cast<float>(static_cast<int>(design.height));
+
+    battle::BoardLayout layout = board ? board->layout : battle::boardLayoutOf(*gate);
+    layout.gateId = gate->m_ID;
+    layout.change = gate->m_change;
+    layout.hasChest = layout.hasChest || gate->m_hasChestGoal;
+    m_model =
+        std::make_unique<battle::BoardModel>(layout, battle::BoardConfig{m_designWidth, m_designHeight});
+
+    addChild(NBSwaltLayer::create(kSwallowPriority), 0);
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
+    addBackgrounds();
+    initMatrixBg();
+    initMatrixBing();
+    if (board)
+        m_model->placeTiles(board->tiles);
+    else
+        m_model->start();
+    playEvents();
+    // Hand-placed tiles are shown at once; empty cells fill on the first step.
+    if (board)
+        for (int index = 0; index < battle::kCellCount; ++index) {
+            const battle::Tile& tile = m_model->tileAt(index);
+            if (tile.present()) placeTile(addTile(index, tile.kind, static_cast<int>(tile.mode)), index);
+        }
+
+    scheduleUpdate();
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+void gameMainLayer::addBackgrounds() {
+    const float top = (m_designHeight - 960) * 0.5f;
+    if (engine::Sprite* bottom = MFUtils::create("game_bottom_bg", 2)) {
+        bottom->setAnchorPoint({0.5f, 0});
+        bottom->setPosition(320, 0);
+        addChild(bottom, kZBoardBg);
+    }
+    auto& random = engine::Random::instance();
+    int number = m_gateConf->m_gateType == MFGateConf::kAdventureGate
+                     ? static_cast<int>(random.lrand48() % 6 + 1)
+                     : m_gateConf->m_belongMissionId;
+    engine::Sprite* background = MFUtils::create(formatted("fight_bg_%d", number), 2);
+    if (!background) {
+        ENGINE_LOGW("gate %d: no background fight_bg_%d, showing fight_bg_1", m_gateConf->m_ID, number);
+        background = MFUtils::create("fight_bg_1", 2);
+    }
+    const engine::Vec2 backgroundPosition{320, top + 700};
+    m_fightTitle = MFUtils::create("game_fight_title", 2);
+    if (!m_fightTitle) m_fightTitle = engine::Sprite::create(); // the HUD hides it for gates with goals
+    m_fightTitle->setScale(1.3f);
+    if (background) {
+        background->setAnchorPoint({0.5f, 0});
+        background->setPosition(backgroundPosition);
+        addChild(background, kZFightBg);
+        m_fightTitle->setPosition(background->getContentSize().width / 2, 300);
+        background->addChild(m_fightTitle);
+    } else {
+        m_fightTitle->setPosition(backgroundPosition.x, backgroundPosition.y + 300);
+        addChild(m_fightTitle, kZFightBg);
+    }
+}
+
+void gameMainLayer::initMatrixBg() {
+    for (int index = 0; index < battle::kCellCount; ++index) {
+        if (m_model->cellValue(index) == battle::kCellHole) continue;
+        if (engine::Sprite* cell = MFUtils::create("item_bg", 2)) {
+            cell->setPosition(centreOf(index));
+            addChild(cell, kZBoardBg);
+        }
+    }
+}
+
+void gameMainLayer::initMatrixBing() {
+    for (int index = 0; index < battle::kCellCount; ++index) {
+        if (!m_model->hasIce(index)) continue;
+        engine::Sprite* ice = MFUtils::create("ice", 2);
+        if (!ice) continue;
+        ice->setPosition(centreOf(index));
+        ice->setOpacity(60);
+        ice->runAction(engine::FadeTo::create(0.8f, 255));
+        addChild(ice, kZIce);
+        m_iceMatrix[index] = ice;
+    }
+}
+
+engine::Vec2 gameMainLayer::centreOf(int index) const {
+    return m_model->positionOfItem(battle::rowOf(index), battle::colOf(index));
+}
+
+bool gameMainLayer::isAnimating() const {
+    for (MFHeroSprite* tile : m_matrix) {
+        if (!tile) continue;
+        for (int tag : kBoardTags)
+            if (tile->getActionByTag(tag)) return true;
+    }
+    return false;
+}
+
+bool gameMainLayer::setTraceFile(const std::string& path) {
+    m_traceFile.reset(std::fopen(path.c_str(), "w"));
+    if (!m_traceFile) {
+        ENGINE_LOGW("trace file %s cannot be written", path.c_str());
+        m_trace = {};
+        return false;
+    }
+    m_trace = battle::TraceWriter(m_traceFile.get());
+    return true;
+}
+
+void gameMainLayer::writeDump() const {
+    if (m_dumpFile.empty()) return;
+    std::ofstream out(m_dumpFile);
+    out << battle::dumpBoardJson(*m_model) << '\n';
+    if (!out) ENGINE_LOGW("board dump %s cannot be written", m_dumpFile.c_str());
+}
+
+void gameMainLayer::onExit() {
+    writeDump();
+    Layer::onExit();
+}
+
+void gameMainLayer::refalsh() {
+    m_model->refalsh();
+    playEvents();
+}
+
+void gameMainLayer::removeShan() {
+    m_model->removeShan();
+    playEvents();
+}
+
+// ---- the step and the touches ----
+
+void gameMainLayer::update(float) {
+    // Nothing moves on while a tile still shows a board animation.
+    if (isAnimating()) {
+        m_isIdle = false;
+        return;
+    }
+    m_model->step();
+    playEvents();
+    m_isIdle = !isAnimating() && m_model->isIdle();
+}
+
+bool gameMainLayer::onTouchBegan(const engine::Touch& touch) {
+    const bool claimed = m_model->touchBegin(convertTouchToNodeSpace(touch));
+    playEvents();
+    return claimed;
+}
+
+void gameMainLayer::onTouchMoved(const engine::Touch& touch) {
+    m_model->touchMove(convertTouchToNodeSpace(touch));
+    playEvents();
+}
+
+void gameMainLayer::playEvents() {
+    // Playing an event may not add events, but the listener may call back into the model.
+    std::vector<BoardEvent> events = m_model->events();
+    m_model->clearEvents();
+    m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), events);
+    for (const BoardEvent& event : events) {
+        play(event);
+        if (m_listener) m_listener(event);
+    }
+}
+
+void gameMainLayer::play(const BoardEvent& event) {
+    switch (event.type) {
+    case BoardEventType::TileDealt:
+        dealTile(event);
+        break;
+    case BoardEventType::Reshuffled:
+        clearTiles();
+        break;
+    case BoardEventType::Selected:
+        showSelection(event.cell);
+        break;
+    case BoardEventType::SelectionCleared:
+        removeChildByTag(kTagSelection);
+        break;
+    case BoardEventType::Swapped:
+        swapTiles(event, false);
+        break;
+    case BoardEventType::SwappedBack:
+        swapTiles(event, true);
+        break;
+    case BoardEventType::SpecialCreated:
+        if (MFHeroSprite* tile = m_matrix[event.cell]) {
+            tile->setDisplayMode(static_cast<DisplayMode>(event.mode));
+            showSpecial(tile);
+        }
+        break;
+    case BoardEventType::TileExploding:
+        explodeSushi(event);
+        break;
+    case BoardEventType::Streak:
+        if (static_cast<DisplayMode>(event.mode) == DisplayMode::LineH)
+            explodeSpecialH(centreOf(event.cell));
+        else
+            explodeSpecialV(centreOf(event.cell));
+        break;
+    case BoardEventType::Bolt:
+        playBolt(event.from, event.cell);
+        break;
+    case BoardEventType::BombDetonated:
+        playBomb(event.cell);
+        break;
+    case BoardEventType::TileRemoved:
+        sushiMoveAndRo(event);
+        break;
+    case BoardEventType::IceBroken:
+        breakIce(event.cell);
+        break;
+    case BoardEventType::Combo:
+        showCombo(event.combo);
+        break;
+    case BoardEventType::Sound:
+        for (int i = 0; i < event.count; ++i)
+            NWAudioManager::playEffect(event.sound, true);
+        break;
+    case BoardEventType::Fell:
+        fallTile(event);
+        break;
+    case BoardEventType::DroppedIn:
+        dropTile(event);
+        break;
+    case BoardEventType::HintNudge:
+        nudgeTile(event);
+        break;
+    default: // the fight, HUD and insect read the rest through the listener
+        break;
+    }
+}
+
+// ---- tiles ----
+
+MFHeroSprite* gameMainLayer::addTile(int index, int kind, int mode) {
+    MFHeroSprite* tile = MFHeroSprite::create(battle::rowOf(index), battle::colOf(index), kind,
+                                              static_cast<DisplayMode>(mode));
+    addChild(tile, kZTile, kTagTileBase + index);
+    m_matrix[index] = tile;
+    showSpecial(tile);
+    return tile;
+}
+
+void gameMainLayer::placeTile(MFHeroSprite* tile, int index) {
+    tile->setPosition(centreOf(index));
+}
+
+void gameMainLayer::dealTile(const BoardEvent& event) {
+    MFHeroSprite* tile = addTile(event.cell, event.kind, event.mode);
+    placeTile(tile, event.cell);
+    tile->setOpacity(60);
+    tile->runAction(engine::FadeTo::create(event.duration, 255));
+}
+
+void gameMainLayer::clearTiles() {
+    for (MFHeroSprite*& tile : m_matrix) {
+        if (tile) tile->removeFromParent();
+        tile = nullptr;
+    }
+}
+
+void gameMainLayer::showSelection(int index) {
+    removeChildByTag(kTagSelection);
+    // Without its picture the marker still marks the selection for whoever looks for tag 986.
+    engine::Sprite* marker = MFUtils::createShan(1);
+    if (!marker) marker = engine::Sprite::create();
+    marker->setPosition(centreOf(index));
+    addChild(marker, kZTop, kTagSelection);
+}
+
+void gameMainLayer::swapTiles(const BoardEvent& event, bool back) {
+    MFHeroSprite* source = m_matrix[event.from];
+    MFHeroSprite* dest = m_matrix[event.cell];
+    if (!source || !dest) return;
+    const engine::Vec2 a = centreOf(event.from), b = centreOf(event.cell);
+    const float leg = back ? event.duration / 2 : event.duration;
+    if (back) {
+        source->runAction(
+            tagged(engine::Sequence::create({engine::MoveTo::create(leg, b), engine::MoveTo::create(leg, a)}),
+                   battle::kTagSwap));
+        dest->runAction(
+            tagged(engine::Sequence::create({engine::MoveTo::create(leg, a), engine::MoveTo::create(leg, b)}),
+                   battle::kTagSwap));
+        return;
+    }
+    source->runAction(tagged(engine::MoveTo::create(leg, b), battle::kTagSwap));
+    dest->runAction(tagged(engine::MoveTo::create(leg, a), battle::kTagSwap));
+    std::swap(m_matrix[event.from], m_matrix[event.cell]);
+    source->setCell(battle::rowOf(event.cell), battle::colOf(event.cell));
+    source->setTag(kTagTileBase + event.cell);
+    dest->setCell(battle::rowOf(event.from), battle::colOf(event.from));
+    dest->setTag(kTagTileBase + event.from);
+}
+
+void gameMainLayer::showSpecial(MFHeroSprite* tile) {
+    const DisplayMode mode = tile->getDisplayMode();
+    if (pulses(mode)) tile->runAction(specialPulse());
+    if (mode != DisplayMode::TuanBomb) return;
+    if (engine::Sprite* sparkle = MFUtils::createParAndType("par_tuan_shan.plist", 1)) {
+        sparkle->setScale(0.5f);
+        sparkle->setPosition(tile->getContentSize().width / 2, tile->getContentSize().height / 2);
+        tile->addChild(sparkle, 40);
+    }
+}
+
+void gameMainLayer::explodeSushi(const BoardEvent& event) {
+    MFHeroSprite* tile = m_matrix[event.cell];
+    if (!tile) return;
+    tile->stopAllActions();
+    const float d = event.delay;
+    if (engine::Sprite* holder = MFUtils::create("onePoint", 2)) {
+        engine::Vec2 at = tile->getPosition();
+        if (tile->getAnchorPoint().y == 0) at.y += tile->getContentSize().height / 2;
+        holder->setPosition(at);
+        addChild(holder, kZEffectHolder);
+        switch (event.acType) {
+        case battle::kAcBlastHit:
+            holder->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(d + 0.3f), engine::RemoveSelf::create()}));
+            break;
+        case battle::kAcGroupBombHit:
+            holder->setScale(1.04f);
+            holder->runAction(engine::Sequence::create({engine::DelayTime::create(d + 0.3f),
+                                                        frames("bomb_type_2_", 1, 7, 0.08f),
+                                                        engine::RemoveSelf::create()}));
+            break;
+        default:
+            holder->setScale(1.04f);
+            holder->runAction(
+                tagged(engine::Sequence::create(
+                           {engine::DelayTime::create(d),
+                            frames(event.acType == battle::kAcBombHit ? "bomb_type_3_" : "bomb_type_1_", 1, 7,
+                                   0.08f),
+                            engine::RemoveSelf::create()}),
+                       battle::kTagRemoval));
+            break;
+        }
+    }
+    reorderChild(tile, kZTileRemoving);
+    if (event.kind == battle::kKindBomb || event.kind == battle::kKindSkill) {
+        tile->runAction(tagged(engine::DelayTime::create(d + event.duration), battle::kTagRemoval));
+        return;
+    }
+    const int angle = event.angle;
+    tile->runAction(tagged(engine::Sequence::create({engine::DelayTime::create(d),
+                                                     engine::CallFuncN::create([angle](engine::Node* node) {
+                                                         node->setVisible(false);
+                                                         node->setScale(0.6f);
+                                                         node->setRotation(node->getRotation() + angle);
+                                                     }),
+                                                     engine::DelayTime::create(event.duration)}),
+                           battle::kTagRemoval));
+}
+
+void gameMainLayer::sushiMoveAndRo(const BoardEvent& event) {
+    MFHeroSprite* tile = m_matrix[event.cell];
+    m_matrix[event.cell] = nullptr;
+    if (!tile) return;
+    if (event.kind == battle::kKindBomb || event.kind == battle::kKindSkill) {
+        tile->removeFromParent();
+        return;
+    }
+    tile->setVisible(true);
+    tile->setDisplayMode(DisplayMode::TuanBomb);
+    const engine::Vec2 gauge{320, (m_designHeight - 960) * 0.5f + 680};
+    tile->runAction(
+        engine::Sequence::create({engine::Spawn::create({engine::MoveTo::create(event.duration, gauge),
+                                                         engine::RotateBy::create(event.duration, -180)}),
+                                  engine::RemoveSelf::create()}));
+}
+
+void gameMainLayer::explodeSpecialH(engine::Vec2 p) {
+    for (float direction : {-1.f, 1.f}) {
+        engine::Sprite* streak = engine::Sprite::createWithSpriteFrameName("speed_line0000.png");
+        if (!streak) return;
+        streak->setPosition(p);
+        addChild(streak, kZStreak);
+        streak->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.3f, 2, 1),
+                                      engine::MoveTo::create(0.6f, {p.x + direction * m_designWidth, p.y}),
+                                      engine::RemoveSelf::create()}));
+    }
+}
+
+void gameMainLayer::explodeSpecialV(engine::Vec2 p) {
+    for (float direction : {-1.f, 1.f}) {
+        engine::Sprite* streak = engine::Sprite::createWithSpriteFrameName("speed_line_yellow0000.png");
+        if (!streak) return;
+        streak->setRotation(90);
+        streak->setPosition(p);
+        addChild(streak, kZStreak);
+        streak->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.3f, 2, 1),
+                                      engine::MoveTo::create(0.6f, {p.x, p.y + direction * m_designHeight}),
+                                      engine::RemoveSelf::create()}));
+    }
+}
+
+void gameMainLayer::playBolt(int from, int to) {
+    engine::Sprite* bolt = engine::Sprite::createWithSpriteFrameName("lanseshandianlian0001.png");
+    if (!bolt || bolt->getContentSize().height <= 0) return;
+    const engine::Vec2 a = centreOf(from), b = centreOf(to);
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float degrees = std::atan2(dy, dx) * 180 / std::numbers::pi_v<float>;
+    bolt->setAnchorPoint({0.5f, 1});
+    bolt->setPosition(a);
+    bolt->setRotation(270 - degrees);
+    bolt->setScale(1.5f, std::hypot(dx, dy) / bolt->getContentSize().height);
+    addChild(bolt, kZBombEffect);
+    if (engine::Animation* animation = MFUtils::createAni("lanseshandianlian", 1, 4, 0.1f, 4, 1))
+        if (engine::Animate* animate = engine::Animate::create(animation))
+            bolt->runAction(engine::RepeatForever::create(animate));
+    bolt->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.4f), engine::RemoveSelf::create()}));
+}
+
+void gameMainLayer::playBomb(int index) {
+    if (MFHeroSprite* tile = m_matrix[index]) tile->setVisible(false);
+    if (engine::Sprite* burst = MFUtils::createParAndType("par_BombBomb.plist", 1)) {
+        burst->setPosition(centreOf(index));
+        addChild(burst, kZBombEffect);
+        burst->runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.3f), engine::RemoveSelf::create()}));
+    }
+}
+
+void gameMainLayer::breakIce(int index) {
+    engine::Sprite* ice = m_iceMatrix[index];
+    m_iceMatrix[index] = nullptr;
+    if (!ice) return;
+    if (engine::Sprite* holder = MFUtils::create("onePoint", 2)) {
+        holder->setScale(2.1667f);
+        holder->setPosition(ice->getPosition());
+        addChild(holder, kZIceBreak);
+        holder->runAction(
+            engine::Sequence::create({frames("Light1", 3, 14, 0.04f), engine::RemoveSelf::create()}));
+    }
+    ice->removeFromParent();
+}
+
+void gameMainLayer::showCombo(int combo) {
+    engine::Sprite* picture = MFUtils::create(formatted("lianji_sp_%d", combo - 2), 2);
+    if (!picture) return;
+    picture->setPosition(320, m_designHeight / 2);
+    picture->setScale(4);
+    addChild(picture, kZCombo);
+    picture->runAction(engine::Sequence::create(
+        {engine::EaseElasticOut::create(engine::ScaleTo::create(0.3f, 1)), engine::DelayTime::create(0.4f),
+         engine::FadeTo::create(0.5f, 80), engine::RemoveSelf::create()}));
+}
+
+void gameMainLayer::fallTile(const BoardEvent& event) {
+    MFHeroSprite* tile = m_matrix[event.from];
+    m_matrix[event.from] = nullptr;
+    m_matrix[event.cell] = tile;
+    if (!tile) return;
+    tile->stopAllActions();
+    // A fall can cut a deal's fade-in or a pulse short: the tile lands whole and pulses on.
+    tile->setOpacity(255);
+    tile->setScale(1);
+    resetSp(tile);
+    tile->setCell(battle::rowOf(event.cell), battle::colOf(event.cell));
+    tile->setTag(kTagTileBase + event.cell);
+    tile->runAction(
+        tagged(engine::Sequence::create({landing(event.duration - 0.25f, centreOf(event.cell), 0.15f),
+                                         engine::CallFuncN::create([](engine::Node* node) {
+                                             auto* landed = static_cast<MFHeroSprite*>(node);
+                                             if (pulses(landed->getDisplayMode()))
+                                                 landed->runAction(specialPulse());
+                                         })}),
+               battle::kTagFall));
+}
+
+void gameMainLayer::dropTile(const BoardEvent& event) {
+    MFHeroSprite* tile = addTile(event.cell, event.kind, event.mode);
+    const engine::Vec2 centre = centreOf(event.cell);
+    tile->setPosition(centre.x, event.distance + centre.y);
+    tile->runAction(tagged(landing(event.duration - 0.4f, centre, 0.3f), battle::kTagDropIn));
+}
+
+void gameMainLayer::nudgeTile(const BoardEvent& event) {
+    MFHeroSprite* tile = m_matrix[event.cell];
+    if (!tile) return;
+    tile->runAction(tagged(engine::Sequence::create({engine::DelayTime::create(event.delay),
+                                                     engine::MoveBy::create(0.1f, {0, 15}),
+                                                     engine::MoveBy::create(0.1f, {0, -15})}),
+                           battle::kTagHint));
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The battle of one gate: the board's nodes over the board model. Every frame the step waits
+// until no tile runs a board action (tags 101-105), then steps the model and plays what it
+// reports: deals, swaps, falls, drop-ins, removals with their effects, specials, ice, combos,
+// hints and sounds. The fight, the HUD and the insect attach through the board listener.
+// Main thread only.
+#include "battle/model/BoardModel.h"
+#include "battle/model/TraceWriter.h"
+
+#include "engine/scene/Layer.h"
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+class MFGateConf;
+class MFHeroSprite;
+
+namespace battle {
+struct BoardFile;
+}
+namespace engine {
+class Sprite;
+}
+
+class gameMainLayer : public engine::Layer {
+  public:
+    // Stacking order and tags the battle's parts share.
+    enum Z : int {
+        kZSky = -1,
+        kZBoardBg = 0,
+        kZButtons = 2,
+        kZEffectHolder = 4,
+        kZTile = 6,
+        kZIce = 8,
+        kZStreak = 10,
+        kZIceBreak = 31,
+        kZBombEffect = 70,
+        kZFightBg = 200,
+        kZFighters = 202,
+        kZBarBg = 240,
+        kZHudLabels = 305,
+        kZInsect = 306,
+        kZTileRemoving = 400,
+        kZCombo = 450,
+        kZGoals = 500,
+        kZGuide = 800,
+        kZTop = 1000,
+    };
+    static constexpr int kTagTileBase = 100000;
+    static constexpr int kTagSelection = 986;
+    static constexpr int kTouchPriority = -400;
+    static constexpr int kSwallowPriority = -388;
+
+    using BoardListener = std::function<void(const battle::BoardEvent&)>;
+
+    // The battle of `gate`; with `board` its cells, ice and tiles replace the gate's deal.
+    // Null (logged) for a null gate.
+    static gameMainLayer* create(const MFGateConf* gate, const battle::BoardFile* board = nullptr);
+    ~gameMainLayer() override;
+
+    battle::BoardModel& model() { return *m_model; }
+    const battle::BoardModel& model() const { return *m_model; }
+    const MFGateConf* gateConf() const { return m_gateConf; }
+    // The tile node of a cell, or null.
+    MFHeroSprite* tileAt(int index) const { return m_matrix[index]; }
+    engine::Sprite* iceAt(int index) const { return m_iceMatrix[index]; }
+    engine::Sprite* fightTitle() const { return m_fightTitle; }
+    engine::Vec2 positionOfItem(int row, int col) const { return m_model->positionOfItem(row, col); }
+    // Touches are taken: no tile runs a board action and the model is idle.
+    bool isIdle() const { return m_isIdle; }
+    // Some tile of the board runs an action with a tag 101-105.
+    bool isAnimating() const;
+
+    // Every board event, after the board has shown it: the fight, HUD and insect hook in here.
+    void setBoardListener(BoardListener listener) { m_listener = std::move(listener); }
+    // `--trace`: one JSON line per event into the file; false (logged) when it cannot be opened.
+    bool setTraceFile(const std::string& path);
+    // `--dump-board`: the board as JSON is written there when the battle leaves the stage.
+    void setDumpFile(std::string path) { m_dumpFile = std::move(path); }
+
+    // Operations the buttons and items use.
+    void refalsh();
+    void removeShan();
+    void setTouchMode(int mode) { m_model->setTouchMode(mode); }
+
+    void update(float dt) override;
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onExit() override;
+
+  private:
+    bool init(const MFGateConf* gate, const battle::BoardFile* board);
+    void addBackgrounds();
+    void initMatrixBg();
+    void initMatrixBing();
+    void playEvents();
+    void play(const battle::BoardEvent& event);
+
+    engine::Vec2 centreOf(int index) const;
+    MFHeroSprite* addTile(int index, int kind, int mode);
+    void placeTile(MFHeroSprite* tile, int index);
+    void dealTile(const battle::BoardEvent& event);
+    void showSelection(int index);
+    void swapTiles(const battle::BoardEvent& event, bool back);
+    void showSpecial(MFHeroSprite* tile);
+    void explodeSushi(const battle::BoardEvent& event);
+    void sushiMoveAndRo(const battle::BoardEvent& event);
+    void explodeSpecialH(engine::Vec2 p);
+    void explodeSpecialV(engine::Vec2 p);
+    void playBolt(int from, int to);
+    void playBomb(int index);
+    void breakIce(int index);
+    void showCombo(int combo);
+    void fallTile(const battle::BoardEvent& event);
+    void dropTile(const battle::BoardEvent& event);
+    void nudgeTile(const battle::BoardEvent& event);
+    void clearTiles();
+    void writeDump() const;
+
+    std::unique_ptr<battle::BoardModel> m_model;
+    const MFGateConf* m_gateConf = nullptr;
+    std::array<MFHeroSprite*, battle::kCellCount> m_matrix{}; // children of the layer
+    std::array<engine::Sprite*, battle::kCellCount> m_iceMatrix{};
+    float m_designWidth = 640;
+    float m_designHeight = 960;
+    bool m_isIdle = true;
+    engine::Sprite* m_fightTitle = nullptr;
+
+    BoardListener m_listener;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_traceFile{nullptr, &std::fclose};
+    battle::TraceWriter m_trace;
+    std::string m_dumpFile;
+};

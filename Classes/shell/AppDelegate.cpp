@@ -1,0 +1,61 @@
+#include "shell/AppDelegate.h"
+
+#include "platform/NWAudioManager.h"
+#include "shell/XYSceneControll.h"
+
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+
+AppDelegate::AppDelegate(FirstScene firstScene) : m_firstScene(std::move(firstScene)) {}
+
+AppDelegate::~AppDelegate() {
+    engine::AudioEngine::instance().end();
+}
+
+engine::Size AppDelegate::designSizeFor(const engine::Size& frame) {
+    const float w = frame.width, h = frame.height;
+    if (w / 640 > h / 960) return {w * 960 / h, 960};
+    return {640, h * 640 / w};
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::instance();
+    director.setAnimationInterval(1.0 / 60);
+    const engine::Size frame = director.framePixels();
+
+    engine::FileUtils::instance().setSearchPaths({"w640"});
+    director.setContentScaleFactor(1.3f);
+
+    const engine::Size design = designSizeFor(frame);
+    director.setDesignResolution(design.width, design.height);
+    XYSceneControll::getInstance()->setDesignSize(design);
+    ENGINE_LOGI("screen %gx%g pixels, design size %gx%g, search path w640 under %s", frame.width,
+                frame.height, design.width, design.height,
+                engine::FileUtils::instance().resourceRoot().c_str());
+
+    NWAudioManager::preloadBackgroundMusic("music/music_login_bg.mp3");
+    NWAudioManager::preloadBackgroundMusic("music/music_index_bg.mp3");
+
+    engine::Scene* first = m_firstScene ? m_firstScene() : nullptr;
+    if (!first) {
+        ENGINE_LOGE("no first scene to run");
+        return false;
+    }
+    director.runWithScene(first);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::instance().stopAnimation();
+    engine::AudioEngine::instance().pauseBackgroundMusic();
+    engine::AudioEngine::instance().pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::instance().startAnimation();
+    engine::AudioEngine::instance().resumeBackgroundMusic();
+    engine::AudioEngine::instance().resumeAllEffects();
+}

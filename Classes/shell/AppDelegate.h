@@ -1,0 +1,31 @@
+#pragma once
+// The application delegate: the launch sequence (frame rate, search path, content scale,
+// design resolution, music preload, first scene) and the background / foreground hooks.
+// Main thread only.
+#include "engine/base/Math.h"
+#include "engine/runtime/Application.h"
+
+#include <functional>
+
+namespace engine {
+class Scene;
+}
+
+class AppDelegate : public engine::Application {
+  public:
+    // Builds the scene launch runs first; the host picks it (loading screen, a battle, ...).
+    using FirstScene = std::function<engine::Scene*()>;
+
+    explicit AppDelegate(FirstScene firstScene);
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The design size for a screen of frame pixels: 640 wide or 960 high, the other side larger.
+    static engine::Size designSizeFor(const engine::Size& frame);
+
+  private:
+    FirstScene m_firstScene;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The game's standard text: the game font with a dark outline around every glyph, made by
+// stamping the label 73 times round a circle into a render texture under the plain label.
+// Anchor (0.5, 0.5); the content size is the outlined text's. Main thread only.
+#include "engine/scene/Node.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class LabelTTF;
+}
+
+class MFLabelTTF : public engine::Node {
+  public:
+    static constexpr const char* kFont = "conf/Lolita-V2.ttf";
+
+    // Outline black.
+    static MFLabelTTF* create(std::string_view text, float size, engine::Color3B colour);
+    static MFLabelTTF* createWithOut(std::string_view text, float size, engine::Color3B colour,
+                                     engine::Color3B outline);
+    using engine::Node::init;
+    bool init(std::string_view text, float size, engine::Color3B colour, engine::Color3B outline) {
+        return initWithString(text, size, colour, outline);
+    }
+    bool initWithString(std::string_view text, float size, engine::Color3B colour, engine::Color3B outline);
+
+    // Rebuilds with the new text at the stored (whole-number) size.
+    void setString(std::string_view text);
+    // Rebuilds at `size`; later rebuilds use its whole part.
+    void setFontSize(float size);
+    const std::string& getString() const { return m_text; }
+    int getFontSize() const { return m_fontSize; }
+    // The font used when the game font is not in the resources (the host names one).
+    static void setFallbackFont(std::string path);
+    // The game font, or the fallback when the game font is missing.
+    static const std::string& fontFile();
+
+    // The plain label on top of the outline.
+    engine::LabelTTF* getLabel() const { return m_label; }
+
+  private:
+    void build(float size);
+
+    int m_fontSize = 0;
+    engine::Color3B m_colour;
+    engine::Color3B m_outline{0, 0, 0};
+    std::string m_text;
+    engine::LabelTTF* m_label = nullptr; // a child
+};

@@ -1,0 +1,268 @@
+// The desktop game: a window (or headless), the resource pack, the saved store, and the
+// frame loop that also plays an input script for replays and screenshots.
+#include "ShowcaseScene.h"
+
+#include "battle/BattleLaunch.h"
+
+#include "shell/AppDelegate.h"
+#include "shell/MFLabelTTF.h"
+
+#include "engine/backend/Backend.h"
+#include "engine/backend/SdlAudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: tarrowind [options]
+  --res DIR          resource pack folder (default: "res" beside the executable)
+  --save DIR         folder of the saved store (default: $XDG_DATA_HOME/tarrowind)
+  --headless         no window: fixed 1/60 s frames, as fast as the machine allows
+  --frames N         run N frames, then exit
+  --screenshot FILE  write the last frame as a PNG when the run ends
+  --window WxH       window size in pixels (default 540x960)
+  --seed N           fix the random streams, so a run repeats exactly
+  --clock EPOCH      virtual clock starting at EPOCH seconds; it advances 1/60 s a frame
+  --input FILE       play an input script (touches, back key, background, screenshots)
+  --gate N           open the battle of gate N at once (headless: on a virtual clock)
+  --board FILE       with --gate: the board file's cells, ice and tiles instead of the deal
+  --dump-board FILE  with --gate: the board as JSON when the run ends
+  --trace FILE       with --gate: one JSON line per board event
+  --help             this text
+)";
+
+struct Options {
+    std::string res;
+    std::string save;
+    bool headless = false;
+    long frames = 0;
+    std::string screenshot;
+    int width = 540, height = 960;
+    std::optional<uint64_t> seed;
+    std::optional<double> clock;
+    std::string input;
+    BattleLaunch battle;
+};
+
+template <class T> bool parseNumber(std::string_view text, T& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+bool parseWindow(std::string_view text, int& w, int& h) {
+    const size_t x = text.find('x');
+    return x != std::string_view::npos && parseNumber(text.substr(0, x), w) &&
+           parseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+// Nullopt after printing what was wrong; `exitCode` says how to leave (0 for --help).
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
+    Options o;
+    exitCode = 2;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        bool ok = true;
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            exitCode = 0;
+            return std::nullopt;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--res") {
+            ok = value(v) && (o.res = v, true);
+        } else if (arg == "--save") {
+            ok = value(v) && (o.save = v, true);
+        } else if (arg == "--screenshot") {
+            ok = value(v) && (o.screenshot = v, true);
+        } else if (arg == "--input") {
+            ok = value(v) && (o.input = v, true);
+        } else if (arg == "--frames") {
+            ok = value(v) && parseNumber(v, o.frames) && o.frames > 0;
+        } else if (arg == "--window") {
+            ok = value(v) && parseWindow(v, o.width, o.height);
+        } else if (arg == "--seed") {
+            uint64_t seed = 0;
+            ok = value(v) && parseNumber(v, seed) && (o.seed = seed, true);
+        } else if (arg == "--gate") {
+            ok = value(v) && parseNumber(v, o.battle.gate) && o.battle.gate > 0;
+        } else if (arg == "--board") {
+            ok = value(v) && (o.battle.boardFile = v, true);
+        } else if (arg == "--dump-board") {
+            ok = value(v) && (o.battle.dumpBoardFile = v, true);
+        } else if (arg == "--trace") {
+            ok = value(v) && (o.battle.traceFile = v, true);
+        } else if (arg == "--clock") {
+            double epoch = 0;
+            ok = value(v) && parseNumber(v, epoch) && (o.clock = epoch, true);
+        } else {
+            std::fprintf(stderr, "tarrowind: unknown option %s\n%s", argv[i], kUsage);
+            return std::nullopt;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "tarrowind: %s needs a valid value\n%s", std::string(arg).c_str(), kUsage);
+            return std::nullopt;
+        }
+    }
+    // Headless frames outrun real time; the board's clock keeps pace with them instead.
+    if (o.battle.wanted() && o.headless && !o.clock) o.clock = engine::Clock::instance().now();
+    return o;
+}
+
+std::string besideExecutable(const char* name) {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(name) : (exe.parent_path() / name).string();
+}
+
+// A font of the system for text when the pack has no game font yet.
+void pickFallbackFont() {
+    for (const char* font : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                             "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"})
+        if (std::filesystem::exists(font)) {
+            MFLabelTTF::setFallbackFont(font);
+            return;
+        }
+}
+
+// The scene launch opens: the battle of "--gate N", or else the first screen.
+BattleLaunch battleLaunch;
+
+engine::Scene* firstScene() {
+    return battleLaunch.wanted() ? createBattleScene(battleLaunch) : createShowcaseScene();
+}
+
+void playEvent(const engine::InputEvent& event) {
+    engine::Director& director = engine::Director::instance();
+    using Kind = engine::InputEvent::Kind;
+    switch (event.kind) {
+    case Kind::Down:
+        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Began, event.point);
+        break;
+    case Kind::Move:
+        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Moved, event.point);
+        break;
+    case Kind::Up:
+        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Ended, event.point);
+        break;
+    case Kind::Back:
+        director.handleBackKey();
+        break;
+    case Kind::Background:
+        director.enterBackground();
+        break;
+    case Kind::Foreground:
+        director.enterForeground();
+        break;
+    case Kind::Screenshot:
+        break; // taken after the frame is drawn
+    }
+}
+
+// Steps frames until the director ends or the frame count is reached; script events of a
+// frame come before it, its screenshots after it is drawn.
+void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend) {
+    engine::Director& director = engine::Director::instance();
+    const double interval = director.animationInterval();
+    using SteadyClock = std::chrono::steady_clock;
+    auto last = SteadyClock::now();
+    size_t next = 0;
+    for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
+        size_t shotsFrom = next;
+        for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
+            playEvent(script.events[next]);
+        float dt = float(interval);
+        if (backend.realTime()) {
+            std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));
+            const auto now = SteadyClock::now();
+            dt = float(std::min(std::chrono::duration<double>(now - last).count(), 0.25));
+            last = now;
+        }
+        if (options.clock) engine::Clock::instance().advance(interval);
+        director.step(dt);
+        for (; shotsFrom < next; ++shotsFrom)
+            if (script.events[shotsFrom].kind == engine::InputEvent::Kind::Screenshot)
+                backend.writeScreenshot(script.events[shotsFrom].path);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    const std::optional<Options> options = parseOptions(argc, argv, exitCode);
+    if (!options) return exitCode;
+    battleLaunch = options->battle;
+
+    engine::InputScript script;
+    if (!options->input.empty()) {
+        std::string error;
+        auto loaded = engine::InputScript::load(options->input, error);
+        if (!loaded) {
+            std::fprintf(stderr, "tarrowind: input script %s: %s\n", options->input.c_str(), error.c_str());
+            return 2;
+        }
+        script = std::move(*loaded);
+    }
+
+    const std::string res = options->res.empty() ? besideExecutable("res") : options->res;
+    if (!std::filesystem::is_directory(res))
+        ENGINE_LOGW("resource pack %s is missing; pictures drawn in place", res.c_str());
+    engine::FileUtils::instance().setResourceRoot(res);
+    if (!options->save.empty()) engine::KeyValueStore::setDefaultDirectory(options->save);
+    if (options->seed) engine::Random::instance().fixSeed(*options->seed);
+    if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
+    pickFallbackFont();
+
+    engine::BackendConfig config;
+    config.kind = options->headless ? engine::BackendKind::Headless : engine::BackendKind::Desktop;
+    config.windowWidth = options->width;
+    config.windowHeight = options->height;
+    std::unique_ptr<engine::Backend> backend = engine::Backend::create(config);
+    if (!backend) {
+        std::fprintf(stderr, "tarrowind: no %s display (see the log above)\n",
+                     options->headless ? "headless" : "window");
+        return 1;
+    }
+    if (backend->kind() == engine::BackendKind::Desktop)
+        engine::AudioEngine::setInstance(std::make_unique<engine::SdlAudioEngine>());
+
+    engine::Director& director = engine::Director::instance();
+    director.setBackend(backend.get());
+    int result = 0;
+    {
+        AppDelegate app(firstScene);
+        director.setApplication(&app);
+        if (app.applicationDidFinishLaunching()) {
+            runFrames(*options, script, *backend);
+            if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
+        } else {
+            result = 1;
+        }
+        director.purge();
+        director.setApplication(nullptr);
+    }
+    engine::AudioEngine::setInstance(nullptr);
+    director.setBackend(nullptr);
+    return result;
+}

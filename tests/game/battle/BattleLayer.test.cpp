@@ -1,0 +1,194 @@
+#include "game/battle/BattleSupport.h"
+
+#include "engine/actions/ActionInterval.h"
+
+#include <algorithm>
+
+using namespace battletest;
+
+namespace {
+
+// No line anywhere; swapping (0,2) with (0,3) lines up three kind-0 tiles at the bottom left.
+const std::string kLineBoard = R"(
+0 1 2 3 4 5 0
+2 3 4 5 0 1 2
+4 5 0 1 2 3 4
+0 1 2 3 4 5 0
+2 3 4 5 0 1 2
+4 5 1 4 2 3 4
+0 0 3 0 4 5 1
+)";
+
+std::string withRows(std::string row1, std::string row0) {
+    std::string board = kLineBoard;
+    const auto rows = board.rfind("4 5 1 4 2 3 4");
+    return board.replace(rows, board.size() - rows, row1 + "\n" + row0 + "\n");
+}
+
+class BattleLayer : public BattleTest {
+  protected:
+    std::vector<BoardEvent> log;
+
+    gameMainLayer* openLogged(const std::string& board) {
+        open(board);
+        layer->setBoardListener([this](const BoardEvent& e) { log.push_back(e); });
+        return layer;
+    }
+    int count(BoardEventType type) const {
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; }));
+    }
+    const BoardEvent* first(BoardEventType type) const {
+        auto it =
+            std::find_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; });
+        return it == log.end() ? nullptr : &*it;
+    }
+};
+
+} // namespace
+
+TEST_F(BattleLayer, OpensTheGateWithMusicCellsAndTilesFadingIn) {
+    gate.m_fillV[0] = 0;  // the top-left cell is a hole
+    gate.m_fillB[48] = 1; // ice on the bottom-right cell
+    open();
+    EXPECT_EQ(audio->count("playBackgroundMusic music/music_fight_1.mp3 loop") +
+                  audio->count("playBackgroundMusic music/music_fight_2.mp3 loop"),
+              1u);
+    EXPECT_EQ(layer->tileAt(indexOf(6, 0)), nullptr);
+    ASSERT_NE(layer->tileAt(indexOf(0, 0)), nullptr);
+    EXPECT_EQ(layer->tileAt(indexOf(0, 0))->getOpacity(), 60);
+    EXPECT_NEAR(layer->tileAt(indexOf(0, 0))->getPositionX(), 92, 0.01f);
+    EXPECT_NEAR(layer->tileAt(indexOf(0, 6))->getPositionX(), 548, 0.01f);
+    frames(60);
+    EXPECT_EQ(layer->tileAt(indexOf(0, 0))->getOpacity(), 255);
+    expectNodesShowTheModel();
+    if (engine::Sprite* ice = layer->iceAt(indexOf(0, 6))) {
+        EXPECT_EQ(ice->getOpacity(), 255);
+    }
+}
+
+TEST_F(BattleLayer, GateWithoutMissionStillHasItsTitle) {
+    gate.m_belongMissionId = 0;
+    open();
+    ASSERT_NE(layer->fightTitle(), nullptr);
+    EXPECT_NE(layer->fightTitle()->getParent(), nullptr);
+}
+
+TEST_F(BattleLayer, SelectThenSwapWithoutLineSwapsBack) {
+    openLogged(kLineBoard);
+    frames(2);
+    tap(6, 0);
+    engine::Node* marker = layer->getChildByTag(gameMainLayer::kTagSelection);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getPosition(), centre(6, 0));
+    EXPECT_EQ(marker->getZOrder(), gameMainLayer::kZTop);
+
+    MFHeroSprite* left = layer->tileAt(indexOf(6, 0));
+    MFHeroSprite* right = layer->tileAt(indexOf(6, 1));
+    tap(6, 1);
+    EXPECT_EQ(layer->getChildByTag(gameMainLayer::kTagSelection), nullptr);
+    EXPECT_NE(left->getActionByTag(kTagSwap), nullptr);
+    EXPECT_FALSE(layer->isIdle());
+    frames(8); // after one leg of 0.15 s the tiles have traded places
+    EXPECT_NEAR(left->getPositionX(), centre(6, 1).x, 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(layer->tileAt(indexOf(6, 0)), left);
+    EXPECT_EQ(layer->tileAt(indexOf(6, 1)), right);
+    EXPECT_EQ(count(BoardEventType::SwappedBack), 1);
+    EXPECT_EQ(count(BoardEventType::RemovalPass), 0);
+    EXPECT_EQ(layer->model().srcIndex(), -1);
+    expectNodesShowTheModel();
+}
+
+TEST_F(BattleLayer, DragThatMakesALineCascadesToASettledBoard) {
+    openLogged(kLineBoard);
+    frames(2);
+    MFHeroSprite* gone = layer->tileAt(indexOf(0, 0));
+    drag(0, 3, 0, 2);
+    EXPECT_EQ(count(BoardEventType::Swapped), 1);
+    frames(12);
+    // The line's tiles are hidden, tagged and re-stacked above the board while they go.
+    EXPECT_EQ(gone->getZOrder(), gameMainLayer::kZTileRemoving);
+    EXPECT_NE(gone->getActionByTag(kTagRemoval), nullptr);
+    ASSERT_TRUE(settle());
+    const BoardEvent* pass = first(BoardEventType::RemovalPass);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->count, 3);
+    EXPECT_EQ(count(BoardEventType::DroppedIn), count(BoardEventType::TileRemoved));
+    EXPECT_GE(effectCount("music/music_miss.mp3"), 3u);
+    const BoardEvent* strike = first(BoardEventType::HeroStrike);
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(strike->count, 3);
+    EXPECT_TRUE(layer->model().isResting());
+    expectNodesShowTheModel();
+}
+
+TEST_F(BattleLayer, RowBlastClearsTheRowWithStreaksAndItsSound) {
+    openLogged(withRows("4 5 1 4 3 3 4", "H2 2 3 2 4 5 1"));
+    frames(2);
+    EXPECT_EQ(layer->tileAt(indexOf(0, 0))->getDisplayMode(), DisplayMode::LineH);
+    drag(0, 2, 0, 3);
+    ASSERT_TRUE(settle());
+    const BoardEvent* pass = first(BoardEventType::RemovalPass);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->count, 7);
+    EXPECT_EQ(count(BoardEventType::Streak), 1);
+    EXPECT_GE(effectCount("music/music_pai_miss.mp3"), 1u);
+    expectNodesShowTheModel();
+}
+
+TEST_F(BattleLayer, TappedBombClearsItsNeighbours) {
+    openLogged(withRows("4 5 1 4 2 3 4", "0 1 2 B 4 5 0"));
+    frames(2);
+    MFHeroSprite* bomb = layer->tileAt(indexOf(0, 3));
+    tap(0, 3);
+    EXPECT_FALSE(bomb->isVisible());
+    EXPECT_EQ(effectCount("music/music_bomb_click.mp3"), 1u);
+    ASSERT_TRUE(settle());
+    const BoardEvent* pass = first(BoardEventType::RemovalPass);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->count, 6);
+    expectNodesShowTheModel();
+}
+
+TEST_F(BattleLayer, ChestReachingTheBottomIsCollectedAndAnotherDropsIn) {
+    openLogged(withRows("4 C 1 4 2 3 4", "0 0 3 0 4 5 1"));
+    frames(2);
+    MFHeroSprite* chest = layer->tileAt(indexOf(1, 1));
+    ASSERT_EQ(chest->getImgIndex(), kKindChest);
+    drag(0, 3, 0, 2);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(count(BoardEventType::ChestCollected), 1);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const BoardEvent& e) {
+        return e.type == BoardEventType::TileRemoved && e.kind == kKindChest;
+    }));
+    int chests = 0;
+    for (int index = 0; index < kCellCount; ++index)
+        if (layer->tileAt(index) && layer->tileAt(index)->getImgIndex() == kKindChest) ++chests;
+    EXPECT_EQ(chests, 1);
+    expectNodesShowTheModel();
+}
+
+// The step waits for every board animation on the tile nodes, and for nothing else.
+TEST_F(BattleLayer, StepDoesNothingWhileATileRunsABoardAction) {
+    const std::string readyLine = withRows("4 5 1 4 2 3 4", "0 0 0 3 4 5 1");
+    for (int tag : {kTagDropIn, kTagRemoval, kTagSwap, kTagFall, kTagHint}) {
+        SCOPED_TRACE(tag);
+        open(readyLine);
+        auto* wait = engine::DelayTime::create(0.5f);
+        wait->setTag(tag);
+        layer->tileAt(indexOf(4, 4))->runAction(wait);
+        frames(25);
+        EXPECT_EQ(layer->model().frame(), 0);
+        EXPECT_FALSE(layer->model().tileAt(indexOf(0, 0)).removing);
+        frames(10);
+        EXPECT_GT(layer->model().frame(), 0);
+        EXPECT_TRUE(layer->model().tileAt(indexOf(0, 0)).removing ||
+                    !layer->model().tileAt(indexOf(0, 0)).present());
+        director.purge();
+    }
+    open(readyLine);
+    layer->tileAt(indexOf(4, 4))->runAction(engine::DelayTime::create(0.5f));
+    frames(1);
+    EXPECT_EQ(layer->model().frame(), 1);
+}
