@@ -121,7 +121,7 @@ TEST_F(HeadlessScene, SeventyThreeAdditiveStampsMakeARing) {
         target->visit(dot);
     }
     target->end();
-    target->getSprite()->getTexture()->setAntiAliasTexParameters();
+    target->getSprite()->getTexture()->setFilter(TextureFilter::Linear);
     target->setPosition(32, 32);
     scene->addChild(LayerColor::create({255, 255, 255, 255}));
     scene->addChild(target);
