@@ -107,6 +107,7 @@ void checkDuplicates(const char* file, const char* rootKey, const char* idKey, R
     if (!doc || !doc->isObject() || !(*doc)[rootKey].isArray()) return;
     const Json::Value& list = (*doc)[rootKey];
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        if (!list[i].isObject()) continue; // reported when the table was read
         JsonRead::ConfRecord record(list[i], file, static_cast<int>(i));
         int id = record.getInt(idKey);
         auto [it, fresh] = seen.emplace(id, fmt("%s record %u", file, i));
