@@ -61,11 +61,13 @@ void MFUserData::initData() {
         m_countdown = kSecondsPerPoint;
     } else {
         // A clock set back gives no bonus rather than taking power away.
-        int bonus = std::max(0, (now - MFUtils::getLastQuitMinite()) / kSecondsPerPoint);
+        // Differences in 64 bits: a damaged saved time must not overflow.
+        int64_t bonus =
+            std::max<int64_t>(0, (now - int64_t{MFUtils::getLastQuitMinite()}) / kSecondsPerPoint);
         setPower(saturatingAdd(getPower(), bonus));
         if (m_power <= 0) setPower(kRefill);
         if (m_power > kUpperBound) setPower(kUpperBound);
-        m_countdown = (now - MFUtils::getLastAddPowerMinite()) % kSecondsPerPoint;
+        m_countdown = static_cast<int>((now - int64_t{MFUtils::getLastAddPowerMinite()}) % kSecondsPerPoint);
     }
     changeTime(0);
     // Runs for the whole life of the process, on every screen; a second start replaces the tick.

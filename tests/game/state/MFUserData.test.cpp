@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 
 namespace {
@@ -114,6 +115,21 @@ TEST_F(PowerRegeneration, OfflineTimeOnTheSameDayIsCredited) {
         MFUtils::setAixing(c.power);
         auto next = startAt(closedAt + c.closedSeconds);
         EXPECT_EQ(MFUtils::getAixing(), c.expected) << c.power << " after " << c.closedSeconds << " s";
+    }
+}
+
+TEST_F(PowerRegeneration, DamagedSavedTimesStayWithinBounds) {
+    struct Case {
+        int lastQuit, lastAdd, expected;
+    };
+    for (Case c : {Case{INT_MIN, INT_MIN, 1000}, Case{INT_MAX, INT_MAX, 50}, Case{INT_MIN, INT_MAX, 1000}}) {
+        double when = localTime(2024, 7, 9, 8);
+        auto first = startAt(when);
+        MFUtils::setAixing(50);
+        MFUtils::setLastQuitMinite(c.lastQuit);
+        MFUtils::setLastAddPowerMinite(c.lastAdd);
+        auto next = startAt(when + 60);
+        EXPECT_EQ(MFUtils::getAixing(), c.expected) << c.lastQuit << " / " << c.lastAdd;
     }
 }
 
