@@ -448,8 +448,10 @@ void checkLanguages(const std::set<std::string>& keys, Report& report) {
 
 int main(int argc, char** argv) {
     std::string root = ".", res, src;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         std::string opt = argv[i];
+        if (i + 1 == argc) // an option without its value
+            opt.clear();
         if (opt == "--root")
             root = argv[i + 1];
         else if (opt == "--res")
