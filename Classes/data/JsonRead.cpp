@@ -121,7 +121,14 @@ std::optional<Json::Value> loadDocument(const std::string& fileName) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const Json::Exception& e) {
+        // The reader throws instead of failing on nesting beyond its depth limit.
+        errors = e.what();
+    }
+    if (!parsed) {
         ENGINE_LOGW("conf file %s is not valid JSON, its table stays empty: %s", fileName.c_str(),
                     errors.c_str());
         return std::nullopt;
@@ -200,8 +207,16 @@ bool readTable(const std::string& fileName, const char* rootKey,
         ENGINE_LOGW("conf file %s has no \"%s\" array: its table stays empty", fileName.c_str(), rootKey);
         return false;
     }
-    for (Json::ArrayIndex i = 0; i < list->size(); ++i)
-        build(ConfRecord((*list)[i], fileName, static_cast<int>(i)));
+    for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+        const Json::Value& element = (*list)[i];
+        // A stray number or text would otherwise become a phantom record with ID 0.
+        if (!element.isObject()) {
+            ENGINE_LOGW("%s: record %u is a %s, not an object; skipped", fileName.c_str(), i,
+                        kindName(element));
+            continue;
+        }
+        build(ConfRecord(element, fileName, static_cast<int>(i)));
+    }
     return true;
 }
 

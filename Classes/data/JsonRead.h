@@ -21,7 +21,7 @@ float toFloat(const Json::Value& value);
 std::string toText(const Json::Value& value);
 
 // Whole conf file parsed (comments allowed, a leading byte-order mark skipped); nullopt when the
-// file is missing or unparsable, with one log line.
+// file is missing, unparsable or nested too deeply, with one log line.
 std::optional<Json::Value> loadDocument(const std::string& fileName);
 
 // One element of a table, with the file and index it came from for log lines.
@@ -56,7 +56,8 @@ class ConfRecord {
 };
 
 // The conf-file reading procedure: loads the file and hands every element of the root's
-// `rootKey` array to `build`, in index order. Returns false (logged) when nothing could be read.
+// `rootKey` array to `build`, in index order; elements that are not objects are skipped (logged).
+// Returns false (logged) when nothing could be read.
 bool readTable(const std::string& fileName, const char* rootKey,
                const std::function<void(const ConfRecord&)>& build);
 

@@ -102,6 +102,7 @@ class MFUtils {
     static void setLastQuitMinite(int seconds);
     static int getLastAddPowerDay();
     static void setLastAddPowerDay(int dayStamp);
+    // The saved fighting hero, or hero 1000 when the saved one is not owned or has no record.
     static int getFightHero();
     static void setFightHero(int heroId);
     // Hero 1000 is always owned.

@@ -4,6 +4,7 @@
 #include "state/SaturatingAdd.h"
 
 #include "engine/base/Clock.h"
+#include "engine/runtime/Director.h"
 #include "engine/services/NotificationCenter.h"
 
 #include <algorithm>
@@ -12,6 +13,11 @@ namespace {
 constexpr int kSecondsPerPoint = 180;
 constexpr int kRefill = 20;
 constexpr int kUpperBound = 1000;
+constexpr const char* kTickKey = "changeTime";
+
+engine::Scheduler& scheduler() {
+    return engine::Director::instance().scheduler();
+}
 
 void announce() {
     engine::NotificationCenter::instance().post("GATE_DATA_CHANGE");
@@ -55,13 +61,23 @@ void MFUserData::initData() {
         m_countdown = kSecondsPerPoint;
     } else {
         // A clock set back gives no bonus rather than taking power away.
-        int bonus = std::max(0, (now - MFUtils::getLastQuitMinite()) / kSecondsPerPoint);
+        // Differences in 64 bits: a damaged saved time must not overflow.
+        int64_t bonus =
+            std::max<int64_t>(0, (now - int64_t{MFUtils::getLastQuitMinite()}) / kSecondsPerPoint);
         setPower(saturatingAdd(getPower(), bonus));
         if (m_power <= 0) setPower(kRefill);
         if (m_power > kUpperBound) setPower(kUpperBound);
-        m_countdown = (now - MFUtils::getLastAddPowerMinite()) % kSecondsPerPoint;
+        m_countdown = static_cast<int>((now - int64_t{MFUtils::getLastAddPowerMinite()}) % kSecondsPerPoint);
     }
     changeTime(0);
+    // Runs for the whole life of the process, on every screen; a second start replaces the tick.
+    scheduler().unschedule(this, kTickKey);
+    scheduler().schedule(
+        this, kTickKey, [this](float dt) { changeTime(dt); }, kTickInterval);
+}
+
+MFUserData::~MFUserData() {
+    scheduler().unschedule(this, kTickKey);
 }
 
 void MFUserData::changeTime(float) {

@@ -13,7 +13,10 @@ class MFUserData : public engine::Ref {
 
     int getPower();
     void setPower(int power);
-    // Start-of-run bookkeeping, then one tick at once.
+    ~MFUserData() override;
+
+    // Start-of-run bookkeeping, one tick at once, then a tick every kTickInterval seconds on
+    // the director's scheduler.
     void initData();
     // The tick: the scheduler calls it every kTickInterval seconds for the whole run.
     void changeTime(float);

@@ -111,7 +111,16 @@ void MFUtils::setLastAddPowerDay(int dayStamp) {
     writeInt("user_lastAddDay", dayStamp);
 }
 int MFUtils::getFightHero() {
-    return readInt("current_fight_hero", kFirstHero);
+    int hero = readInt("current_fight_hero", kFirstHero);
+    // A saved hero that is gone from the table (or was never owned) would leave the battle and
+    // the hero panels without a record; hero 1000 fights instead, and the entry stays as it is.
+    if (hero != kFirstHero &&
+        (!getYongyouHero(hero) || !MFHeroConfList::getInstance()->getHeroConfByID(hero))) {
+        ENGINE_LOGW("saved fighting hero %d is not an owned hero with a record; hero %d fights", hero,
+                    kFirstHero);
+        return kFirstHero;
+    }
+    return hero;
 }
 void MFUtils::setFightHero(int heroId) {
     writeInt("current_fight_hero", heroId);

@@ -107,6 +107,7 @@ void checkDuplicates(const char* file, const char* rootKey, const char* idKey, R
     if (!doc || !doc->isObject() || !(*doc)[rootKey].isArray()) return;
     const Json::Value& list = (*doc)[rootKey];
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        if (!list[i].isObject()) continue; // reported when the table was read
         JsonRead::ConfRecord record(list[i], file, static_cast<int>(i));
         int id = record.getInt(idKey);
         auto [it, fresh] = seen.emplace(id, fmt("%s record %u", file, i));
@@ -447,8 +448,10 @@ void checkLanguages(const std::set<std::string>& keys, Report& report) {
 
 int main(int argc, char** argv) {
     std::string root = ".", res, src;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         std::string opt = argv[i];
+        if (i + 1 == argc) // an option without its value
+            opt.clear();
         if (opt == "--root")
             root = argv[i + 1];
         else if (opt == "--res")

@@ -104,7 +104,7 @@ TEST_F(Catalogue, ItemsSurviveOversizedNumbersAndStrayElements) {
     EXPECT_EQ(item->m_intro, "敲碎");
     EXPECT_EQ(item->m_imgName, "daoju_6000");
     EXPECT_EQ(en.getDaojuConfByID(6000)->m_intro, "Smash");
-    EXPECT_NE(zh.getDaojuConfByID(0), nullptr); // the stray element is a record of defaults
+    EXPECT_EQ(zh.all().size(), 1u); // the stray element is no record
     EXPECT_TRUE(logged("sellValue"));
 }
 

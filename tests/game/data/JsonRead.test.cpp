@@ -80,13 +80,22 @@ TEST_F(JsonReadFiles, DocumentsWithCommentsOrAByteOrderMarkParse) {
 TEST_F(JsonReadFiles, MissingOrBrokenFilesReadNothingAndSaySo) {
     write("conf/broken.txt", "{\"gates\": [");
     write("conf/wrongroot.txt", "{\"gates\": {\"ID\": 1}}");
+    write("conf/deep.txt", "{\"gates\": " + std::string(5000, '[') + std::string(5000, ']') + "}");
     int built = 0;
     auto count = [&](const JsonRead::ConfRecord&) { ++built; };
-    EXPECT_FALSE(JsonRead::readTable("conf/absent.txt", "gates", count));
-    EXPECT_FALSE(JsonRead::readTable("conf/broken.txt", "gates", count));
-    EXPECT_FALSE(JsonRead::readTable("conf/wrongroot.txt", "gates", count));
+    for (const char* file : {"conf/absent.txt", "conf/broken.txt", "conf/wrongroot.txt", "conf/deep.txt"}) {
+        EXPECT_FALSE(JsonRead::readTable(file, "gates", count)) << file;
+        EXPECT_TRUE(logged(file)) << file;
+    }
     EXPECT_EQ(built, 0);
-    EXPECT_TRUE(logged("conf/absent.txt"));
-    EXPECT_TRUE(logged("conf/broken.txt"));
-    EXPECT_TRUE(logged("conf/wrongroot.txt"));
+}
+
+TEST_F(JsonReadFiles, OnlyObjectsBecomeRecords) {
+    write("conf/mixed.txt", R"({"gates": [5, "x", [1], null, {"ID": 7}, true]})");
+    std::vector<int> ids;
+    EXPECT_TRUE(JsonRead::readTable("conf/mixed.txt", "gates",
+                                    [&](const JsonRead::ConfRecord& r) { ids.push_back(r.getInt("ID")); }));
+    EXPECT_EQ(ids, std::vector<int>{7});
+    EXPECT_TRUE(logged("record 0 is a number"));
+    EXPECT_TRUE(logged("record 5 is a boolean"));
 }

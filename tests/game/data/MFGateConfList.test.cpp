@@ -126,6 +126,8 @@ TEST_F(GateTable, RecordsThatAreNotObjectsDoNotStopTheTable) {
     ASSERT_NE(m_list.find(101), nullptr);
     EXPECT_EQ(m_list.find(101)->m_bossLife, 10);
     EXPECT_EQ(m_list.find(102)->m_bossLife, 2); // a later duplicate replaces the earlier
+    EXPECT_EQ(m_list.find(0), nullptr) << "a stray element is no gate";
+    EXPECT_EQ(m_list.all().size(), 2u);
     EXPECT_TRUE(logged("record 0 is a number"));
 }
 

@@ -4,11 +4,13 @@
 #include "shell/MFUtils.h"
 
 #include "engine/base/Clock.h"
+#include "engine/runtime/Director.h"
 #include "engine/services/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 
 namespace {
@@ -116,6 +118,21 @@ TEST_F(PowerRegeneration, OfflineTimeOnTheSameDayIsCredited) {
     }
 }
 
+TEST_F(PowerRegeneration, DamagedSavedTimesStayWithinBounds) {
+    struct Case {
+        int lastQuit, lastAdd, expected;
+    };
+    for (Case c : {Case{INT_MIN, INT_MIN, 1000}, Case{INT_MAX, INT_MAX, 50}, Case{INT_MIN, INT_MAX, 1000}}) {
+        double when = localTime(2024, 7, 9, 8);
+        auto first = startAt(when);
+        MFUtils::setAixing(50);
+        MFUtils::setLastQuitMinite(c.lastQuit);
+        MFUtils::setLastAddPowerMinite(c.lastAdd);
+        auto next = startAt(when + 60);
+        EXPECT_EQ(MFUtils::getAixing(), c.expected) << c.lastQuit << " / " << c.lastAdd;
+    }
+}
+
 TEST_F(PowerRegeneration, FirstStartOfEveryNewDateRefills) {
     struct Case {
         double before, after;
@@ -164,6 +181,26 @@ TEST_F(PowerRegeneration, AClockSetBackTakesNoPowerAway) {
         EXPECT_GE(MFUtils::getAixing(), power) << power;
         EXPECT_LE(MFUtils::getAixing(), 1000) << power;
     }
+}
+
+TEST_F(PowerRegeneration, TheSchedulerTicksEveryTenSecondsUntilTheEnd) {
+    auto& scheduler = engine::Director::instance().scheduler();
+    auto loads = [this] { return std::count(host->calls.begin(), host->calls.end(), "loadADD"); };
+    auto data = startAt(localTime(2024, 3, 5));
+    data->initData(); // a second start replaces the tick instead of adding one
+    ASSERT_EQ(scheduler.timerCount(), 1u);
+    host->calls.clear();
+    MFUtils::setAixing(0);
+    scheduler.tick(5);
+    EXPECT_EQ(loads(), 0);
+    scheduler.tick(5);
+    EXPECT_EQ(loads(), 1);
+    EXPECT_EQ(MFUtils::getAixing(), 20) << "the scheduled tick is the real one";
+    for (int i = 0; i < 30; ++i)
+        scheduler.tick(MFUserData::kTickInterval);
+    EXPECT_EQ(loads(), 31);
+    data.reset();
+    EXPECT_EQ(scheduler.timerCount(), 0u) << "a regeneration that is gone leaves no tick behind";
 }
 
 } // namespace

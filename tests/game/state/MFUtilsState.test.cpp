@@ -1,3 +1,4 @@
+#include "game/ConfFiles.h"
 #include "game/FreshStore.h"
 #include "platform/RecordingHostBridge.h"
 #include "shell/MFUtils.h"
@@ -39,8 +40,6 @@ const std::vector<IntEntry>& intEntries() {
          [](int v) { MFUtils::setLastQuitMinite(v); }},
         {"user_lastAddDay", 0, [] { return MFUtils::getLastAddPowerDay(); },
          [](int v) { MFUtils::setLastAddPowerDay(v); }},
-        {"current_fight_hero", 1000, [] { return MFUtils::getFightHero(); },
-         [](int v) { MFUtils::setFightHero(v); }},
         {"hero_lv_1004", 1, [] { return MFUtils::getHeroLv(1004); },
          [](int v) { MFUtils::setHeroLv(1004, v); }},
         {"daoju_confId_6002", 0, [] { return MFUtils::getDaojuNum(6002); },
@@ -136,6 +135,22 @@ TEST_F(SavedState, OwnedHeroesAreListedInOrderWithHero1000First) {
         MFUtils::setyongyouHero(hero);
     EXPECT_EQ(MFUtils::getYongyouHero(), (std::vector<int>{1000, 1003, 1019}));
     EXPECT_TRUE(MFUtils::getYongyouHero(1020));
+}
+
+TEST_F(SavedState, OnlyAnOwnedHeroWithARecordFights) {
+    ConfFiles conf(fresh.directory());
+    conf.write("conf/hero.txt", R"({"heros": [{"ID": 1000}, {"ID": 1003}, {"ID": 1004}]})");
+    EXPECT_EQ(MFUtils::getFightHero(), 1000) << "never chosen";
+    MFUtils::setyongyouHero(1003);
+    MFUtils::setyongyouHero(1500);
+    struct Case {
+        int saved, fights;
+    };
+    for (Case c : {Case{1003, 1003}, Case{1004, 1000}, Case{1500, 1000}, Case{-1, 1000}, Case{1000, 1000}}) {
+        MFUtils::setFightHero(c.saved);
+        EXPECT_EQ(MFUtils::getFightHero(), c.fights) << c.saved;
+        EXPECT_EQ(store().getInt("current_fight_hero", 0), c.saved) << "the saved choice stays";
+    }
 }
 
 TEST_F(SavedState, AdditionsHoldWithinTheIntRange) {
