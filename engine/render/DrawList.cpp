@@ -28,12 +28,22 @@ DrawBatch& DrawList::batchFor(Texture2D* texture, BlendFunc blend, GLProgram* pr
 }
 
 void DrawList::addQuad(const Quad& quad, Texture2D* texture, BlendFunc blend, GLProgram* program) {
+    Vertex* v = appendQuad(texture, blend, program);
+    v[0] = quad.bl, v[1] = quad.br, v[2] = quad.tl, v[3] = quad.tr;
+}
+
+Vertex* DrawList::appendQuad(Texture2D* texture, BlendFunc blend, GLProgram* program) {
     DrawBatch& batch = batchFor(texture, blend, program);
-    auto base = static_cast<uint32_t>(m_vertices.size());
-    m_vertices.insert(m_vertices.end(), {quad.bl, quad.br, quad.tl, quad.tr});
-    m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+    // Sized once and written in place: this runs for every sprite of every frame.
+    const auto base = static_cast<uint32_t>(m_vertices.size());
+    m_vertices.resize(base + 4);
+    const size_t first = m_indices.size();
+    m_indices.resize(first + 6);
+    uint32_t* i = m_indices.data() + first;
+    i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base + 2, i[4] = base + 1, i[5] = base + 3;
     batch.indexCount += 6;
     ++m_quadCount;
+    return m_vertices.data() + base;
 }
 
 void DrawList::addTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,

@@ -62,6 +62,9 @@ class DrawList {
     void clear();
     void reserveQuads(std::size_t n);
     void addQuad(const Quad& quad, Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
+    // Appends a quad (batched as addQuad does) and returns its four vertices, bl, br, tl, tr,
+    // for the caller to fill in place; valid until the next addition.
+    Vertex* appendQuad(Texture2D* texture, BlendFunc blend, GLProgram* program = nullptr);
     // Arbitrary triangles (nine-slice, progress bars, particles use quads; this is for the rest).
     void addTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
                       std::size_t indexCount, Texture2D* texture, BlendFunc blend,

@@ -95,6 +95,10 @@ void GLRenderer::endTarget() {
     if (!m_targets.empty()) bindTarget(m_targets.back());
 }
 
+void GLRenderer::finish() {
+    glFinish();
+}
+
 void GLRenderer::applyClip(bool enabled, const Rect& rect) {
     if (!enabled) {
         glDisable(GL_SCISSOR_TEST);

@@ -32,6 +32,7 @@ class GLRenderer : public Renderer {
     void beginTarget(RenderTarget* target, Color4F clear, bool doClear = true) override;
     void draw(const DrawList& list, const Projection& projection) override;
     void endTarget() override;
+    void finish() override;
     FrameStats lastStats() const override { return m_stats; }
     int maxTextureSize() const override { return m_maxTextureSize; }
     std::vector<uint8_t> readPixels(int& width, int& height) override;

@@ -41,6 +41,8 @@ class Renderer {
     virtual void draw(const DrawList& list, const Projection& projection) = 0;
     // Finishes the current target and returns to the one before it (targets nest).
     virtual void endTarget() = 0;
+    // Waits until the GPU has finished everything drawn so far (timing, screenshots). No-op without GL.
+    virtual void finish() {}
     // Totals since the screen's last beginTarget (render-target draws included).
     virtual FrameStats lastStats() const = 0;
     // Largest texture side in pixels; bigger textures are refused.

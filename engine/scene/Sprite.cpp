@@ -166,12 +166,11 @@ void Sprite::draw(DrawList& list, const AffineTransform& t) {
     const float ax0 = t.a * q.bl.x, ax1 = t.a * q.tr.x, bx0 = t.b * q.bl.x, bx1 = t.b * q.tr.x;
     const float cy0 = t.c * q.bl.y + t.tx, cy1 = t.c * q.tr.y + t.tx;
     const float dy0 = t.d * q.bl.y + t.ty, dy1 = t.d * q.tr.y + t.ty;
-    Quad w = q;
-    w.bl.x = ax0 + cy0, w.bl.y = bx0 + dy0;
-    w.br.x = ax1 + cy0, w.br.y = bx1 + dy0;
-    w.tl.x = ax0 + cy1, w.tl.y = bx0 + dy1;
-    w.tr.x = ax1 + cy1, w.tr.y = bx1 + dy1;
-    list.addQuad(w, texture, m_blend, m_program.get());
+    Vertex* w = list.appendQuad(texture, m_blend, m_program.get());
+    w[0] = {ax0 + cy0, bx0 + dy0, q.bl.u, q.bl.v, q.bl.color};
+    w[1] = {ax1 + cy0, bx1 + dy0, q.br.u, q.br.v, q.br.color};
+    w[2] = {ax0 + cy1, bx0 + dy1, q.tl.u, q.tl.v, q.tl.color};
+    w[3] = {ax1 + cy1, bx1 + dy1, q.tr.u, q.tr.v, q.tr.color};
 }
 
 } // namespace engine

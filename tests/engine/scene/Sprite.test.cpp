@@ -1,0 +1,169 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/actions/Animate.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneTestSupport.h"
+#include "engine/services/Animation.h"
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+
+class SpriteTest : public SceneTest {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        director.setContentScaleFactor(2);
+        writeSolid("img/box.png", 40, 20);
+    }
+    const Quad& onlyQuad(const DrawList& list) {
+        EXPECT_EQ(list.quadCount(), 1u);
+        return *reinterpret_cast<const Quad*>(list.vertices().data());
+    }
+};
+
+TEST_F(SpriteTest, PictureSizeIsPixelsOverContentScaleAndMissingPicturesWarnOnce) {
+    Sprite* sprite = Sprite::create("img/box.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+
+    LogCapture log;
+    EXPECT_EQ(Sprite::create("img/none.png"), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.countContaining("img/none.png"), 1u);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("none.png"), nullptr);
+    EXPECT_EQ(log.countContaining("none.png"), 2u);
+}
+
+TEST_F(SpriteTest, QuadFollowsPlacementAndCarriesPremultipliedColour) {
+    Sprite* sprite = Sprite::create("img/box.png");
+    sprite->setPosition(100, 50);
+    sprite->setScale(2);
+    sprite->setColor({255, 0, 100});
+    sprite->setOpacity(128);
+    DrawList list;
+    sprite->visit(list, AffineTransform::identity());
+    const Quad& q = onlyQuad(list);
+    expectCorners(q, {80, 40, 40, 20}, "scaled about the centre");
+    EXPECT_EQ(q.bl.color, (Color4B{128, 0, 50, 128}));
+    EXPECT_EQ(q.tr.u, 1.f);
+    EXPECT_EQ(q.tr.v, 0.f); // the picture's top row is v = 0
+
+    sprite->setRotation(90); // clockwise: the bottom-left corner swings to the top left
+    list.clear();
+    sprite->visit(list, AffineTransform::identity());
+    EXPECT_NEAR(onlyQuad(list).bl.x, 90, 1e-3);
+    EXPECT_NEAR(onlyQuad(list).bl.y, 70, 1e-3);
+}
+
+TEST_F(SpriteTest, FlipsSwapTextureCoordinatesNotPositions) {
+    Sprite* sprite = Sprite::create("img/box.png");
+    sprite->setAnchorPoint({0, 0});
+    struct Case {
+        bool flipX, flipY;
+        float blU, blV;
+    } cases[] = {{false, false, 0, 1}, {true, false, 1, 1}, {false, true, 0, 0}, {true, true, 1, 0}};
+    for (const Case& c : cases) {
+        sprite->setFlipX(c.flipX);
+        sprite->setFlipY(c.flipY);
+        const Quad& q = sprite->localQuad();
+        EXPECT_EQ(q.bl.u, c.blU) << c.flipX << c.flipY;
+        EXPECT_EQ(q.bl.v, c.blV) << c.flipX << c.flipY;
+        expectCorners(q, {0, 0, 20, 10}, "positions stay");
+    }
+}
+
+TEST_F(SpriteTest, TextureRectAndRotatedTrimmedFrames) {
+    Texture2D* texture = TextureCache::instance().addImage("img/box.png");
+    Sprite* part = Sprite::createWithTexture(texture, {5, 0, 10, 5}); // design units: pixels 10..30, 0..10
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->getContentSize(), Size(10, 5));
+    EXPECT_FLOAT_EQ(part->localQuad().bl.u, 0.25f);
+    EXPECT_FLOAT_EQ(part->localQuad().tr.u, 0.75f);
+    EXPECT_FLOAT_EQ(part->localQuad().bl.v, 0.5f);
+
+    // A 10 × 4 picture stored turned clockwise at (0, 0) of the sheet, trimmed from 14 × 8 and
+    // moved 2 pixels right of the original's centre.
+    SpriteFrame* frame = SpriteFrame::create(texture, {0, 0, 10, 4}, true, {2, 0}, {14, 8});
+    SpriteFrameCache::instance().addSpriteFrame(frame, "turned.png");
+    Sprite* turned = Sprite::createWithSpriteFrameName("turned.png");
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->getContentSize(), Size(7, 4));
+    const Quad& q = turned->localQuad();
+    expectCorners(q, {2, 1, 5, 2}, "trimmed part inside the original, moved by the offset");
+    // The upright top-left corner is stored at the sheet's top right of the turned block.
+    EXPECT_FLOAT_EQ(q.tl.u, 4.f / 40);
+    EXPECT_FLOAT_EQ(q.tl.v, 0);
+    EXPECT_FLOAT_EQ(q.br.u, 0);
+    EXPECT_FLOAT_EQ(q.br.v, 10.f / 20);
+}
+
+TEST_F(SpriteTest, UntexturedSpriteDrawsOnlyItsChildren) {
+    Sprite* holder = Sprite::create();
+    ASSERT_TRUE(holder);
+    holder->setPosition(10, 10);
+    holder->addChild(Sprite::create("img/box.png"));
+    DrawList list;
+    holder->visit(list, AffineTransform::identity());
+    EXPECT_EQ(list.quadCount(), 1u);
+    expectCorners(onlyQuad(list), {0, 5, 20, 10}, "the child around the holder's origin");
+}
+
+TEST_F(SpriteTest, BlendAndProgramDefaultsAndOverrides) {
+    Sprite* a = Sprite::create("img/box.png");
+    Sprite* b = Sprite::create("img/box.png");
+    EXPECT_EQ(a->getBlendFunc(), BlendFunc::premultiplied());
+    EXPECT_EQ(a->getProgram(), ProgramCache::instance().programForKey(ProgramCache::kPositionTextureColor));
+    DrawList list;
+    a->visit(list, {});
+    b->visit(list, {});
+    EXPECT_EQ(list.batches().size(), 1u) << "two sprites of one picture share a batch";
+
+    b->setBlendFunc(BlendFunc::additive());
+    GLProgram* grey = GLProgram::createWithSources("void main(){}", "void main(){}");
+    a->setProgram(grey);
+    list.clear();
+    a->visit(list, {});
+    b->visit(list, {});
+    ASSERT_EQ(list.batches().size(), 2u);
+    EXPECT_EQ(list.batches()[0].program, grey);
+    EXPECT_EQ(list.batches()[1].blend, BlendFunc::additive());
+    a->setProgram(ProgramCache::instance().defaultTextured());
+    EXPECT_EQ(a->drawProgram(), nullptr);
+}
+
+TEST_F(SpriteTest, AnimateShowsEachFrameForItsDelayAndRestoresTheFirst) {
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::create("img/box.png");
+    SpriteFrame* original = sprite->getSpriteFrame();
+    scene->addChild(sprite);
+    director.runWithScene(scene);
+    frames(1); // the scene runs; what follows is made after the pool drained
+    Texture2D* texture = TextureCache::instance().addImage("img/box.png");
+    std::vector<SpriteFrame*> pieces;
+    for (int i = 0; i < 4; ++i)
+        pieces.push_back(SpriteFrame::create(texture, {float(i * 10), 0, 10, 20}, false, {}, {10, 20}));
+    RefPtr<Animation> animation = Animation::create(pieces, 0.1f);
+    animation->setRestoreOriginalFrame(true);
+
+    sprite->runAction(Animate::create(animation.get()));
+    std::vector<SpriteFrame*> seen;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        if (seen.empty() || seen.back() != sprite->getSpriteFrame()) seen.push_back(sprite->getSpriteFrame());
+    }
+    ASSERT_EQ(seen.size(), 5u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(seen[i], pieces[i]) << i;
+    EXPECT_EQ(seen[4], original);
+
+    animation->setRestoreOriginalFrame(false);
+    sprite->runAction(Animate::create(animation.get())->reverse());
+    frames(30);
+    EXPECT_EQ(sprite->getSpriteFrame(), pieces[0]) << "reversed, ending on the first frame";
+}
+
+} // namespace
