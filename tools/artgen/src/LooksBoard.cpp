@@ -49,8 +49,8 @@ void tileIcon(cairo_t* cr, const Context& ctx, const std::string& icon, double w
              {.outline = 2.2, .outlineColor = palette::white});
 }
 
-// Double-headed arrow band across the tile: the line-blast looks.
-void blastBand(cairo_t* cr, double w, double h, bool vertical) {
+// A glowing stripe through the tile with an arrowhead at each end: the line-blast looks.
+void blastStripe(cairo_t* cr, double w, double h, bool vertical) {
     cairo_save(cr);
     if (vertical) {
         cairo_translate(cr, w / 2, h / 2);
@@ -58,31 +58,39 @@ void blastBand(cairo_t* cr, double w, double h, bool vertical) {
         cairo_translate(cr, -h / 2, -w / 2);
         std::swap(w, h);
     }
-    double cy = h / 2, bh = h * 0.18, head = h * 0.2;
-    auto arrowPath = [&](double grow) {
-        cairo_move_to(cr, 4 - grow, cy);
-        cairo_line_to(cr, 4 + head, cy - bh - head * 0.6 - grow);
-        cairo_line_to(cr, 4 + head, cy - bh / 2 - grow);
-        cairo_line_to(cr, w - 4 - head, cy - bh / 2 - grow);
-        cairo_line_to(cr, w - 4 - head, cy - bh - head * 0.6 - grow);
-        cairo_line_to(cr, w - 4 + grow, cy);
-        cairo_line_to(cr, w - 4 - head, cy + bh + head * 0.6 + grow);
-        cairo_line_to(cr, w - 4 - head, cy + bh / 2 + grow);
-        cairo_line_to(cr, 4 + head, cy + bh / 2 + grow);
-        cairo_line_to(cr, 4 + head, cy + bh + head * 0.6 + grow);
-        cairo_close_path(cr);
-    };
-    arrowPath(0);
-    setColor(cr, palette::outline);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.7, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.7, 1);
+    double cy = h / 2, band = h * 0.36;
+    cairo_rectangle(cr, 6, cy - band / 2, w - 12, band);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - band / 2, 0, cy + band / 2);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 0.85, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
+    cairo_restore(cr);
+}
+
+void blastHeads(cairo_t* cr, double w, double h, bool vertical) {
+    cairo_save(cr);
+    if (vertical) {
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, pi / 2);
+        cairo_translate(cr, -h / 2, -w / 2);
+        std::swap(w, h);
+    }
+    double cy = h / 2, s = h * 0.17;
+    for (int side = 0; side < 2; ++side) {
+        double tip = side == 0 ? 4 : w - 4, dir = side == 0 ? 1 : -1;
+        cairo_move_to(cr, tip, cy);
+        cairo_line_to(cr, tip + dir * s * 1.3, cy - s);
+        cairo_line_to(cr, tip + dir * s * 1.3, cy + s);
+        cairo_close_path(cr);
+    }
+    setColor(cr, palette::outline);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
+    setColor(cr, Rgba{1, 1, 0.8});
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
@@ -118,8 +126,9 @@ void tile(Canvas& c, const Picture& p, const Context& ctx) {
         return;
     }
     if (mode == "h" || mode == "v") {
-        tileIcon(cr, ctx, k.icon, w, h, 0.64);
-        blastBand(cr, w, h, mode == "v");
+        blastStripe(cr, w, h, mode == "v");
+        tileIcon(cr, ctx, k.icon, w, h, 0.62);
+        blastHeads(cr, w, h, mode == "v");
         return;
     }
     tileIcon(cr, ctx, k.icon, w, h);

@@ -101,8 +101,9 @@ std::string credits(const IconSets& icons, const std::string& fontPath, const st
           << "  Author:  " << s.author << " - " << s.authorUrl << "\n"
           << "  Licence: " << s.license << " (" << s.licenseSpdx << ") - " << s.licenseUrl << "\n\n";
     }
-    o << "Font: " << fontPath << " is Droid Sans Fallback (Debian package fonts-droid-fallback),\n"
-      << "  Apache License 2.0; its copyright file is " << licensePath << ".\n";
+    o << "Font: " << fontPath << " joins Droid Sans Fallback (Chinese glyphs, Apache License 2.0) and\n"
+      << "  DejaVu Sans Bold (Latin glyphs, Bitstream Vera licence); both licences are in " << licensePath
+      << ".\n";
     return o.str();
 }
 
