@@ -10,7 +10,7 @@ PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsqlite3-dev libpugixml-dev libjsoncpp-dev zlib1g-dev
   libcairo2-dev librsvg2-dev libfreetype-dev libmp3lame-dev
-  fonts-droid-fallback openjdk-17-jdk-headless
+  fonts-droid-fallback fonts-dejavu-core python3-fonttools openjdk-17-jdk-headless
   xvfb xauth
 )
 

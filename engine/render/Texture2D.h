@@ -38,6 +38,8 @@ class Texture2D : public Ref, public GpuResource {
 
     // Linear is smooth when scaled; nearest keeps pixel edges. Linear by default.
     void setFilter(TextureFilter filter) { m_filter = filter; }
+    void setAntiAliasTexParameters() { setFilter(TextureFilter::Linear); }
+    void setAliasTexParameters() { setFilter(TextureFilter::Nearest); }
     TextureFilter filter() const { return m_filter; }
 
     // Called once every GL object was re-created from its pixels following a lost context

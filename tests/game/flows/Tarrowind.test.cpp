@@ -1,0 +1,83 @@
+// The desktop executable as a player starts it: headless, a number of frames, a screenshot.
+#include "engine/backend/ImageLoader.h"
+#include "engine/services/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The executable sits in the build folder, beside the resource pack tests are given.
+std::string executable() {
+    const char* res = std::getenv("TARROWIND_RES");
+    return res ? (fs::path(res).parent_path() / "tarrowind").string() : std::string();
+}
+
+class Executable : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (executable().empty() || !fs::exists(executable())) GTEST_SKIP() << "no tarrowind beside the pack";
+        dir = fs::temp_directory_path() / ("tarrowind-flow-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    int run(const std::string& args) {
+        const std::string command = executable() + " --save " + (dir / "save").string() + " " + args + " > " +
+                                    (dir / "log.txt").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir;
+};
+
+TEST_F(Executable, HeadlessRunWritesAScreenshotWithAPicture) {
+    const fs::path shot = dir / "shot.png";
+    ASSERT_EQ(run("--headless --frames 120 --screenshot " + shot.string()), 0);
+    ASSERT_TRUE(fs::exists(shot));
+    const auto bytes = engine::FileUtils::readFile(shot.string());
+    ASSERT_TRUE(bytes);
+    const auto image = engine::decodeImage(*bytes, shot.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 540);
+    EXPECT_EQ(image->height, 960);
+    // Not one flat colour: count distinct colours on a coarse grid.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image->height; y += 16)
+        for (int x = 0; x < image->width; x += 16) {
+            const uint8_t* p = &image->pixels[(size_t(y) * image->width + x) * 4];
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    EXPECT_GT(colours.size(), 20u);
+}
+
+TEST_F(Executable, ScriptScreenshotsLandAndBadLinesAreRefused) {
+    const fs::path script = dir / "input.txt";
+    const fs::path shot = dir / "mid.png";
+    std::ofstream(script) << "# a tap, a trip to the background, a picture\n"
+                          << "10 down 0 320 480\n12 up 0 320 480\n20 background\n30 foreground\n"
+                          << "40 screenshot " << shot.string() << "\n";
+    EXPECT_EQ(run("--headless --frames 50 --input " + script.string()), 0);
+    EXPECT_TRUE(fs::exists(shot));
+
+    std::ofstream(script) << "10 down 0 320 480\n11 wiggle\n";
+    EXPECT_EQ(run("--headless --frames 20 --input " + script.string()), 2);
+    const auto log = engine::FileUtils::readFile((dir / "log.txt").string());
+    EXPECT_NE(log.value_or("").find("line 2"), std::string::npos);
+}
+
+TEST_F(Executable, UnknownOptionsGiveTheUsage) {
+    EXPECT_EQ(run("--fly"), 2);
+    EXPECT_EQ(run("--frames none"), 2);
+    EXPECT_EQ(run("--help"), 0);
+    const auto log = engine::FileUtils::readFile((dir / "log.txt").string());
+    EXPECT_NE(log.value_or("").find("--screenshot FILE"), std::string::npos);
+}
+
+} // namespace

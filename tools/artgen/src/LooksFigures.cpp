@@ -1,0 +1,263 @@
+// Heroes and bosses: standing figures on boats, barrels and waves, icons, banner portraits and titles.
+#include "Looks.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace artgen {
+
+namespace {
+constexpr double pi = std::numbers::pi;
+
+const Hero* heroOf(const Picture& p, const Context& ctx) {
+    return ctx.manifest.hero(static_cast<int>(p.number("hero", 0)));
+}
+
+// A rowing boat; the bow (higher end) on the right, the caller mirrors for a left-facing figure.
+void boat(cairo_t* cr, double x, double y, double w, double h, const Rgba& hull) {
+    // mast and red pennant behind the crew
+    double mx = x + w * 0.22;
+    cairo_rectangle(cr, mx - 3, y - h * 1.9, 6, h * 2.0);
+    setColor(cr, palette::woodDark);
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, palette::outline, 2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, mx + 3, y - h * 1.9);
+    cairo_curve_to(cr, mx + w * 0.2, y - h * 1.75, mx + w * 0.25, y - h * 1.55, mx + w * 0.32, y - h * 1.5);
+    cairo_curve_to(cr, mx + w * 0.2, y - h * 1.35, mx + w * 0.1, y - h * 1.3, mx + 3, y - h * 1.2);
+    cairo_close_path(cr);
+    fillVertical(cr, y - h * 1.9, y - h * 1.2, palette::sail.lighter(0.2), palette::sail.darker(0.15));
+    strokeKeep(cr, palette::outline, 2.5);
+    cairo_new_path(cr);
+    // hull
+    cairo_move_to(cr, x, y + h * 0.05);
+    cairo_line_to(cr, x + w, y - h * 0.3);
+    cairo_curve_to(cr, x + w * 0.88, y + h * 0.6, x + w * 0.7, y + h, x + w * 0.45, y + h);
+    cairo_curve_to(cr, x + w * 0.2, y + h, x + w * 0.06, y + h * 0.7, x, y + h * 0.05);
+    cairo_close_path(cr);
+    fillVertical(cr, y, y + h, hull.lighter(0.15), hull.darker(0.25));
+    strokeKeep(cr, palette::outline, 4);
+    cairo_new_path(cr);
+    // gold stripe and planks
+    cairo_move_to(cr, x + w * 0.03, y + h * 0.28);
+    cairo_curve_to(cr, x + w * 0.35, y + h * 0.32, x + w * 0.7, y + h * 0.22, x + w * 0.95, y + h * 0.0);
+    setColor(cr, palette::gold);
+    cairo_set_line_width(cr, h * 0.12);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x + w * 0.1, y + h * 0.62);
+    cairo_curve_to(cr, x + w * 0.4, y + h * 0.68, x + w * 0.7, y + h * 0.6, x + w * 0.86, y + h * 0.45);
+    setColor(cr, palette::outline.withAlpha(0.45));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // portholes
+    for (double f : {0.4, 0.6}) {
+        cairo_arc(cr, x + w * f, y + h * 0.48, h * 0.07, 0, 2 * pi);
+        setColor(cr, palette::outline);
+        cairo_fill(cr);
+    }
+}
+
+void barrel(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_move_to(cr, x + w * 0.1, y);
+    cairo_curve_to(cr, x - w * 0.02, y + h * 0.35, x - w * 0.02, y + h * 0.65, x + w * 0.1, y + h);
+    cairo_line_to(cr, x + w * 0.9, y + h);
+    cairo_curve_to(cr, x + w * 1.02, y + h * 0.65, x + w * 1.02, y + h * 0.35, x + w * 0.9, y);
+    cairo_close_path(cr);
+    fillVertical(cr, y, y + h, palette::woodLight, palette::woodDark);
+    strokeKeep(cr, palette::outline, 3.5);
+    cairo_new_path(cr);
+    for (double f : {0.22, 0.78}) {
+        cairo_move_to(cr, x + w * 0.02, y + h * f);
+        cairo_curve_to(cr, x + w * 0.3, y + h * (f + 0.05), x + w * 0.7, y + h * (f + 0.05), x + w * 0.98,
+                       y + h * f);
+        setColor(cr, palette::outline);
+        cairo_set_line_width(cr, h * 0.12);
+        cairo_stroke_preserve(cr);
+        setColor(cr, palette::grey);
+        cairo_set_line_width(cr, h * 0.07);
+        cairo_stroke(cr);
+    }
+    for (double f : {0.35, 0.5, 0.65}) {
+        cairo_move_to(cr, x + w * f, y + h * 0.32);
+        cairo_line_to(cr, x + w * f, y + h * 0.7);
+    }
+    setColor(cr, palette::outline.withAlpha(0.4));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+// Foaming wave crest that a sea creature rises from.
+void splash(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_move_to(cr, x, y + h);
+    cairo_line_to(cr, x, y + h * 0.45);
+    int crests = 4;
+    double step = w / crests;
+    for (int i = 0; i < crests; ++i) {
+        double cx = x + i * step;
+        cairo_curve_to(cr, cx + step * 0.25, y - h * 0.05, cx + step * 0.6, y - h * 0.1, cx + step * 0.72,
+                       y + h * 0.25);
+        cairo_curve_to(cr, cx + step * 0.6, y + h * 0.2, cx + step * 0.7, y + h * 0.5, cx + step,
+                       y + h * 0.45);
+    }
+    cairo_line_to(cr, x + w, y + h);
+    cairo_close_path(cr);
+    fillVertical(cr, y, y + h, palette::seaLight, palette::seaDeep);
+    strokeKeep(cr, palette::outline, 3.5);
+    cairo_new_path(cr);
+    setColor(cr, palette::white.withAlpha(0.9));
+    for (int i = 0; i < crests; ++i) {
+        double cx = x + i * step + step * 0.45;
+        cairo_arc(cr, cx, y + h * 0.18, h * 0.1, 0, 2 * pi);
+        cairo_fill(cr);
+        cairo_arc(cr, cx + step * 0.2, y + h * 0.3, h * 0.07, 0, 2 * pi);
+        cairo_fill(cr);
+    }
+}
+
+} // namespace
+
+void drawHeroFigure(cairo_t* cr, const Context& ctx, const Hero& hero, double x, double y, double w, double h,
+                    bool withBase) {
+    cairo_save(cr);
+    if (hero.facesLeft) {
+        cairo_translate(cr, 2 * x + w, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    // from here the figure faces right
+    bool mirrorIcon = hero.iconFacesLeft;
+    const std::string& base = hero.base;
+    if (!withBase) {
+        drawIcon(cr, ctx.icons, hero.figure, x, y, w, h, {.mirror = mirrorIcon, .outline = 3});
+    } else if (base == "boat") {
+        double bh = h * 0.24, by = y + h - bh - 2;
+        double fs = std::min(w * 0.82, (h - bh) * 1.0);
+        boat(cr, x + 4, by, w - 8, bh, palette::wood);
+        cairo_save(cr);
+        // the crew stands inside the hull: clip below the gunwale
+        cairo_rectangle(cr, x - w, y - h, 3 * w, by + bh * 0.12 - (y - h));
+        cairo_clip(cr);
+        drawIcon(cr, ctx.icons, hero.figure, x + (w - fs) / 2, by + bh * 0.32 - fs, fs, fs,
+                 {.mirror = mirrorIcon, .outline = 3});
+        cairo_restore(cr);
+        // redraw the hull front over the crew's lower edge
+        cairo_save(cr);
+        cairo_rectangle(cr, x - w, by + bh * 0.05, 3 * w, 2 * h);
+        cairo_clip(cr);
+        boat(cr, x + 4, by, w - 8, bh, palette::wood);
+        cairo_restore(cr);
+    } else if (base == "barrel") {
+        double bh = h * 0.3, bw = w * 0.56;
+        double fs = std::min(w * 0.8, h - bh * 0.85);
+        drawIcon(cr, ctx.icons, hero.figure, x + (w - fs) / 2, y + h - bh - fs + bh * 0.12, fs, fs,
+                 {.mirror = mirrorIcon, .outline = 3});
+        barrel(cr, x + (w - bw) / 2, y + h - bh - 2, bw, bh);
+    } else {
+        double sh = h * 0.22;
+        double fs = std::min(w * 0.96, h - sh * 0.5);
+        drawIcon(cr, ctx.icons, hero.figure, x + (w - fs) / 2, y + h - sh * 0.45 - fs, fs, fs,
+                 {.mirror = mirrorIcon, .outline = 3});
+        splash(cr, x + 2, y + h - sh - 2, w - 4, sh);
+    }
+    cairo_restore(cr);
+}
+
+namespace {
+
+void figure(Canvas& c, const Picture& p, const Context& ctx) {
+    if (const Hero* h = heroOf(p, ctx)) drawHeroFigure(c.cr(), ctx, *h, 0, 0, c.width(), c.height(), true);
+}
+
+// Square hero icon, centred on its frame: the face and shoulders on a sea disc.
+void heroIcon(Canvas& c, const Picture& p, const Context& ctx) {
+    const Hero* hero = heroOf(p, ctx);
+    if (!hero) return;
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height();
+    roundedRect(cr, 4, 4, w - 8, h - 8, 14);
+    fillRadial(cr, w / 2, h * 0.35, w * 0.75, palette::seaLight.lighter(0.4), palette::sea);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    roundedRect(cr, 4, 4, w - 8, h - 8, 14);
+    cairo_clip(cr);
+    double s = w * 0.95;
+    drawIcon(cr, ctx.icons, hero->figure, (w - s) / 2, h - s + 2, s, s,
+             {.mirror = hero->facesLeft != hero->iconFacesLeft, .outline = 2});
+    cairo_restore(cr);
+    roundedRect(cr, 4, 4, w - 8, h - 8, 14);
+    strokeKeep(cr, palette::outline, 3);
+    cairo_new_path(cr);
+}
+
+// Skill-banner portrait: the hero large, with speed streaks, sliding in from the left.
+void portrait(Canvas& c, const Picture& p, const Context& ctx) {
+    const Hero* hero = heroOf(p, ctx);
+    if (!hero) return;
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height();
+    for (int i = 0; i < 7; ++i) {
+        double y = h * (0.2 + i * 0.1);
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, w * (0.55 + (i % 3) * 0.12), y);
+    }
+    setColor(cr, palette::white.withAlpha(0.5));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    double s = std::min(w, h) * 0.96;
+    drawIcon(cr, ctx.icons, hero->figure, (w - s) / 2, h - s, s, s,
+             {.mirror = hero->iconFacesLeft, .outline = 5, .outlineColor = palette::white});
+}
+
+void skillTitle(Canvas& c, const Picture& p, const Context& ctx) {
+    const Hero* hero = heroOf(p, ctx);
+    if (!hero) return;
+    bool en = p.param("lang") == "en";
+    double w = c.width(), h = c.height();
+    TextStyle name{.size = h * 0.5,
+                   .fill = Rgba{1, 0.98, 0.8},
+                   .fillBottom = palette::gold,
+                   .outlineWidth = 4,
+                   .maxWidth = w};
+    drawText(c.cr(), ctx.font, en ? hero->nameEn : hero->nameZh, w / 2, h * 0.3, name);
+    TextStyle skill{.size = h * 0.36,
+                    .fill = palette::white,
+                    .fillBottom = Rgba{0.7, 0.9, 1},
+                    .outlineWidth = 3,
+                    .maxWidth = w};
+    drawText(c.cr(), ctx.font, en ? hero->skillEn : hero->skillZh, w / 2, h * 0.76, skill);
+}
+
+// A plain icon figure with an outline (the guide, the sailor on the loading screen).
+void person(Canvas& c, const Picture& p, const Context& ctx) {
+    double w = c.width(), h = c.height();
+    if (const Hero* hero = heroOf(p, ctx)) {
+        drawHeroFigure(c.cr(), ctx, *hero, 0, 0, w, h, p.param("base", "1") == "1");
+        return;
+    }
+    drawIcon(c.cr(), ctx.icons, p.param("icon"), 0, 0, w, h,
+             {.mirror = p.param("mirror") == "1", .outline = p.number("outline", 3)});
+}
+
+// The crawling insect: the set's snail, squashing and stretching as it creeps.
+void snail(Canvas& c, const Picture& p, const Context& ctx) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height(), t = p.phase() * 2 * pi;
+    double sx = 1 + 0.08 * std::sin(t), sy = 1 - 0.08 * std::sin(t);
+    cairo_translate(cr, w / 2, h);
+    cairo_scale(cr, sx, sy);
+    double s = std::min(w, h) * 0.92;
+    drawIcon(cr, ctx.icons, "fluent-emoji-flat:snail", -s / 2, -s, s, s,
+             {.mirror = p.param("mirror") == "1", .outline = 1.2});
+}
+
+} // namespace
+
+void addFigureLooks(LookTable& t) {
+    t["figure"] = figure;
+    t["heroicon"] = heroIcon;
+    t["portrait"] = portrait;
+    t["skilltitle"] = skillTitle;
+    t["person"] = person;
+    t["snail"] = snail;
+}
+
+} // namespace artgen
