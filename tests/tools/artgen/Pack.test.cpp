@@ -179,7 +179,8 @@ TEST(ArtgenPack, TwoRunsGiveIdenticalBytes) {
         EXPECT_TRUE(b.count(name) && b[name] == bytes) << name;
     // and the build's own pack is the same drawing
     auto built = allFiles(ARTGEN_PACK_DIR);
-    for (const auto& [name, bytes] : a) EXPECT_EQ(built[name], bytes) << name;
+    for (const auto& [name, bytes] : a)
+        EXPECT_EQ(built[name], bytes) << name;
 }
 
 TEST(ArtgenPack, AFailedEntryIsNamedAndLeavesThePackAsItWas) {
