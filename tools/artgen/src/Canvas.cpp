@@ -80,6 +80,16 @@ void leftRoundedRect(cairo_t* cr, double x, double y, double w, double h, double
     cairo_close_path(cr);
 }
 
+void leftRoundedOutline(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::min({r, w, h / 2});
+    constexpr double pi = std::numbers::pi;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x + w + 1, y);
+    cairo_arc_negative(cr, x + r, y + r, r, 3 * pi / 2, pi);
+    cairo_arc_negative(cr, x + r, y + h - r, r, pi, pi / 2);
+    cairo_line_to(cr, x + w + 1, y + h);
+}
+
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {

@@ -73,6 +73,8 @@ void setColor(cairo_t* cr, const Rgba& c);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Rounded on the left only; the right edge is straight (a panel half that is mirrored).
 void leftRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// The same outline left open along the straight right edge, so a mirrored pair shows no seam.
+void leftRoundedOutline(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation = 0);
 // Fill the current path with a vertical gradient top→bottom, keeping the path.
 void fillVertical(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom);

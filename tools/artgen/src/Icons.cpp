@@ -10,6 +10,8 @@
 namespace artgen {
 
 namespace {
+const std::string kDefaultTint = "#fff4d6";
+
 bool readJson(const std::string& file, Json::Value& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -73,10 +75,12 @@ std::string IconSets::svg(const std::string& id, const std::string& tint) const 
     int w = icon->get("width", set->width).asInt();
     int h = icon->get("height", set->height).asInt();
     std::string body = (*icon)["body"].asString();
-    if (!tint.empty()) {
+    // one-colour sets draw in "currentColor": a light parchment unless the look asks otherwise
+    if (!tint.empty() || body.find("currentColor") != std::string::npos) {
+        const std::string& colour = tint.empty() ? kDefaultTint : tint;
         for (size_t at = body.find("currentColor"); at != std::string::npos;
              at = body.find("currentColor", at))
-            body.replace(at, 12, tint);
+            body.replace(at, 12, colour);
     }
     std::ostringstream out;
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h

@@ -169,7 +169,8 @@ void swirl(Canvas& c, const Picture& p, const Context&) {
     cairo_t* cr = c.cr();
     double w = c.width(), h = c.height(), t = p.phase(), R = std::min(w, h) / 2;
     Rgba a = colorParam(p, "color", Rgba{0.7, 0.4, 1}), b = colorParam(p, "color2", Rgba{1, 0.8, 1});
-    double grow = std::sin(std::min(1.0, t * 1.4) * pi / 2), fade = t < 0.7 ? 1 : 1 - (t - 0.7) / 0.3;
+    double grow = std::sin((0.15 + 0.85 * std::min(1.0, t * 1.4)) * pi / 2),
+           fade = t < 0.7 ? 1 : 1 - (t - 0.7) / 0.3;
     cairo_translate(cr, w / 2, h / 2);
     cairo_rotate(cr, t * 2 * pi * p.number("turns", 1));
     int arms = static_cast<int>(p.number("arms", 4));

@@ -14,7 +14,7 @@ const Hero* heroOf(const Picture& p, const Context& ctx) {
 }
 
 // A rowing boat; the bow (higher end) on the right, the caller mirrors for a left-facing figure.
-void boat(cairo_t* cr, double x, double y, double w, double h, const Rgba& hull) {
+void boat(cairo_t* cr, double x, double y, double w, double h, const Rgba& hull, const Rgba& sail) {
     // mast and red pennant behind the crew
     double mx = x + w * 0.22;
     cairo_rectangle(cr, mx - 3, y - h * 1.9, 6, h * 2.0);
@@ -26,7 +26,7 @@ void boat(cairo_t* cr, double x, double y, double w, double h, const Rgba& hull)
     cairo_curve_to(cr, mx + w * 0.2, y - h * 1.75, mx + w * 0.25, y - h * 1.55, mx + w * 0.32, y - h * 1.5);
     cairo_curve_to(cr, mx + w * 0.2, y - h * 1.35, mx + w * 0.1, y - h * 1.3, mx + 3, y - h * 1.2);
     cairo_close_path(cr);
-    fillVertical(cr, y - h * 1.9, y - h * 1.2, palette::sail.lighter(0.2), palette::sail.darker(0.15));
+    fillVertical(cr, y - h * 1.9, y - h * 1.2, sail.lighter(0.2), sail.darker(0.15));
     strokeKeep(cr, palette::outline, 2.5);
     cairo_new_path(cr);
     // hull
@@ -131,7 +131,12 @@ void drawHeroFigure(cairo_t* cr, const Context& ctx, const Hero& hero, double x,
     } else if (base == "boat") {
         double bh = h * 0.24, by = y + h - bh - 2;
         double fs = std::min(w * 0.82, (h - bh) * 1.0);
-        boat(cr, x + 4, by, w - 8, bh, palette::wood);
+        auto colour = [&](const char* key, const Rgba& fallback) {
+            auto it = hero.params.find(key);
+            return it == hero.params.end() ? fallback : parseColor(it->second);
+        };
+        Rgba hull = colour("hull", palette::wood), sail = colour("sail", palette::sail);
+        boat(cr, x + 4, by, w - 8, bh, hull, sail);
         cairo_save(cr);
         // the crew stands inside the hull: clip below the gunwale
         cairo_rectangle(cr, x - w, y - h, 3 * w, by + bh * 0.12 - (y - h));
@@ -143,7 +148,7 @@ void drawHeroFigure(cairo_t* cr, const Context& ctx, const Hero& hero, double x,
         cairo_save(cr);
         cairo_rectangle(cr, x - w, by + bh * 0.05, 3 * w, 2 * h);
         cairo_clip(cr);
-        boat(cr, x + 4, by, w - 8, bh, palette::wood);
+        boat(cr, x + 4, by, w - 8, bh, hull, sail);
         cairo_restore(cr);
     } else if (base == "barrel") {
         double bh = h * 0.3, bw = w * 0.56;

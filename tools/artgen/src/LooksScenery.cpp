@@ -166,7 +166,7 @@ void waterRing(Canvas& c, const Picture&, const Context&) {
 // The upper-right quarter of the round sea of the mission wheel: centre at the lower-left corner.
 void seaQuarter(Canvas& c, const Picture&, const Context&) {
     cairo_t* cr = c.cr();
-    double R = c.height(), w = c.width();
+    double R = c.height();
     cairo_move_to(cr, 0, R);
     cairo_arc(cr, 0, R, R - 3, -pi / 2, 0);
     cairo_close_path(cr);
@@ -186,7 +186,6 @@ void seaQuarter(Canvas& c, const Picture&, const Context&) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    (void)w;
 }
 
 // Battle backdrop: sky and far sea of a mission; fighters stand just above its lower edge.
@@ -224,8 +223,6 @@ void battleBackground(Canvas& c, const Picture& p, const Context& ctx) {
     setColor(cr, palette::white.withAlpha(0.7));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    // mission number as a small flag in the corner tells the backdrops apart when seen alone
-    (void)ctx;
 }
 
 // Mission button: an island standing up on its rock, a different isle for every mission.
@@ -253,24 +250,27 @@ void missionButton(Canvas& c, const Picture& p, const Context& ctx) {
     drawText(cr, ctx.font, p.param("value"), fx, fy, {.size = 18, .outlineWidth = 2, .maxWidth = 26});
 }
 
+// A title: big gold words, an optional line below, and an optional figure on the left.
 void title(Canvas& c, const Picture& p, const Context& ctx) {
     cairo_t* cr = c.cr();
-    double w = c.width(), h = c.height();
+    double w = c.width(), h = c.height(), left = 0;
     std::string icon = p.param("icon");
     if (!icon.empty()) {
         double s = h * 0.8;
-        drawIcon(cr, ctx.icons, icon, w / 2 - s / 2, (h - s) / 2, s, s, {.alpha = 0.9});
+        drawIcon(cr, ctx.icons, icon, 0, (h - s) / 2, s, s, {.outline = 3});
+        left = s * 0.9;
     }
+    double cx = (left + w) / 2, room = w - left;
     TextStyle big{.size = h * p.number("size", 0.55),
                   .fill = Rgba{1, 0.98, 0.8},
                   .fillBottom = palette::gold,
                   .outlineWidth = h * 0.05,
-                  .maxWidth = w};
+                  .maxWidth = room};
     std::string sub = p.param(p.param("lang") == "en" ? "sub_en" : "sub_zh");
-    drawText(cr, ctx.font, pictureText(p), w / 2, sub.empty() ? h / 2 : h * 0.4, big);
+    drawText(cr, ctx.font, pictureText(p), cx, sub.empty() ? h / 2 : h * 0.4, big);
     if (!sub.empty())
-        drawText(cr, ctx.font, sub, w / 2, h * 0.82,
-                 {.size = h * 0.2, .fill = palette::white, .outlineWidth = 3, .maxWidth = w * 0.9});
+        drawText(cr, ctx.font, sub, cx, h * 0.82,
+                 {.size = h * 0.2, .fill = palette::white, .outlineWidth = 3, .maxWidth = room * 0.95});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace artgen {
 
@@ -51,47 +52,65 @@ void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, const R
 }
 
 void drawPanel(cairo_t* cr, double x, double y, double w, double h, const std::string& style, bool half) {
-    auto shape = [&](double sx, double sy, double sw, double sh, double r) {
-        if (half)
-            leftRoundedRect(cr, sx, sy, sw, sh, r);
-        else
-            roundedRect(cr, sx, sy, sw, sh, r);
+    // fills a closed shape, then strokes it (left open along the seam of a half)
+    auto shape = [&](double sx, double sy, double sw, double sh, double r, auto&& paint, const Rgba& line,
+                     double width) {
+        (half ? leftRoundedRect : roundedRect)(cr, sx, sy, sw, sh, r);
+        paint();
+        cairo_new_path(cr);
+        (half ? leftRoundedOutline : roundedRect)(cr, sx, sy, sw, sh, r);
+        setColor(cr, line);
+        cairo_set_line_width(cr, width);
+        cairo_stroke(cr);
     };
-    Rgba frame = style == "blue" ? palette::seaDeep : palette::wood;
-    Rgba inner = style == "blue" ? Rgba{0.78, 0.92, 1.0} : palette::parchment;
-    double rim = 14, r = 34;
-    double wr = half ? w - 4 : w - 8; // the open edge reaches the picture's border
-    shape(x + 4, y + 4, wr, h - 8, r);
-    fillVertical(cr, y, y + h, frame.lighter(0.15), frame.darker(0.2));
-    strokeKeep(cr, palette::outline, 5);
-    cairo_new_path(cr);
-    // wood grain lines
-    if (style != "blue") {
+    bool blue = style == "blue";
+    Rgba frame = blue ? palette::seaDeep.lighter(0.1) : palette::wood;
+    Rgba inner = blue ? Rgba{0.80, 0.93, 1.0} : palette::parchment;
+    double rim = 20, r = 40, m = 4;
+    double ow = half ? w - m : w - 2 * m;
+    shape(
+        x + m, y + m, ow, h - 2 * m, r,
+        [&] { fillVertical(cr, y, y + h, frame.lighter(0.18), frame.darker(0.22)); }, palette::outline, 6);
+    if (!blue) {
+        // wood grain on the frame
         cairo_save(cr);
-        shape(x + 4, y + 4, wr, h - 8, r);
+        (half ? leftRoundedRect : roundedRect)(cr, x + m, y + m, ow, h - 2 * m, r);
         cairo_clip(cr);
         setColor(cr, palette::woodDark.withAlpha(0.35));
-        cairo_set_line_width(cr, 2);
-        for (double gy = y + 22; gy < y + h; gy += 26) {
+        cairo_set_line_width(cr, 1.6);
+        for (double gy = y + 9; gy < y + h; gy += 13) {
             cairo_move_to(cr, x, gy);
-            cairo_curve_to(cr, x + w * 0.3, gy - 6, x + w * 0.6, gy + 6, x + w + 10, gy);
+            cairo_curve_to(cr, x + w * 0.3, gy - 4, x + w * 0.6, gy + 4, x + w + 10, gy);
         }
         cairo_stroke(cr);
         cairo_restore(cr);
     }
-    double iw = half ? w - 4 - rim : w - 8 - 2 * rim;
-    shape(x + 4 + rim, y + 4 + rim, iw + (half ? 0 : 0), h - 8 - 2 * rim, r - rim / 2);
-    fillVertical(cr, y + rim, y + h - rim, inner, inner.darker(0.08));
-    strokeKeep(cr, palette::outline.withAlpha(0.8), 3);
-    cairo_new_path(cr);
-    // gold rivets on the frame corners
-    for (double ry : {y + 4 + rim / 2, y + h - 4 - rim / 2}) {
-        cairo_arc(cr, x + 4 + rim / 2 + r * 0.3, ry, 4, 0, 2 * pi);
-        setColor(cr, palette::gold);
-        cairo_fill_preserve(cr);
-        strokeKeep(cr, palette::outline, 1.2);
-        cairo_new_path(cr);
-    }
+    double ix = x + m + rim, iy = y + m + rim, iw = half ? w - m - rim : w - 2 * (m + rim),
+           ih = h - 2 * (m + rim);
+    shape(
+        ix, iy, iw, ih, r - rim / 2,
+        [&] {
+            fillRadial(cr, x + w * (half ? 1.0 : 0.5), y + h * 0.4, std::max(w, h) * 0.9, inner,
+                       inner.darker(0.12));
+        },
+        palette::outline.withAlpha(0.85), 3.5);
+    // a gold cord just inside the inset
+    (half ? leftRoundedOutline : roundedRect)(cr, ix + 8, iy + 8, iw - (half ? 8 : 16), ih - 16,
+                                              r - rim / 2 - 6);
+    setColor(cr, (blue ? palette::white : palette::goldDark).withAlpha(0.55));
+    cairo_set_line_width(cr, 2);
+    cairo_set_dash(cr, (const double[]){10, 6}, 2, 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // gold rivets on the frame
+    for (double ry : {y + m + rim / 2, y + h - m - rim / 2})
+        for (double rx : half ? std::vector<double>{x + m + r * 0.9, x + w * 0.62}
+                              : std::vector<double>{x + m + r * 0.9, x + w - m - r * 0.9}) {
+            cairo_arc(cr, rx, ry, 4.5, 0, 2 * pi);
+            fillVertical(cr, ry - 4.5, ry + 4.5, palette::gold.lighter(0.4), palette::goldDark);
+            strokeKeep(cr, palette::outline, 1.4);
+            cairo_new_path(cr);
+        }
 }
 
 void drawStar(cairo_t* cr, double cx, double cy, double r, const Rgba& fill) {
@@ -229,6 +248,16 @@ void roundButton(Canvas& c, const Picture& p, const Context& ctx) {
             strokeKeep(cr, palette::outline, 2.5);
             setColor(cr, palette::white);
             cairo_fill(cr);
+        }
+    } else if (icon == "plus") {
+        for (int pass = 0; pass < 2; ++pass) {
+            setColor(cr, pass == 0 ? palette::outline : palette::white);
+            cairo_set_line_width(cr, pass == 0 ? r * 0.42 : r * 0.24);
+            cairo_move_to(cr, w / 2 - r * 0.45, h / 2);
+            cairo_line_to(cr, w / 2 + r * 0.45, h / 2);
+            cairo_move_to(cr, w / 2, h / 2 - r * 0.45);
+            cairo_line_to(cr, w / 2, h / 2 + r * 0.45);
+            cairo_stroke(cr);
         }
     } else if (!icon.empty()) {
         drawIcon(cr, ctx.icons, icon, (w - is) / 2, (h - is) / 2, is, is, {.outline = 2});
@@ -371,7 +400,7 @@ void counterFrame(Canvas& c, const Picture& p, const Context& ctx) {
     strokeKeep(cr, palette::gold, 2.5);
     cairo_new_path(cr);
     std::string icon = p.param("icon");
-    if (!icon.empty()) drawIcon(cr, ctx.icons, icon, -2, -2, h + 4, h + 4, {.outline = 1.5});
+    if (!icon.empty()) drawIcon(cr, ctx.icons, icon, 1, 1, h - 2, h - 2, {.outline = 1.5});
 }
 
 void rays(Canvas& c, const Picture& p, const Context&) {

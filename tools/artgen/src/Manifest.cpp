@@ -179,13 +179,45 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
         out.pictures.push_back(std::move(p));
         return true;
     };
+    // NAME SIZE LOOK params... starting at token `at`; one picture per value of the name's run.
+    auto addRun = [&](const std::vector<std::string>& t, size_t at, const std::string& sheet,
+                      bool bilingual) {
+        Picture base;
+        base.line = lineNo;
+        base.sheet = sheet;
+        if (!parseSize(t[at + 1], base.width, base.height, base.pixels)) return fail("bad size " + t[at + 1]);
+        base.look = t[at + 2];
+        std::string bad;
+        if (!parseParams(t, at + 3, base.params, bad)) return fail("bad parameter " + bad);
+        Range r = findRange(t[at]);
+        long first = r.present ? r.first : 0, last = r.present ? r.last : 0;
+        for (long v = first; v <= last; ++v) {
+            Picture p = base;
+            p.path = r.present ? r.before + padded(v, r.width) + r.after : t[at];
+            for (auto& [k, val] : p.params)
+                val = substitute(val, v);
+            p.params["value"] = std::to_string(v);
+            p.params["index"] = std::to_string(v - first);
+            p.params["count"] = std::to_string(last - first + 1);
+            p.params["lang"] = "zh";
+            if (bilingual) {
+                Picture en = p;
+                en.path = englishPath(p.path);
+                en.params["lang"] = "en";
+                if (!addPicture(std::move(p)) || !addPicture(std::move(en))) return false;
+            } else if (!addPicture(std::move(p))) {
+                return false;
+            }
+        }
+        return true;
+    };
 
     while (std::getline(in, raw)) {
         ++lineNo;
-        auto hash = raw.find('#');
-        std::string line = hash == std::string::npos ? raw : raw.substr(0, hash);
-        std::vector<std::string> t = tokenize(line);
-        if (t.empty()) continue;
+        // comments are whole lines; '#' inside a line is a colour
+        std::vector<std::string> t = tokenize(raw);
+        if (t.empty() || t[0][0] == '#') continue;
+        const std::string& line = raw;
         const std::string& kind = t[0];
         std::string bad;
 
@@ -217,53 +249,11 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
             h.iconFacesLeft = h.params["icon_faces"] == "left";
             out.heroes[h.id] = std::move(h);
         } else if ((kind == "pic" || kind == "pic2") && t.size() >= 4) {
-            Picture base;
-            base.line = lineNo;
-            if (!parseSize(t[2], base.width, base.height, base.pixels)) return fail("bad size " + t[2]);
-            base.look = t[3];
-            if (!parseParams(t, 4, base.params, bad)) return fail("bad parameter " + bad);
-            Range r = findRange(t[1]);
-            long first = r.present ? r.first : 0, last = r.present ? r.last : 0;
-            for (long v = first; v <= last; ++v) {
-                Picture p = base;
-                p.path = r.present ? r.before + padded(v, r.width) + r.after : t[1];
-                for (auto& [k, val] : p.params)
-                    val = substitute(val, v);
-                p.params["value"] = std::to_string(v);
-                p.params["index"] = std::to_string(v - first);
-                p.params["count"] = std::to_string(last - first + 1);
-                p.params["lang"] = "zh";
-                if (kind == "pic2") {
-                    Picture en = p;
-                    en.path = englishPath(p.path);
-                    en.params["lang"] = "en";
-                    if (!addPicture(std::move(p)) || !addPicture(std::move(en))) return false;
-                } else if (!addPicture(std::move(p))) {
-                    return false;
-                }
-            }
+            if (!addRun(t, 1, "", kind == "pic2")) return false;
         } else if (kind == "frame" && t.size() >= 5) {
-            Picture base;
-            base.line = lineNo;
-            base.sheet = t[1];
-            if (std::find(out.sheets.begin(), out.sheets.end(), base.sheet) == out.sheets.end())
-                return fail("frame of undeclared sheet " + base.sheet);
-            if (!parseSize(t[3], base.width, base.height, base.pixels)) return fail("bad size " + t[3]);
-            base.look = t[4];
-            if (!parseParams(t, 5, base.params, bad)) return fail("bad parameter " + bad);
-            Range r = findRange(t[2]);
-            long first = r.present ? r.first : 0, last = r.present ? r.last : 0;
-            for (long v = first; v <= last; ++v) {
-                Picture p = base;
-                p.path = r.present ? r.before + padded(v, r.width) + r.after : t[2];
-                for (auto& [k, val] : p.params)
-                    val = substitute(val, v);
-                p.params["value"] = std::to_string(v);
-                p.params["index"] = std::to_string(v - first);
-                p.params["count"] = std::to_string(last - first + 1);
-                p.params.try_emplace("lang", "zh");
-                if (!addPicture(std::move(p))) return false;
-            }
+            if (std::find(out.sheets.begin(), out.sheets.end(), t[1]) == out.sheets.end())
+                return fail("frame of undeclared sheet " + t[1]);
+            if (!addRun(t, 2, t[1], false)) return false;
         } else {
             return fail("cannot read '" + line + "'");
         }

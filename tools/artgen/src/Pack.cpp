@@ -227,7 +227,14 @@ struct Build {
         std::string why;
         for (const auto& [name, items] : groups)
             if (!writeContactSheets(options.preview, name, items, ctx.font, why)) return fail(why);
-        return true;
+        std::map<std::string, cairo_surface_t*> byName;
+        for (size_t i = 0; i < manifest.pictures.size(); ++i)
+            byName[manifest.pictures[i].path] = drawn[i]->surface();
+        auto lookup = [&](const std::string& name) {
+            auto it = byName.find(name);
+            return it == byName.end() ? nullptr : it->second;
+        };
+        return writeBattleMock(options.preview, lookup, why) || fail(why);
     }
 };
 

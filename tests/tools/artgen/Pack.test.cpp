@@ -1,0 +1,263 @@
+// Checks of the generated resource pack and of the manifest that drives it.
+#include "Pack.h"
+#include "Canvas.h"
+#include "Manifest.h"
+#include "Sheets.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace artgen;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const Manifest& manifest() {
+    static const Manifest m = [] {
+        Manifest out;
+        std::string error;
+        EXPECT_TRUE(loadManifest(ARTGEN_MANIFEST_FILE, out, error)) << error;
+        return out;
+    }();
+    return m;
+}
+
+// Decoded size of a PNG, or {-1, -1} when it does not decode.
+std::pair<int, int> pngSize(const fs::path& file) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+    std::pair<int, int> size{-1, -1};
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+        size = {cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+    cairo_surface_destroy(s);
+    return size;
+}
+
+std::pair<int, int> expectedPixels(const Picture& p) {
+    if (p.pixels) return {static_cast<int>(p.width), static_cast<int>(p.height)};
+    return {toPixels(p.width), toPixels(p.height)};
+}
+
+// The generator's inputs as written by the build, one argument a line.
+PackOptions optionsFromBuild() {
+    std::istringstream in(readFile(ARTGEN_ARGS_FILE));
+    std::vector<std::string> args;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) args.push_back(line);
+    PackOptions o;
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        const std::string& k = args[i];
+        const std::string& v = args[i + 1];
+        if (k == "--manifest") o.manifest = v;
+        if (k == "--icons") o.iconDirs.push_back(v);
+        if (k == "--font") o.font = v;
+        if (k == "--font-license") o.fontLicense = v;
+        if (k == "--gray") o.gray = v;
+    }
+    o.quiet = true;
+    return o;
+}
+
+std::map<std::string, std::string> allFiles(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = readFile(e.path());
+    return out;
+}
+
+struct ScratchDir {
+    fs::path path;
+    explicit ScratchDir(const std::string& name)
+        : path(fs::temp_directory_path() / (name + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchDir() { fs::remove_all(path); }
+};
+
+} // namespace
+
+TEST(ArtgenPack, HoldsEveryFileOfTheManifest) {
+    const fs::path pack = ARTGEN_PACK_DIR;
+    std::vector<std::string> files = manifest().files();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& f : files)
+        EXPECT_TRUE(fs::is_regular_file(pack / f)) << f;
+}
+
+TEST(ArtgenPack, PicturesDecodeAtTheirManifestSize) {
+    const fs::path pack = ARTGEN_PACK_DIR;
+    for (const Picture& p : manifest().pictures) {
+        if (!p.sheet.empty()) continue;
+        EXPECT_EQ(pngSize(pack / p.path), expectedPixels(p)) << p.path;
+    }
+}
+
+TEST(ArtgenPack, SheetFramesLieInsideTheirSheetAndApart) {
+    const fs::path pack = ARTGEN_PACK_DIR;
+    for (const std::string& sheet : manifest().sheets) {
+        std::vector<FrameRect> frames;
+        std::string texture;
+        int w = 0, h = 0;
+        ASSERT_TRUE(readSheetPlist(readFile(pack / sheet), frames, texture, w, h)) << sheet;
+        EXPECT_EQ(texture, sheetTexture(sheet)) << sheet;
+        EXPECT_EQ(pngSize(pack / sheet).first, -1) << "a plist is no PNG";
+        EXPECT_EQ(pngSize(pack / texture), std::make_pair(w, h)) << sheet;
+        std::map<std::string, FrameRect> byName;
+        for (const FrameRect& f : frames) {
+            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + f.w <= w && f.y + f.h <= h) << sheet << " " << f.name;
+            byName[f.name] = f;
+        }
+        for (size_t i = 0; i < frames.size(); ++i)
+            for (size_t j = i + 1; j < frames.size(); ++j) {
+                const FrameRect &a = frames[i], &b = frames[j];
+                bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                EXPECT_TRUE(apart) << sheet << ": " << a.name << " overlaps " << b.name;
+            }
+        for (const Picture* p : manifest().framesOf(sheet)) {
+            auto it = byName.find(p->path);
+            ASSERT_NE(it, byName.end()) << sheet << " lacks " << p->path;
+            EXPECT_EQ(std::make_pair(it->second.w, it->second.h), expectedPixels(*p)) << p->path;
+        }
+        EXPECT_EQ(frames.size(), manifest().framesOf(sheet).size()) << sheet;
+    }
+}
+
+TEST(ArtgenPack, NumberAtlasesHoldThirteenCellsFromMinus) {
+    for (const char* atlas : {"img/fight_addboold.png", "img/fight_subboold.png"}) {
+        auto size = pngSize(fs::path(ARTGEN_PACK_DIR) / atlas);
+        EXPECT_EQ(size, std::make_pair(13 * 18, 42)) << atlas; // "-./0123456789", 18 x 42 each
+    }
+}
+
+TEST(ArtgenPack, CreditsNameEverySetUsed) {
+    std::set<std::string> prefixes;
+    auto collect = [&](const std::string& value) {
+        std::istringstream list(value);
+        for (std::string id; std::getline(list, id, ',');)
+            if (auto colon = id.find(':'); colon != std::string::npos) prefixes.insert(id.substr(0, colon));
+    };
+    for (const Picture& p : manifest().pictures)
+        for (const auto& [k, v] : p.params)
+            collect(v);
+    for (const auto& [id, hero] : manifest().heroes)
+        collect(hero.figure);
+    ASSERT_EQ(prefixes, (std::set<std::string>{"fluent-emoji-flat", "game-icons"}));
+    std::string credits = readFile(fs::path(ARTGEN_PACK_DIR) / "CREDITS.txt");
+    for (const char* needle :
+         {"@iconify-json/fluent-emoji-flat", "Microsoft Corporation", "MIT", "@iconify-json/game-icons",
+          "GameIcons", "CC BY 3.0", "https://github.com/game-icons/icons"})
+        EXPECT_NE(credits.find(needle), std::string::npos) << needle;
+}
+
+TEST(ArtgenPack, TwoRunsGiveIdenticalBytes) {
+    ScratchDir scratch("artgen-twice-");
+    PackOptions o = optionsFromBuild();
+    std::string error;
+    o.out = (scratch.path / "a").string();
+    o.threads = 2;
+    ASSERT_TRUE(buildPack(o, error)) << error;
+    o.out = (scratch.path / "b").string();
+    o.threads = 5;
+    ASSERT_TRUE(buildPack(o, error)) << error;
+    auto a = allFiles(scratch.path / "a"), b = allFiles(scratch.path / "b");
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a)
+        EXPECT_TRUE(b.count(name) && b[name] == bytes) << name;
+    // and the build's own pack is the same drawing
+    auto built = allFiles(ARTGEN_PACK_DIR);
+    for (const auto& [name, bytes] : a)
+        EXPECT_EQ(built[name], bytes) << name;
+}
+
+TEST(ArtgenPack, AFailedEntryIsNamedAndLeavesThePackAsItWas) {
+    ScratchDir scratch("artgen-fail-");
+    fs::path bad = scratch.path / "bad.txt";
+    std::ofstream(bad)
+        << "font conf/Lolita-V2.ttf\npic img/fine.png 10x10 star\npic img/broken.png 10x10 nosuchlook\n";
+    fs::create_directories(scratch.path / "pack");
+    std::ofstream(scratch.path / "pack" / "old.txt") << "old pack";
+    PackOptions o = optionsFromBuild();
+    o.manifest = bad.string();
+    o.out = (scratch.path / "pack").string();
+    std::string error;
+    EXPECT_FALSE(buildPack(o, error));
+    EXPECT_NE(error.find("img/broken.png (manifest line 3)"), std::string::npos) << error;
+    EXPECT_EQ(readFile(scratch.path / "pack" / "old.txt"), "old pack");
+    EXPECT_FALSE(fs::exists(scratch.path / "pack" / "img"));
+    for (const auto& e : fs::directory_iterator(scratch.path))
+        EXPECT_EQ(e.path().filename().string().find("partial"), std::string::npos) << e.path();
+}
+
+struct ManifestCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> paths; // expected picture paths, in order; empty with error expected
+    const char* error;
+};
+
+class ArtgenManifest : public testing::TestWithParam<ManifestCase> {};
+
+TEST_P(ArtgenManifest, ExpandsOrRejects) {
+    const ManifestCase& c = GetParam();
+    Manifest m;
+    std::string error;
+    bool ok = parseManifest(c.text, m, error);
+    if (c.error) {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        return;
+    }
+    ASSERT_TRUE(ok) << error;
+    std::vector<std::string> paths;
+    for (const Picture& p : m.pictures)
+        paths.push_back(p.path);
+    EXPECT_EQ(paths, c.paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ArtgenManifest,
+    testing::Values(
+        ManifestCase{"PaddedRun",
+                     "sheet a.plist\nframe a.plist fx_{0008..0011}.png 10x10 burst\n",
+                     {"fx_0008.png", "fx_0009.png", "fx_0010.png", "fx_0011.png"},
+                     nullptr},
+        ManifestCase{
+            "PlainRun", "pic img/i_{9..10}.png 5x5 star\n", {"img/i_9.png", "img/i_10.png"}, nullptr},
+        ManifestCase{"EnglishTwin",
+                     "pic2 img/t.png 5x5 text zh=\"字\" en=\"A b\"\n",
+                     {"img/t.png", "img/t_en.png"},
+                     nullptr},
+        ManifestCase{"ColourIsNoComment",
+                     "# a comment\npic img/c.png 5x5 star color=#ff0000\n",
+                     {"img/c.png"},
+                     nullptr},
+        ManifestCase{
+            "Duplicate", "pic img/x.png 5x5 star\npic img/x.png 5x5 star\n", {}, "line 2: duplicate"},
+        ManifestCase{"UndeclaredSheet", "frame s.plist f.png 5x5 star\n", {}, "line 1: frame of undeclared"},
+        ManifestCase{"BadSize", "pic img/x.png 5by5 star\n", {}, "line 1: bad size"}),
+    [](const testing::TestParamInfo<ManifestCase>& info) { return info.param.name; });
+
+TEST(ArtgenManifestValues, RunValuesReachParameters) {
+    Manifest m;
+    std::string error;
+    ASSERT_TRUE(parseManifest("pic img/l_{1..2}.png 5x5 combo n={+2} hero={}\n", m, error)) << error;
+    ASSERT_EQ(m.pictures.size(), 2u);
+    EXPECT_EQ(m.pictures[1].param("n"), "4");
+    EXPECT_EQ(m.pictures[1].param("hero"), "2");
+    EXPECT_DOUBLE_EQ(m.pictures[1].phase(), 1.0);
+    EXPECT_DOUBLE_EQ(m.pictures[0].phase(), 0.0);
+}
