@@ -3,12 +3,12 @@
 #include "ShowcaseScene.h"
 
 #include "battle/BattleLaunch.h"
+#include "platform/DesktopHostBridge.h"
 
 #include "shell/AppDelegate.h"
 #include "shell/MFLabelTTF.h"
 
 #include "engine/backend/Backend.h"
-#include "engine/backend/SdlAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -43,6 +43,9 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --board FILE       with --gate: the board file's cells, ice and tiles instead of the deal
   --dump-board FILE  with --gate: the board as JSON when the run ends
   --trace FILE       with --gate: one JSON line per board event
+  --lang CODE        the host's language code: zh-CN, zh-TW or any other for English
+                     (default: from LANG)
+  --offer-points N   points the simulated offer wall grants each time it is shown
   --help             this text
 )";
 
@@ -57,6 +60,7 @@ struct Options {
     std::optional<double> clock;
     std::string input;
     BattleLaunch battle;
+    DesktopHostBridge::Options host;
 };
 
 template <class T> bool parseNumber(std::string_view text, T& out) {
@@ -112,6 +116,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             ok = value(v) && (o.battle.dumpBoardFile = v, true);
         } else if (arg == "--trace") {
             ok = value(v) && (o.battle.traceFile = v, true);
+        } else if (arg == "--lang") {
+            ok = value(v) && (o.host.language = std::string(v), true);
+        } else if (arg == "--offer-points") {
+            ok = value(v) && parseNumber(v, o.host.offerPoints) && o.host.offerPoints >= 0;
         } else if (arg == "--clock") {
             double epoch = 0;
             ok = value(v) && parseNumber(v, epoch) && (o.clock = epoch, true);
@@ -244,8 +252,8 @@ int main(int argc, char** argv) {
                      options->headless ? "headless" : "window");
         return 1;
     }
-    if (backend->kind() == engine::BackendKind::Desktop)
-        engine::AudioEngine::setInstance(std::make_unique<engine::SdlAudioEngine>());
+    // The simulated host answers the language and offer-wall calls a phone's host would.
+    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(options->host));
 
     engine::Director& director = engine::Director::instance();
     director.setBackend(backend.get());
@@ -263,6 +271,7 @@ int main(int argc, char** argv) {
         director.setApplication(nullptr);
     }
     engine::AudioEngine::setInstance(nullptr);
+    HostBridge::setInstance(nullptr);
     director.setBackend(nullptr);
     return result;
 }
