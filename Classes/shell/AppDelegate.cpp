@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/NotificationCenter.h"
 
 AppDelegate::AppDelegate(FirstScene firstScene) : m_firstScene(std::move(firstScene)) {}
 
@@ -46,6 +47,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director.runWithScene(first);
     return true;
+}
+
+void AppDelegate::surfaceRecreated() {
+    ENGINE_LOGI("GL context re-created; textures and programs reloaded");
+    engine::NotificationCenter::instance().post("event_come_to_foreground");
 }
 
 void AppDelegate::applicationDidEnterBackground() {

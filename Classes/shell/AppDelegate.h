@@ -22,6 +22,9 @@ class AppDelegate : public engine::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The host's drawing surface came back with a new GL context, whose objects the backend
+    // has already re-created: screens that keep GL state hear "event_come_to_foreground".
+    static void surfaceRecreated();
 
     // The design size for a screen of frame pixels: 640 wide or 960 high, the other side larger.
     static engine::Size designSizeFor(const engine::Size& frame);

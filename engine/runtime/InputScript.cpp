@@ -26,6 +26,7 @@ std::optional<InputEvent::Kind> kindOf(const std::string& word) {
         {"background", K::Background},
         {"foreground", K::Foreground},
         {"screenshot", K::Screenshot},
+        {"contextloss", K::ContextLoss},
     };
     for (auto& [name, kind] : names)
         if (word == name) return kind;

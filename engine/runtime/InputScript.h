@@ -7,6 +7,7 @@
 //   200 back               the back key
 //   210 background | 220 foreground
 //   230 screenshot out.png
+//   240 contextloss        the GL context is lost and made anew (as when a phone wakes)
 #include "engine/base/Math.h"
 
 #include <optional>
@@ -16,7 +17,7 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot };
+    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, ContextLoss };
     long frame = 0;
     Kind kind = Kind::Back;
     int finger = 0;

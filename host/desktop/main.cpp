@@ -160,7 +160,7 @@ engine::Scene* firstScene() {
     return battleLaunch.wanted() ? createBattleScene(battleLaunch) : createShowcaseScene();
 }
 
-void playEvent(const engine::InputEvent& event) {
+void playEvent(const engine::InputEvent& event, engine::Backend& backend) {
     engine::Director& director = engine::Director::instance();
     using Kind = engine::InputEvent::Kind;
     switch (event.kind) {
@@ -182,6 +182,12 @@ void playEvent(const engine::InputEvent& event) {
     case Kind::Foreground:
         director.enterForeground();
         break;
+    case Kind::ContextLoss:
+        if (backend.recreateContext())
+            AppDelegate::surfaceRecreated();
+        else
+            ENGINE_LOGW("input script: this backend has no GL context to lose");
+        break;
     case Kind::Screenshot:
         break; // taken after the frame is drawn
     }
@@ -198,7 +204,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
     for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
         size_t shotsFrom = next;
         for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
-            playEvent(script.events[next]);
+            playEvent(script.events[next], backend);
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));

@@ -15,16 +15,18 @@ TEST(InputScript, ParsesEveryEventAndSortsByFrameKeepingFileOrder) {
                                      "30 back\n"
                                      "31 background\n"
                                      "32 foreground\n"
-                                     "40 screenshot shots/a.png\n",
+                                     "40 screenshot shots/a.png\n"
+                                     "41 contextloss\n",
                                      error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->events.size(), 7u);
+    ASSERT_EQ(script->events.size(), 8u);
     EXPECT_EQ(script->events[0].kind, InputEvent::Kind::Down);
     EXPECT_EQ(script->events[0].point, (engine::Vec2{10, 20}));
     EXPECT_EQ(script->events[1].kind, InputEvent::Kind::Up); // same frame: file order kept
     EXPECT_EQ(script->events[1].point, (engine::Vec2{10.5f, -3}));
     EXPECT_EQ(script->events[2].kind, InputEvent::Kind::Move);
     EXPECT_EQ(script->events[6].path, "shots/a.png");
+    EXPECT_EQ(script->events[7].kind, InputEvent::Kind::ContextLoss);
 }
 
 TEST(InputScript, BadLinesAreReportedWithTheirNumber) {

@@ -72,6 +72,26 @@ TEST_F(Executable, ScriptScreenshotsLandAndBadLinesAreRefused) {
     EXPECT_NE(log.value_or("").find("line 2"), std::string::npos);
 }
 
+// A lost GL context comes back with every texture: the frame after it looks like the one before.
+TEST_F(Executable, TheGameDrawsTheSameAfterItsGlContextIsLost) {
+    const fs::path script = dir / "input.txt";
+    std::ofstream(script) << "100 screenshot " << (dir / "before.png").string() << "\n"
+                          << "101 contextloss\n"
+                          << "101 screenshot " << (dir / "after.png").string() << "\n";
+    ASSERT_EQ(run("--headless --gate 101 --seed 5 --frames 102 --input " + script.string()), 0);
+    const auto before = engine::loadImage((dir / "before.png").string());
+    const auto after = engine::loadImage((dir / "after.png").string());
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(before->pixels.size(), after->pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < before->pixels.size(); i += 4)
+        differing += std::abs(before->pixels[i] - after->pixels[i]) > 8;
+    // A still board between two neighbouring frames; a texture lost in the reload would blank it.
+    EXPECT_LT(differing, before->pixels.size() / 4 / 50);
+    const auto log = engine::FileUtils::readFile((dir / "log.txt").string());
+    EXPECT_NE(log.value_or("").find("GL context re-created"), std::string::npos);
+}
+
 TEST_F(Executable, UnknownOptionsGiveTheUsage) {
     EXPECT_EQ(run("--fly"), 2);
     EXPECT_EQ(run("--frames none"), 2);
