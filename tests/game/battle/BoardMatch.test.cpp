@@ -11,7 +11,7 @@ struct Special {
 
 struct MatchCase {
     const char* name;
-    std::initializer_list<Put> cells;
+    std::vector<Put> cells;
     std::vector<int> removed; // cells whose removal starts
     int acType;               // effect of every removed tile of the line (0: not checked)
     std::vector<Special> specials;
@@ -63,7 +63,7 @@ const MatchCase kMatches[] = {
      0,
      {},
      false},
-    {"chests never line up", {{0, 1, "C"}, {0, 2, "C"}, {0, 3, "C"}, {1, 1, "0"}}, {}, 0, {}, false},
+    {"chests lined up above the bottom are marked but stay", {{2, 1, "C"}, {2, 2, "C"}, {2, 3, "C"}}, {}, 0, {}, false},
 };
 
 } // namespace
@@ -71,6 +71,7 @@ const MatchCase kMatches[] = {
 TEST(BoardMatch, CheckMarksLinesAndPlacesSpecials) {
     for (const MatchCase& c : kMatches) {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.cells.empty());
         useVirtualTime();
         auto model = boardFromText(boardText(c.cells));
         ASSERT_TRUE(model);
@@ -103,7 +104,7 @@ TEST(BoardMatch, CheckMarksLinesAndPlacesSpecials) {
 TEST(BoardMatch, LineOfFourFromASwapTurnsTheSwappedTileByTheSwapDirection) {
     struct Case {
         const char* name;
-        std::initializer_list<Put> cells;
+        std::vector<Put> cells;
         int first, second; // tapped in this order
         int special;
         DisplayMode mode;
