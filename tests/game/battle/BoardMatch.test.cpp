@@ -63,7 +63,12 @@ const MatchCase kMatches[] = {
      0,
      {},
      false},
-    {"chests lined up above the bottom are marked but stay", {{2, 1, "C"}, {2, 2, "C"}, {2, 3, "C"}}, {}, 0, {}, false},
+    {"chests lined up above the bottom are marked but stay",
+     {{2, 1, "C"}, {2, 2, "C"}, {2, 3, "C"}},
+     {},
+     0,
+     {},
+     false},
 };
 
 } // namespace

@@ -89,9 +89,10 @@ TEST_F(SoundSwitches, EffectsFollowTheirSwitchAndLeaveMusicAlone) {
     NWAudioManager::playEffect("music/hit.mp3");
     MFLocalData::saveEffect(true);
     NWAudioManager::playEffect("music/win.mp3");
-    EXPECT_EQ(audio->calls,
-              (Calls{"setBackgroundMusicVolume 0.5", "playBackgroundMusic music/music_index.mp3 loop",
-                     "setBackgroundMusicVolume 0.5", "playEffect music/btn.mp3", "playEffect music/win.mp3"}));
+    EXPECT_EQ(
+        audio->calls,
+        (Calls{"setBackgroundMusicVolume 0.5", "playBackgroundMusic music/music_index.mp3 loop",
+               "setBackgroundMusicVolume 0.5", "playEffect music/btn.mp3", "playEffect music/win.mp3"}));
 }
 
 TEST_F(SoundSwitches, PreloadsAndVolumesPassStraightThrough) {
