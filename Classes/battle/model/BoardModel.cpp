@@ -358,19 +358,27 @@ void BoardModel::checkAndRemoveChain() {
                 markRemove(chain.cells[i]);
             continue;
         }
-        bool made = false;
+        int made = 0;
         for (int i = 0; i < chain.size; ++i) {
             int cell = chain.cells[i];
             Tile& u = m_matrix[cell];
             if (u.id == m_srcSushi || u.id == m_destSushi) {
                 makeLineSpecial(cell, chain.size);
-                made = true;
+                ++made;
             } else {
                 u.acType = chain.size == 4 ? kAcLineOfFour : kAcLineOfFive;
                 markRemove(cell);
             }
         }
-        if (!made) makeLineSpecial(chain.last(), chain.size);
+        if (made == 0) {
+            makeLineSpecial(chain.last(), chain.size);
+            made = 1;
+        }
+        // Only once the whole line (and what it sets off) is marked, so the skill tile is
+        // never made from a tile that goes in this very pass.
+        if (chain.size >= 5)
+            for (int i = 0; i < made; ++i)
+                CreateSkill();
     }
     removeSushi();
 }
@@ -388,7 +396,6 @@ void BoardModel::makeLineSpecial(int index, int chainSize) {
         emit(std::move(event));
     } else {
         tile.isNeedRemove = true;
-        CreateSkill();
     }
 }
 

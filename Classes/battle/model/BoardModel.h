@@ -140,6 +140,7 @@ class BoardModel {
     bool formsLine(int index) const;
     void swapSushi();
     void swapCells(int a, int b) { std::swap(m_matrix[a], m_matrix[b]); }
+    // Leaves the line-blast tile of a line of four, or marks the tile a skill tile is owed for.
     void makeLineSpecial(int index, int chainSize);
     void blast(int index, bool row);
     void groupBomb(int index);

@@ -148,6 +148,32 @@ TEST(BoardMatch, LineOfFourFromASwapTurnsTheSwappedTileByTheSwapDirection) {
     }
 }
 
+TEST(BoardMatch, LineOfFiveFromASwapMakesItsSkillTileOutsideTheLine) {
+    // Fixed cells everywhere but the line, the swap partner and one plain tile at the top right:
+    // the skill tile must land on one of the two tiles that stay.
+    const std::string text = "T3 T3 T3 T3 T3 T3 5\n"
+                             "T3 T3 T3 T3 T3 T3 T3\nT3 T3 T3 T3 T3 T3 T3\n"
+                             "T3 T3 T3 T3 T3 T3 T3\nT3 T3 T3 T3 T3 T3 T3\n"
+                             "T3 T3 0 T3 T3 T3 T3\n"
+                             "0 0 1 0 0 T3 T3\n";
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        useVirtualTime(seed);
+        auto model = boardFromText(text);
+        ASSERT_TRUE(model);
+        model->tapCell(indexOf(1, 2));
+        model->tapCell(indexOf(0, 2)); // the swapped tile sits in the middle of the row of five
+        advance(0.2);
+        model->clearEvents();
+        model->step();
+        EXPECT_EQ(cellsOf(model->events(), BoardEventType::TileExploding), (std::vector<int>{0, 1, 2, 3, 4}));
+        int skills = 0;
+        for (int cell : {indexOf(6, 6), indexOf(1, 2)}) // the only tiles that stay
+            skills += model->tileAt(cell).kind == kKindSkill && !model->tileAt(cell).removing;
+        EXPECT_EQ(skills, 1);
+    }
+}
+
 TEST(BoardMatch, ComboStepsPlayTheirSoundsAndMakeGroupBombAndBomb) {
     useVirtualTime();
     auto model = boardFromText(boardText({}));
