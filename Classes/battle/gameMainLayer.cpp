@@ -23,6 +23,8 @@
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <string>
+#include <string_view>
 
 using battle::BoardEvent;
 using battle::BoardEventType;
@@ -33,10 +35,9 @@ namespace {
 constexpr int kBoardTags[] = {battle::kTagDropIn, battle::kTagRemoval, battle::kTagSwap, battle::kTagFall,
                               battle::kTagHint};
 
-std::string formatted(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
+// A numbered name such as "fight_bg_3", built without a fixed buffer.
+std::string numbered(std::string_view stem, int n, std::string_view suffix = {}) {
+    return std::string(stem) + std::to_string(n) + std::string(suffix);
 }
 
 engine::Action* tagged(engine::Action* action, int tag) {
@@ -107,7 +108,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     random.srand48(static_cast<long>(engine::Clock::instance().now()));
     NBLayerStack::hideMapForBattle();
     NWAudioManager::playBGMusic(
-        formatted("music/music_fight_%d.mp3", static_cast<int>(random.lrand48() % 2 + 1)), true);
+        numbered("music/music_fight_", static_cast<int>(random.lrand48() % 2 + 1), ".mp3"), true);
     m_gateConf = gate;
     const engine::Size design = engine::Director::instance().winSize();
     m_designWidth = static_cast<float>(static_cast<int>(design.width));
@@ -155,7 +156,7 @@ void gameMainLayer::addBackgrounds() {
     int number = m_gateConf->m_gateType == MFGateConf::kAdventureGate
                      ? static_cast<int>(random.lrand48() % 6 + 1)
                      : m_gateConf->m_belongMissionId;
-    engine::Sprite* background = MFUtils::create(formatted("fight_bg_%d", number), 2);
+    engine::Sprite* background = MFUtils::create(numbered("fight_bg_", number), 2);
     if (!background) {
         ENGINE_LOGW("gate %d: no background fight_bg_%d, showing fight_bg_1", m_gateConf->m_ID, number);
         background = MFUtils::create("fight_bg_1", 2);
@@ -557,7 +558,7 @@ void gameMainLayer::breakIce(int index) {
 }
 
 void gameMainLayer::showCombo(int combo) {
-    engine::Sprite* picture = MFUtils::create(formatted("lianji_sp_%d", combo - 2), 2);
+    engine::Sprite* picture = MFUtils::create(numbered("lianji_sp_", combo - 2), 2);
     if (!picture) return;
     picture->setPosition(320, m_designHeight / 2);
     picture->setScale(4);

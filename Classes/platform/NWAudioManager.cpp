@@ -10,11 +10,18 @@ bool g_musicOn = false;
 engine::AudioEngine& audio() {
     return engine::AudioEngine::instance();
 }
+
+// The volume the music switch asks for.
+void applyMusicSwitch() {
+    audio().setBackgroundMusicVolume(MFLocalData::getMusic() ? NWAudioManager::kMusicVolume : 0.0f);
+}
 } // namespace
 
 void NWAudioManager::playBGMusic(const std::string& file, bool loop) {
-    audio().setBackgroundMusicVolume(MFLocalData::getMusic() ? kMusicVolume : 0.0f);
+    applyMusicSwitch();
     audio().playBackgroundMusic(file, loop);
+    // A back end may open each track at its own volume: switched-off music must stay silent.
+    applyMusicSwitch();
     g_musicOn = true;
 }
 
@@ -37,6 +44,7 @@ void NWAudioManager::stopBGMusic(bool release) {
 
 void NWAudioManager::resumeBGMusic() {
     audio().resumeBackgroundMusic();
+    applyMusicSwitch();
     g_musicOn = true;
 }
 

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace battle {
 namespace {
@@ -30,10 +31,9 @@ bool flies(const Tile& tile) {
     return tile.kind != kKindBomb && tile.kind != kKindSkill;
 }
 
-std::string comboSound(const char* format, int n) {
-    char name[48];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
+// "music/music_<stem>_<n>.mp3", built without a fixed buffer.
+std::string comboSound(std::string_view stem, int n) {
+    return "music/music_" + std::string(stem) + "_" + std::to_string(n) + ".mp3";
 }
 
 } // namespace
@@ -358,19 +358,27 @@ void BoardModel::checkAndRemoveChain() {
                 markRemove(chain.cells[i]);
             continue;
         }
-        bool made = false;
+        int made = 0;
         for (int i = 0; i < chain.size; ++i) {
             int cell = chain.cells[i];
             Tile& u = m_matrix[cell];
             if (u.id == m_srcSushi || u.id == m_destSushi) {
                 makeLineSpecial(cell, chain.size);
-                made = true;
+                ++made;
             } else {
                 u.acType = chain.size == 4 ? kAcLineOfFour : kAcLineOfFive;
                 markRemove(cell);
             }
         }
-        if (!made) makeLineSpecial(chain.last(), chain.size);
+        if (made == 0) {
+            makeLineSpecial(chain.last(), chain.size);
+            made = 1;
+        }
+        // Only once the whole line (and what it sets off) is marked, so the skill tile is
+        // never made from a tile that goes in this very pass.
+        if (chain.size >= 5)
+            for (int i = 0; i < made; ++i)
+                CreateSkill();
     }
     removeSushi();
 }
@@ -388,7 +396,6 @@ void BoardModel::makeLineSpecial(int index, int chainSize) {
         emit(std::move(event));
     } else {
         tile.isNeedRemove = true;
-        CreateSkill();
     }
 }
 
@@ -571,9 +578,9 @@ void BoardModel::removeSushi() {
     if (n >= 3 && n <= 8) {
         BoardEvent combo{BoardEventType::Combo};
         combo.combo = n;
-        sound(comboSound("music/music_miss_%d.mp3", n).c_str());
+        sound(comboSound("miss", n).c_str());
         emit(std::move(combo));
-        sound(comboSound("music/music_good_%d.mp3", std::min(n, 7)).c_str());
+        sound(comboSound("good", std::min(n, 7)).c_str());
     } else {
         sound("music/music_miss.mp3", 3);
     }
@@ -1042,6 +1049,10 @@ bool BoardModel::isIdle() const {
     return !m_isOver && !m_inBaozou && m_skillTile == 0 && !m_needFill && isSettled();
 }
 
+bool BoardModel::removalsPending() const {
+    return std::any_of(m_matrix.begin(), m_matrix.end(), [](const Tile& tile) { return tile.removing; });
+}
+
 bool BoardModel::isResting() const {
     return !m_active && !m_needFill && !m_inBaozou && m_skillTile == 0;
 }
@@ -1061,8 +1072,10 @@ double BoardModel::nextChange() const {
 
 void BoardModel::step() {
     ++m_frame;
-    if (m_isOver) return;
+    // Tiles already going still leave their cells once the fight is over, so their goal
+    // counters, ice and insect hits count towards the end of the gate.
     finishRemovals();
+    if (m_isOver) return;
     double t = now();
     if (m_skillTile != 0 && t >= m_skillAt) playSkillDelay();
     if (m_inBaozou && t >= m_baozouAt) qiaobaPlaySkill();

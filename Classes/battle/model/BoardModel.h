@@ -62,7 +62,7 @@ class BoardModel {
     // 0 normal, 1 hammer armed, 2 change armed.
     void setTouchMode(int mode) { m_touchMode = mode; }
     int touchMode() const { return m_touchMode; }
-    // The fight has ended: the step does nothing more.
+    // The fight has ended: the step only lets tiles already going leave their cells.
     void setOver(bool over) { m_isOver = over; }
 
     // Operations named as the battle names them.
@@ -114,6 +114,9 @@ class BoardModel {
     bool isSettled() const;
     // Touches are taken: settled, nothing pending, no rampage or skill tile waiting, fight on.
     bool isIdle() const;
+    // Some tile's removal still runs: its goal counter, ice and insect hit are yet to come.
+    // The end of the gate waits for this before it judges a win.
+    bool removalsPending() const;
     // The last move has played out: the latest check removed nothing and nothing is pending.
     bool isResting() const;
     // Earliest monotonic time at which a running animation or timer ends (now when none).
@@ -137,6 +140,7 @@ class BoardModel {
     bool formsLine(int index) const;
     void swapSushi();
     void swapCells(int a, int b) { std::swap(m_matrix[a], m_matrix[b]); }
+    // Leaves the line-blast tile of a line of four, or marks the tile a skill tile is owed for.
     void makeLineSpecial(int index, int chainSize);
     void blast(int index, bool row);
     void groupBomb(int index);

@@ -1,8 +1,13 @@
 #include "game/battle/BattleSupport.h"
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/backend/ImageLoader.h"
+#include "engine/services/TextureCache.h"
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace battletest;
 
@@ -67,11 +72,61 @@ TEST_F(BattleLayer, OpensTheGateWithMusicCellsAndTilesFadingIn) {
     }
 }
 
-TEST_F(BattleLayer, GateWithoutMissionStillHasItsTitle) {
-    gate.m_belongMissionId = 0;
-    open();
-    ASSERT_NE(layer->fightTitle(), nullptr);
-    EXPECT_NE(layer->fightTitle()->getParent(), nullptr);
+TEST_F(BattleLayer, NullGateGivesNoBattle) {
+    EXPECT_EQ(gameMainLayer::create(nullptr), nullptr);
+}
+
+// The fight background by mission, with fight_bg_1 when the mission has none, and the title
+// always there (on the layer when no background can be made at all).
+TEST_F(BattleLayer, FightBackgroundFallsBackToTheFirstAndAlwaysHasTheTitle) {
+    struct Case {
+        const char* name;
+        int mission;
+        std::vector<int> pictures; // fight_bg_N written, N × 10 units wide
+        int shown;                 // the picture expected, 0 for none
+    };
+    const Case cases[] = {
+        {"the mission's own", 3, {1, 3}, 3},
+        {"gate without a mission", 0, {1, 3}, 1},
+        {"mission without a picture", 5, {1, 3}, 1},
+        {"no background at all", 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto root = std::filesystem::temp_directory_path() /
+                          ("tarrowind-fightbg-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(c.mission) + "-" + std::to_string(c.pictures.size()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "w640/img");
+        for (int n : c.pictures) {
+            const engine::Image image{10 * n, 8,
+                                      std::vector<uint8_t>(static_cast<size_t>(10 * n * 8 * 4), 255)};
+            ASSERT_TRUE(engine::writePng(
+                (root / ("w640/img/fight_bg_" + std::to_string(n) + ".png")).string(), image));
+        }
+        engine::TextureCache::instance().removeAllTextures();
+        engine::FileUtils::instance().setResourceRoot(root.string());
+        engine::FileUtils::instance().setSearchPaths({"w640"});
+        gate.m_belongMissionId = c.mission;
+        open();
+        engine::Sprite* title = layer->fightTitle();
+        ASSERT_NE(title, nullptr);
+        engine::Node* holder = title->getParent();
+        ASSERT_NE(holder, nullptr);
+        if (c.shown) {
+            ASSERT_NE(holder, layer);
+            EXPECT_EQ(holder->getZOrder(), gameMainLayer::kZFightBg);
+            EXPECT_EQ(holder->getContentSize().width, 10.f * c.shown);
+            EXPECT_EQ(title->getPosition(), engine::Vec2(5.f * c.shown, 300));
+        } else {
+            EXPECT_EQ(holder, layer);
+            EXPECT_EQ(title->getZOrder(), gameMainLayer::kZFightBg);
+            EXPECT_EQ(title->getPosition(), engine::Vec2(320, 1000));
+        }
+        director.purge();
+        engine::TextureCache::instance().removeAllTextures();
+        std::filesystem::remove_all(root);
+    }
 }
 
 TEST_F(BattleLayer, SelectThenSwapWithoutLineSwapsBack) {

@@ -139,6 +139,20 @@ TEST(BoardFill, ChestGoalWithoutTopCandidateDealsNoChest) {
     model.start();
     EXPECT_TRUE(model.mustCreateBaoxiang());
     EXPECT_EQ(model.chestIndex(), -1);
+    // The refill under the capped columns has no top cell either: no chest this time.
+    advance(1);
+    model.markRemove(indexOf(0, 3));
+    model.removeSushi();
+    std::vector<BoardEvent> log(model.events());
+    model.clearEvents();
+    settle(model, &log);
+    EXPECT_GE(countOf(log, BoardEventType::DroppedIn), 1);
+    for (const BoardEvent& e : log)
+        if (e.type == BoardEventType::DroppedIn) {
+            EXPECT_NE(e.kind, kKindChest);
+        }
+    EXPECT_TRUE(model.mustCreateBaoxiang());
+    EXPECT_EQ(model.chestIndex(), -1);
 }
 
 TEST(BoardFill, ReshuffleKeepsShapeAndIceAndDealsAgainWithoutLines) {

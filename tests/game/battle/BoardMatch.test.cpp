@@ -11,7 +11,7 @@ struct Special {
 
 struct MatchCase {
     const char* name;
-    std::initializer_list<Put> cells;
+    std::vector<Put> cells;
     std::vector<int> removed; // cells whose removal starts
     int acType;               // effect of every removed tile of the line (0: not checked)
     std::vector<Special> specials;
@@ -63,7 +63,12 @@ const MatchCase kMatches[] = {
      0,
      {},
      false},
-    {"chests never line up", {{0, 1, "C"}, {0, 2, "C"}, {0, 3, "C"}, {1, 1, "0"}}, {}, 0, {}, false},
+    {"chests lined up above the bottom are marked but stay",
+     {{2, 1, "C"}, {2, 2, "C"}, {2, 3, "C"}},
+     {},
+     0,
+     {},
+     false},
 };
 
 } // namespace
@@ -71,6 +76,7 @@ const MatchCase kMatches[] = {
 TEST(BoardMatch, CheckMarksLinesAndPlacesSpecials) {
     for (const MatchCase& c : kMatches) {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.cells.empty());
         useVirtualTime();
         auto model = boardFromText(boardText(c.cells));
         ASSERT_TRUE(model);
@@ -103,7 +109,7 @@ TEST(BoardMatch, CheckMarksLinesAndPlacesSpecials) {
 TEST(BoardMatch, LineOfFourFromASwapTurnsTheSwappedTileByTheSwapDirection) {
     struct Case {
         const char* name;
-        std::initializer_list<Put> cells;
+        std::vector<Put> cells;
         int first, second; // tapped in this order
         int special;
         DisplayMode mode;
@@ -139,6 +145,32 @@ TEST(BoardMatch, LineOfFourFromASwapTurnsTheSwappedTileByTheSwapDirection) {
             if (e.type == BoardEventType::TileExploding) {
                 EXPECT_EQ(e.acType, kAcLineOfFour);
             }
+    }
+}
+
+TEST(BoardMatch, LineOfFiveFromASwapMakesItsSkillTileOutsideTheLine) {
+    // Fixed cells everywhere but the line, the swap partner and one plain tile at the top right:
+    // the skill tile must land on one of the two tiles that stay.
+    const std::string text = "T3 T3 T3 T3 T3 T3 5\n"
+                             "T3 T3 T3 T3 T3 T3 T3\nT3 T3 T3 T3 T3 T3 T3\n"
+                             "T3 T3 T3 T3 T3 T3 T3\nT3 T3 T3 T3 T3 T3 T3\n"
+                             "T3 T3 0 T3 T3 T3 T3\n"
+                             "0 0 1 0 0 T3 T3\n";
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        useVirtualTime(seed);
+        auto model = boardFromText(text);
+        ASSERT_TRUE(model);
+        model->tapCell(indexOf(1, 2));
+        model->tapCell(indexOf(0, 2)); // the swapped tile sits in the middle of the row of five
+        advance(0.2);
+        model->clearEvents();
+        model->step();
+        EXPECT_EQ(cellsOf(model->events(), BoardEventType::TileExploding), (std::vector<int>{0, 1, 2, 3, 4}));
+        int skills = 0;
+        for (int cell : {indexOf(6, 6), indexOf(1, 2)}) // the only tiles that stay
+            skills += model->tileAt(cell).kind == kKindSkill && !model->tileAt(cell).removing;
+        EXPECT_EQ(skills, 1);
     }
 }
 

@@ -99,7 +99,7 @@ TEST(BoardMoves, SeededGameReplaysExactly) {
 TEST(BoardMoves, BlastsBombsAndGroupBombsReachWhatTheyShould) {
     struct Case {
         const char* name;
-        std::initializer_list<Put> cells;
+        std::vector<Put> cells;
         int start; // tapped (bomb) or marked cell
         bool tap;  // tap instead of marking
         std::vector<int> removed;
@@ -187,7 +187,7 @@ TEST(BoardMoves, ChestFallsToTheBottomIsCollectedAndANewOneDropsIn) {
 TEST(BoardMoves, GravityPassesFixedCellsAndHolesAndRefillsBelowMissingTops) {
     struct Case {
         const char* name;
-        std::initializer_list<Put> cells;
+        std::vector<Put> cells;
         int removed;              // cell emptied by a pass, -1 for none
         std::pair<int, int> fell; // one expected fall: from -> to
         int droppedInto;          // the highest new tile of the column
@@ -293,6 +293,9 @@ TEST(BoardMoves, ASecondPassNeverCountsTilesTwice) {
     ASSERT_TRUE(model);
     model->checkAndRemoveChain();
     EXPECT_EQ(model->power(), 3);
+    EXPECT_FALSE(model->tapCell(0)); // a bomb tapped in the frame after the pass started
+    EXPECT_EQ(countOf(model->events(), BoardEventType::BombDetonated), 0);
+    EXPECT_EQ(model->power(), 3);
     advance(0.1);
     model->removeSushi(); // a pass started while the first one plays
     EXPECT_EQ(model->power(), 3);
@@ -344,4 +347,29 @@ TEST(BoardMoves, CreateOperationsPickOnlyAmongQualifyingTiles) {
     EXPECT_FALSE(dealt.CreateSkill());
     advance(0.81);
     EXPECT_TRUE(dealt.CreateSkill());
+}
+
+TEST(BoardMoves, TilesAlreadyGoingLeaveTheirCellsAfterTheFightEnds) {
+    useVirtualTime();
+    std::string ice = "\n";
+    for (int row = 6; row >= 0; --row)
+        ice += row == 3 ? ". I I . . . .\n" : ". . . . . . .\n";
+    auto model = boardFromText(boardText({{3, 1, "0"}, {3, 2, "0"}, {3, 3, "0"}}) + ice);
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->iceLeft(), 2);
+    model->checkAndRemoveChain();
+    model->setOver(true); // the same pass's strike ended the fight
+    EXPECT_TRUE(model->removalsPending());
+    model->clearEvents();
+    advance(0.25);
+    model->step();
+    EXPECT_EQ(cellsOf(model->events(), BoardEventType::TileRemoved),
+              (std::vector<int>{indexOf(3, 1), indexOf(3, 2), indexOf(3, 3)}));
+    EXPECT_EQ(model->iceLeft(), 0);
+    EXPECT_FALSE(model->removalsPending());
+    model->clearEvents();
+    advance(1);
+    model->step(); // nothing else moves on
+    EXPECT_TRUE(model->events().empty());
+    EXPECT_FALSE(model->tileAt(indexOf(3, 1)).present());
 }

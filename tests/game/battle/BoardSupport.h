@@ -99,7 +99,7 @@ struct Put {
 };
 
 // A settled filler board of kinds 2..5 with one move in the top row, with `cells` put over it.
-inline std::string boardText(std::initializer_list<Put> cells) {
+inline std::string boardText(const std::vector<Put>& cells) {
     std::vector<std::vector<std::string>> rows = {
         {"5", "5", "2", "5", "3", "2", "3"}, // row 6: swapping cells 2 and 3 makes a line
     };

@@ -45,7 +45,41 @@ TEST_F(SoundSwitches, MusicOffKeepsPlayingSilentlyAndTurnsAudibleAtOnce) {
     EXPECT_TRUE(NWAudioManager::isBGMusicOn());
     EXPECT_EQ(audio->calls,
               (Calls{"setBackgroundMusicVolume 0", "playBackgroundMusic music/music_bg.mp3 loop",
-                     "setBackgroundMusicVolume 0.5", "stopBackgroundMusic", "resumeBackgroundMusic"}));
+                     "setBackgroundMusicVolume 0", "setBackgroundMusicVolume 0.5", "stopBackgroundMusic",
+                     "resumeBackgroundMusic", "setBackgroundMusicVolume 0.5"}));
+}
+
+// A back end that opens every track at full volume, as some players do.
+class FreshPlayerAudio : public engine::RecordingAudioEngine {
+  public:
+    float volume = 1;
+    void playBackgroundMusic(const std::string& path, bool loop) override {
+        RecordingAudioEngine::playBackgroundMusic(path, loop);
+        volume = 1;
+    }
+    void resumeBackgroundMusic() override {
+        RecordingAudioEngine::resumeBackgroundMusic();
+        volume = 1;
+    }
+    void setBackgroundMusicVolume(float v) override {
+        RecordingAudioEngine::setBackgroundMusicVolume(v);
+        volume = v;
+    }
+};
+
+TEST_F(SoundSwitches, SwitchedOffMusicStaysSilentOnABackEndThatResetsItsVolume) {
+    auto engine = std::make_unique<FreshPlayerAudio>();
+    FreshPlayerAudio* player = engine.get();
+    engine::AudioEngine::setInstance(std::move(engine));
+    MFLocalData::saveMusic(false);
+    NWAudioManager::playBGMusic("music/music_fight_1.mp3", true);
+    EXPECT_EQ(player->volume, 0);
+    NWAudioManager::stopBGMusic();
+    NWAudioManager::resumeBGMusic();
+    EXPECT_EQ(player->volume, 0);
+    MFLocalData::saveMusic(true);
+    EXPECT_EQ(player->volume, NWAudioManager::kMusicVolume);
+    EXPECT_EQ(player->count("playBackgroundMusic music/music_fight_1.mp3 loop"), 1u); // no restart
 }
 
 TEST_F(SoundSwitches, EffectsFollowTheirSwitchAndLeaveMusicAlone) {
@@ -55,9 +89,10 @@ TEST_F(SoundSwitches, EffectsFollowTheirSwitchAndLeaveMusicAlone) {
     NWAudioManager::playEffect("music/hit.mp3");
     MFLocalData::saveEffect(true);
     NWAudioManager::playEffect("music/win.mp3");
-    EXPECT_EQ(audio->calls,
-              (Calls{"setBackgroundMusicVolume 0.5", "playBackgroundMusic music/music_index.mp3 loop",
-                     "playEffect music/btn.mp3", "playEffect music/win.mp3"}));
+    EXPECT_EQ(
+        audio->calls,
+        (Calls{"setBackgroundMusicVolume 0.5", "playBackgroundMusic music/music_index.mp3 loop",
+               "setBackgroundMusicVolume 0.5", "playEffect music/btn.mp3", "playEffect music/win.mp3"}));
 }
 
 TEST_F(SoundSwitches, PreloadsAndVolumesPassStraightThrough) {
