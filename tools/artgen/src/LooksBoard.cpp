@@ -323,8 +323,11 @@ void bottomBackground(Canvas& c, const Picture&, const Context& ctx) {
     cairo_new_path(cr);
     drawIcon(cr, ctx.icons, "fluent-emoji-flat:coral", 4, h - 150, 70, 70);
     drawIcon(cr, ctx.icons, "fluent-emoji-flat:coral", w - 74, h - 150, 70, 70, {.mirror = true});
-    // board well: wood frame around the 7 x 7 grid
-    double gx = 54.5, gw = 7 * 76 - 1, gy = h - 656, gh = 7 * 78 - 1;
+    // board well: wood frame around the 7 x 7 grid. The picture sits on the screen's bottom edge but the
+    // board rises by (H - 960) / 4 on screens taller than 2:3, so the well reaches up to where a 16:9
+    // screen puts the board's top row.
+    constexpr double kRise = (640.0 * 16 / 9 - 960) / 4;
+    double gx = 54.5, gw = 7 * 76 - 1, gy = h - 656 - kRise, gh = 7 * 78 - 1 + kRise;
     roundedRect(cr, gx - 16, gy - 16, gw + 32, gh + 32, 26);
     fillVertical(cr, gy - 16, gy + gh + 16, palette::woodLight, palette::woodDark);
     strokeKeep(cr, palette::outline, 4);
