@@ -1,10 +1,12 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void DrawList::clear() {
-    m_vertices.clear();
-    m_indices.clear();
+    m_vertexCount = 0;
+    m_indexCount = 0;
     m_batches.clear();
     m_clips.clear();
     m_clipStack.clear();
@@ -13,17 +15,20 @@ void DrawList::clear() {
 }
 
 void DrawList::reserveQuads(std::size_t n) {
-    m_vertices.reserve(n * 4);
-    m_indices.reserve(n * 6);
+    if (m_vertices.size() < n * 4) m_vertices.resize(n * 4);
+    if (m_indices.size() < n * 6) m_indices.resize(n * 6);
 }
 
-DrawBatch& DrawList::batchFor(Texture2D* texture, BlendFunc blend, GLProgram* program) {
-    if (!m_breakBatch && !m_batches.empty()) {
-        DrawBatch& last = m_batches.back();
-        if (last.texture == texture && last.program == program && last.blend == blend) return last;
-    }
+void DrawList::reserveMore(std::size_t n, std::size_t m) {
+    if (m_vertexCount + n > m_vertices.size())
+        m_vertices.resize(std::max(m_vertices.size() * 2, m_vertexCount + n));
+    if (m_indexCount + m > m_indices.size())
+        m_indices.resize(std::max(m_indices.size() * 2, m_indexCount + m));
+}
+
+DrawBatch& DrawList::newBatch(Texture2D* texture, BlendFunc blend, GLProgram* program) {
     m_breakBatch = false;
-    m_batches.push_back({texture, program, blend, static_cast<uint32_t>(m_indices.size()), 0});
+    m_batches.push_back({texture, program, blend, static_cast<uint32_t>(m_indexCount), 0});
     return m_batches.back();
 }
 
@@ -32,27 +37,17 @@ void DrawList::addQuad(const Quad& quad, Texture2D* texture, BlendFunc blend, GL
     v[0] = quad.bl, v[1] = quad.br, v[2] = quad.tl, v[3] = quad.tr;
 }
 
-Vertex* DrawList::appendQuad(Texture2D* texture, BlendFunc blend, GLProgram* program) {
-    DrawBatch& batch = batchFor(texture, blend, program);
-    // Sized once and written in place: this runs for every sprite of every frame.
-    const auto base = static_cast<uint32_t>(m_vertices.size());
-    m_vertices.resize(base + 4);
-    const size_t first = m_indices.size();
-    m_indices.resize(first + 6);
-    uint32_t* i = m_indices.data() + first;
-    i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base + 2, i[4] = base + 1, i[5] = base + 3;
-    batch.indexCount += 6;
-    ++m_quadCount;
-    return m_vertices.data() + base;
-}
-
 void DrawList::addTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
                             std::size_t indexCount, Texture2D* texture, BlendFunc blend, GLProgram* program) {
     DrawBatch& batch = batchFor(texture, blend, program);
-    auto base = static_cast<uint32_t>(m_vertices.size());
-    m_vertices.insert(m_vertices.end(), vertices, vertices + vertexCount);
+    reserveMore(vertexCount, indexCount);
+    const auto base = static_cast<uint32_t>(m_vertexCount);
+    std::copy_n(vertices, vertexCount, m_vertices.data() + base);
+    uint32_t* out = m_indices.data() + m_indexCount;
     for (std::size_t i = 0; i < indexCount; ++i)
-        m_indices.push_back(base + indices[i]);
+        out[i] = base + indices[i];
+    m_vertexCount += vertexCount;
+    m_indexCount += indexCount;
     batch.indexCount += static_cast<uint32_t>(indexCount);
 }
 

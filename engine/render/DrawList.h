@@ -5,6 +5,7 @@
 #include "engine/base/Math.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -72,21 +73,48 @@ class DrawList {
     void pushClip(const Rect& windowRect);
     void popClip();
 
-    const std::vector<Vertex>& vertices() const { return m_vertices; }
-    const std::vector<uint32_t>& indices() const { return m_indices; }
+    std::span<const Vertex> vertices() const { return {m_vertices.data(), m_vertexCount}; }
+    std::span<const uint32_t> indices() const { return {m_indices.data(), m_indexCount}; }
     const std::vector<DrawBatch>& batches() const { return m_batches; }
     const std::vector<ClipChange>& clips() const { return m_clips; }
     std::size_t quadCount() const { return m_quadCount; }
 
   private:
-    DrawBatch& batchFor(Texture2D* texture, BlendFunc blend, GLProgram* program);
+    DrawBatch& batchFor(Texture2D* texture, BlendFunc blend, GLProgram* program) {
+        if (!m_breakBatch && !m_batches.empty()) {
+            DrawBatch& last = m_batches.back();
+            if (last.texture == texture && last.program == program && last.blend == blend) return last;
+        }
+        return newBatch(texture, blend, program);
+    }
+    DrawBatch& newBatch(Texture2D* texture, BlendFunc blend, GLProgram* program);
+    // Makes room for n more vertices and m more indices.
+    void reserveMore(std::size_t n, std::size_t m);
+
+    // Storage only grows: the counts say how much of it this frame uses, so a frame of
+    // thousands of quads neither reallocates nor clears memory it is about to overwrite.
     std::vector<Vertex> m_vertices;
     std::vector<uint32_t> m_indices;
+    std::size_t m_vertexCount = 0, m_indexCount = 0;
     std::vector<DrawBatch> m_batches;
     std::vector<ClipChange> m_clips;
     std::vector<Rect> m_clipStack;
     std::size_t m_quadCount = 0;
     bool m_breakBatch = false;
 };
+
+// Inline: this runs for every sprite of every frame.
+inline Vertex* DrawList::appendQuad(Texture2D* texture, BlendFunc blend, GLProgram* program) {
+    DrawBatch& batch = batchFor(texture, blend, program);
+    if (m_vertexCount + 4 > m_vertices.size() || m_indexCount + 6 > m_indices.size()) reserveMore(4, 6);
+    const auto base = static_cast<uint32_t>(m_vertexCount);
+    uint32_t* i = m_indices.data() + m_indexCount;
+    i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base + 2, i[4] = base + 1, i[5] = base + 3;
+    m_indexCount += 6;
+    batch.indexCount += 6;
+    ++m_quadCount;
+    m_vertexCount += 4;
+    return m_vertices.data() + base;
+}
 
 } // namespace engine

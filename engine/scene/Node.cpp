@@ -14,6 +14,7 @@ namespace engine {
 
 namespace {
 uint64_t g_nextArrival = 1;
+uint64_t g_worldStamp = 0; // the last stamp handed to a world transform
 
 uint8_t scaleByte(uint8_t value, uint8_t by) {
     return static_cast<uint8_t>(value * by / 255);
@@ -45,26 +46,22 @@ Node::~Node() {
 
 void Node::setPosition(const Vec2& position) {
     m_position = position;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     m_anchorPoint = anchor;
-    m_transformDirty = true;
-}
-
-Vec2 Node::getAnchorPointInPoints() const {
-    return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
+    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
     m_contentSize = size;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchorPointForPosition = ignore;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float scale) {
@@ -74,41 +71,73 @@ void Node::setScale(float scale) {
 void Node::setScale(float scaleX, float scaleY) {
     m_scaleX = scaleX;
     m_scaleY = scaleY;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
     m_rotation = degrees;
-    m_transformDirty = true;
+    markTransformDirty();
 }
 
-const AffineTransform& Node::nodeToParentTransform() const {
-    if (!m_transformDirty) return m_transform;
-    // parent <- translate(position) * rotate(clockwise) * scale * translate(-anchor)
-    float cosR = 1, sinR = 0;
-    if (m_rotation != 0) {
-        const float radians = degreesToRadians(m_rotation);
-        cosR = std::cos(radians);
-        sinR = std::sin(radians);
-    }
-    const Vec2 anchor = getAnchorPointInPoints();
-    const Vec2 origin = m_ignoreAnchorPointForPosition ? m_position + anchor : m_position;
-    AffineTransform& t = m_transform;
-    t.a = cosR * m_scaleX;
-    t.b = -sinR * m_scaleX;
-    t.c = sinR * m_scaleY;
-    t.d = cosR * m_scaleY;
-    t.tx = origin.x - (t.a * anchor.x + t.c * anchor.y);
-    t.ty = origin.y - (t.b * anchor.x + t.d * anchor.y);
+namespace {
+// parent <- translate(position) * rotate(clockwise) * scale * translate(-anchor)
+inline AffineTransform placement(Vec2 position, Vec2 anchor, bool anchorAtCorner, float scaleX, float scaleY,
+                                 float cosR, float sinR) {
+    const float ox = anchorAtCorner ? position.x + anchor.x : position.x;
+    const float oy = anchorAtCorner ? position.y + anchor.y : position.y;
+    const float a = cosR * scaleX, b = -sinR * scaleX, c = sinR * scaleY, d = cosR * scaleY;
+    return {a, b, c, d, ox - (a * anchor.x + c * anchor.y), oy - (b * anchor.x + d * anchor.y)};
+}
+} // namespace
+
+inline void Node::updateTrig() const {
+    if (m_rotation == m_trigRotation) return;
+    const float radians = degreesToRadians(m_rotation);
+    m_cos = std::cos(radians);
+    m_sin = std::sin(radians);
+    m_trigRotation = m_rotation;
+}
+
+inline AffineTransform Node::localTransform() const {
+    updateTrig();
+    return placement(m_position, getAnchorPointInPoints(), m_ignoreAnchorPointForPosition, m_scaleX, m_scaleY,
+                     m_cos, m_sin);
+}
+
+const AffineTransform& Node::computeTransform() const {
+    m_transform = localTransform();
     m_transformDirty = false;
     return m_transform;
 }
 
-AffineTransform Node::nodeToWorldTransform() const {
-    AffineTransform t = nodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent)
-        t = p->nodeToParentTransform() * t;
-    return t;
+inline void Node::refreshWorld() const {
+    const uint64_t parentStamp = m_parent ? m_parent->m_worldStamp : 0;
+    if (!m_worldDirty && m_parentWorldStamp == parentStamp) return;
+    // Kept in registers on the way to the world transform: this runs for every moving node.
+    AffineTransform local = m_transform;
+    if (m_transformDirty) {
+        m_transform = local = localTransform();
+        m_transformDirty = false;
+    }
+    m_world = m_parent ? m_parent->m_world * local : local;
+    m_parentWorldStamp = parentStamp;
+    m_worldStamp = ++g_worldStamp;
+    m_worldDirty = false;
+}
+
+const AffineTransform& Node::worldTransform() const {
+    if (m_parent) m_parent->worldTransform();
+    refreshWorld();
+    return m_world;
+}
+
+AffineTransform Node::worldToNodeTransform() const {
+    const AffineTransform& world = worldTransform();
+    if (m_worldInverseStamp != m_worldStamp) {
+        m_worldInverse = world.inverted();
+        m_worldInverseStamp = m_worldStamp;
+    }
+    return m_worldInverse;
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
@@ -352,15 +381,38 @@ void Node::dropHandlers() {
 
 void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
     if (!m_visible) return;
-    const AffineTransform world = parentToWorld * nodeToParentTransform();
-    sortChildren();
+    // Through the scene each parent hands down its own cached world transform, so still nodes
+    // keep theirs; any other transform (a capture into a texture) is applied afresh.
+    if (m_parent ? &parentToWorld == &m_parent->m_world : parentToWorld == AffineTransform::identity()) {
+        refreshWorld();
+        visitWith(list, m_world);
+    } else {
+        visitWith(list, parentToWorld * nodeToParentTransform());
+    }
+}
+
+void Node::visitWith(DrawList& list, const AffineTransform& world) {
+    if (m_childrenUnsorted) sortChildren();
     std::size_t i = 0;
     const std::size_t n = m_children.size();
-    for (; i < n && m_children[i]->m_zOrder < 0; ++i)
-        m_children[i]->visit(list, world);
+    while (i < n && m_children[i]->m_zOrder < 0)
+        ++i;
+    visitChildren(list, world, 0, i);
     draw(list, world);
-    for (; i < n; ++i)
-        m_children[i]->visit(list, world);
+    visitChildren(list, world, i, n);
+}
+
+void Node::visitChildren(DrawList& list, const AffineTransform& world, std::size_t from, std::size_t to) {
+    // In runs whose turns are worked out first: one child's trigonometry then overlaps the
+    // next one's instead of stalling each visit in turn.
+    constexpr std::size_t kRun = 32;
+    while (from < to) {
+        const std::size_t end = std::min(to, from + kRun);
+        for (std::size_t k = from; k < end; ++k)
+            if (m_children[k]->m_visible) m_children[k]->updateTrig();
+        for (; from < end; ++from)
+            m_children[from]->visit(list, world);
+    }
 }
 
 void Node::draw(DrawList&, const AffineTransform&) {}

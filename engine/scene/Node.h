@@ -41,7 +41,9 @@ class Node : public Ref {
     // Normalised: (0, 0) bottom left, (1, 1) top right of the content.
     const Vec2& getAnchorPoint() const { return m_anchorPoint; }
     virtual void setAnchorPoint(const Vec2& anchor);
-    Vec2 getAnchorPointInPoints() const;
+    Vec2 getAnchorPointInPoints() const {
+        return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
+    }
     const Size& getContentSize() const { return m_contentSize; }
     virtual void setContentSize(const Size& size);
     // When set, the position places the bottom-left corner; scale and rotation still pivot on the anchor.
@@ -101,11 +103,14 @@ class Node : public Ref {
     virtual void updateDisplayedColor(const Color3B& parentColor);
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
 
-    // ---- spaces. "World" is the running scene's space (design units).
-    const AffineTransform& nodeToParentTransform() const;
+    // ---- spaces. "World" is the running scene's space (design units). The world transform
+    // and its inverse are cached and recomputed only after this node or an ancestor changed.
+    const AffineTransform& nodeToParentTransform() const {
+        return m_transformDirty ? computeTransform() : m_transform;
+    }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
-    AffineTransform nodeToWorldTransform() const;
-    AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+    AffineTransform nodeToWorldTransform() const { return worldTransform(); }
+    AffineTransform worldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // The AR variants measure node points from the anchor point instead of the bottom left.
@@ -179,7 +184,7 @@ class Node : public Ref {
     void setUserObject(Ref* object) { m_userObject = object; }
 
   protected:
-    void markTransformDirty() { m_transformDirty = true; }
+    void markTransformDirty() { m_transformDirty = m_worldDirty = true; }
 
   private:
     template <class T> static std::string selectorKey(void (T::*selector)(float)) {
@@ -188,36 +193,53 @@ class Node : public Ref {
         std::memcpy(key.data() + 1, &selector, sizeof(selector));
         return key;
     }
+    // m_cos and m_sin brought up to date with m_rotation.
+    void updateTrig() const;
+    AffineTransform localTransform() const;
+    const AffineTransform& computeTransform() const;
+    // The cached world transform, brought up to date with the parent's (already current) one.
+    void refreshWorld() const;
+    const AffineTransform& worldTransform() const;
+    // Draws the node and its children with the node's world transform.
+    void visitWith(DrawList& list, const AffineTransform& world);
+    void visitChildren(DrawList& list, const AffineTransform& world, std::size_t from, std::size_t to);
     void sortChildren() const;
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void dropHandlers();
 
-    Scheduler* m_scheduler;
-    ActionManager* m_actionManager;
-
+    // What a visit reads comes first, so a frame touches few cache lines per node.
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
+    // cos and sin of m_trigRotation: a node that moves without turning costs no trigonometry.
+    mutable float m_trigRotation = 0, m_cos = 1, m_sin = 0;
     mutable AffineTransform m_transform;
-    mutable bool m_transformDirty = true;
+    // The world transform is valid while m_worldDirty is clear and the parent's world stamp is
+    // still the one it was computed from; every recomputation takes a new, unique stamp.
+    mutable AffineTransform m_world;
+    mutable uint64_t m_worldStamp = 0, m_parentWorldStamp = 0;
+    mutable bool m_transformDirty = true, m_worldDirty = true;
     bool m_ignoreAnchorPointForPosition = false;
-
-    Node* m_parent = nullptr;
-    mutable std::vector<Node*> m_children; // retained
+    bool m_visible = true;
     mutable bool m_childrenUnsorted = false;
     int m_zOrder = 0;
-    uint64_t m_orderOfArrival = 0;
-    int m_tag = kInvalidTag;
-    std::string m_name;
-    bool m_visible = true;
-    bool m_running = false;
-    bool m_usedScheduler = false;
-
+    Node* m_parent = nullptr;
+    mutable std::vector<Node*> m_children; // retained
     Color3B m_color, m_displayedColor;
     uint8_t m_opacity = 255, m_displayedOpacity = 255;
     bool m_cascadeColor = false, m_cascadeOpacity = false;
+    bool m_running = false;
+    bool m_usedScheduler = false;
+
+    Scheduler* m_scheduler;
+    ActionManager* m_actionManager;
+    uint64_t m_orderOfArrival = 0;
+    int m_tag = kInvalidTag;
+    std::string m_name;
+    mutable AffineTransform m_worldInverse;
+    mutable uint64_t m_worldInverseStamp = 0; // the world stamp m_worldInverse was made from
 
     void* m_userData = nullptr;
     RefPtr<Ref> m_userObject;

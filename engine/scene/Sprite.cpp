@@ -127,11 +127,6 @@ Color4B Sprite::vertexColor() const {
     return premultiplied({c.r, c.g, c.b, displayedOpacity()});
 }
 
-const Quad& Sprite::localQuad() const {
-    if (m_quadDirty) rebuildQuad();
-    return m_quad;
-}
-
 void Sprite::rebuildQuad() const {
     m_quadDirty = false;
     const Color4B colour = vertexColor();
@@ -162,11 +157,11 @@ void Sprite::draw(DrawList& list, const AffineTransform& t) {
     Texture2D* texture = getTexture();
     if (!texture || displayedOpacity() == 0) return;
     const Quad& q = localQuad();
+    Vertex* w = list.appendQuad(texture, m_blend, m_program.get());
     // The local quad is axis-aligned: two x and two y values carry all four corners.
     const float ax0 = t.a * q.bl.x, ax1 = t.a * q.tr.x, bx0 = t.b * q.bl.x, bx1 = t.b * q.tr.x;
     const float cy0 = t.c * q.bl.y + t.tx, cy1 = t.c * q.tr.y + t.tx;
     const float dy0 = t.d * q.bl.y + t.ty, dy1 = t.d * q.tr.y + t.ty;
-    Vertex* w = list.appendQuad(texture, m_blend, m_program.get());
     w[0] = {ax0 + cy0, bx0 + dy0, q.bl.u, q.bl.v, q.bl.color};
     w[1] = {ax1 + cy0, bx1 + dy0, q.br.u, q.br.v, q.br.color};
     w[2] = {ax0 + cy1, bx0 + dy1, q.tl.u, q.tl.v, q.tl.color};

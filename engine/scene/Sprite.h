@@ -66,7 +66,10 @@ class Sprite : public Node {
     GLProgram* drawProgram() const { return m_program.get(); }
 
     // The quad in the sprite's own space (positions, texture coordinates, premultiplied colour).
-    const Quad& localQuad() const;
+    const Quad& localQuad() const {
+        if (m_quadDirty) rebuildQuad();
+        return m_quad;
+    }
 
     void updateDisplayedColor(const Color3B& parentColor) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/support/EngineTest.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,157 @@ TEST_F(NodeTest, SpaceConversionsGoThroughEveryAncestor) {
     expectNear(child->convertToWorldSpaceAR({1, 0}), {120, 98}, "rotation and scale");
     for (Vec2 p : {Vec2{0, 0}, Vec2{3, -7}, Vec2{40, 20}})
         expectNear(child->convertToNodeSpace(child->convertToWorldSpace(p)), p, "round trip");
+}
+
+namespace {
+
+// The world transform without any cache: the placements of the node and its ancestors.
+AffineTransform uncachedWorld(const Node* n) {
+    AffineTransform t = n->nodeToParentTransform();
+    for (const Node* p = n->getParent(); p; p = p->getParent())
+        t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+// Records the transform it is drawn with.
+struct DrawnAt : Node {
+    AffineTransform drawnWith;
+    int draws = 0;
+    void draw(DrawList&, const AffineTransform& t) override {
+        drawnWith = t;
+        ++draws;
+    }
+};
+
+void expectSameTransform(const AffineTransform& actual, const AffineTransform& expected,
+                         const std::string& what) {
+    for (Vec2 p : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{7, -3}})
+        expectNear(actual.apply(p), expected.apply(p), what);
+}
+
+} // namespace
+
+TEST_F(NodeTest, CachedWorldTransformsFollowEveryChangeAboveThem) {
+    struct Case {
+        const char* what;
+        void (*change)(Node* grandparent, Node* parent, DrawnAt* child, Node* elsewhere);
+    };
+    const Case cases[] = {
+        {"grandparent moves", [](Node* g, Node*, DrawnAt*, Node*) { g->setPosition(-30, 45); }},
+        {"grandparent turns", [](Node* g, Node*, DrawnAt*, Node*) { g->setRotation(-60); }},
+        {"grandparent scales", [](Node* g, Node*, DrawnAt*, Node*) { g->setScale(0.25f, 3); }},
+        {"parent anchor",
+         [](Node*, Node* p, DrawnAt*, Node*) {
+             p->setAnchorPoint({1, 0.25f});
+         }},
+        {"parent size moves its anchor",
+         [](Node*, Node* p, DrawnAt*, Node*) {
+             p->setContentSize({8, 90});
+         }},
+        {"parent ignores its anchor",
+         [](Node*, Node* p, DrawnAt*, Node*) { p->ignoreAnchorPointForPosition(true); }},
+        {"child turns again", [](Node*, Node*, DrawnAt* c, Node*) { c->setRotation(200); }},
+        {"child turns back to zero", [](Node*, Node*, DrawnAt* c, Node*) { c->setRotation(0); }},
+        {"child scales", [](Node*, Node*, DrawnAt* c, Node*) { c->setScaleX(-2); }},
+        {"child moves to another parent",
+         [](Node*, Node*, DrawnAt* c, Node* e) {
+             RefPtr<Node> keep(c);
+             c->removeFromParentAndCleanup(false);
+             e->addChild(c);
+         }},
+        {"parent leaves the grandparent",
+         [](Node*, Node* p, DrawnAt*, Node*) { p->removeFromParentAndCleanup(false); }},
+    };
+    for (const Case& c : cases) {
+        Node* root = Node::create();
+        Node* grandparent = Node::create();
+        grandparent->setPosition(100, 50);
+        grandparent->setRotation(30);
+        Node* parent = Node::create();
+        parent->setContentSize({40, 20});
+        parent->setAnchorPoint({0.5f, 0.5f});
+        parent->setPosition(10, -5);
+        parent->setScale(2);
+        auto* child = makeAutoreleased<DrawnAt>();
+        child->setContentSize({10, 10});
+        child->setAnchorPoint({0.5f, 0.5f});
+        child->setPosition(3, 4);
+        child->setRotation(45);
+        Node* elsewhere = Node::create();
+        elsewhere->setPosition(-200, 7);
+        elsewhere->setRotation(90);
+        root->addChild(grandparent);
+        root->addChild(elsewhere);
+        grandparent->addChild(parent);
+        parent->addChild(child);
+
+        // Fill every cache: a visit, the world transform and its inverse.
+        DrawList list;
+        root->visit(list, AffineTransform::identity());
+        child->convertToWorldSpace({0, 0});
+        child->convertToNodeSpace({0, 0});
+
+        c.change(grandparent, parent, child, elsewhere);
+        const AffineTransform expected = uncachedWorld(child);
+        expectSameTransform(child->nodeToWorldTransform(), expected, c.what);
+        expectSameTransform(child->worldToNodeTransform(), expected.inverted(), c.what);
+        const Vec2 world = expected.apply({2, 9});
+        expectNear(child->convertToWorldSpace({2, 9}), world, c.what);
+        expectNear(child->convertToNodeSpace(world), {2, 9}, c.what);
+
+        // A visit draws with the same transform, from the top of whatever tree the child is in now.
+        Node* top = child;
+        while (top->getParent())
+            top = top->getParent();
+        list.clear();
+        top->visit(list, AffineTransform::identity());
+        EXPECT_EQ(child->draws, 2) << c.what;
+        expectSameTransform(child->drawnWith, expected, c.what);
+    }
+}
+
+TEST_F(NodeTest, TurnsAreWorkedOutAfreshWhetherQueriedOrVisited) {
+    // The cosine and sine of a turn are kept between frames; each new angle must replace them.
+    auto* n = makeAutoreleased<DrawnAt>();
+    Node* root = Node::create();
+    root->addChild(n);
+    DrawList list;
+    for (float degrees : {90.f, 90.f, 180.f, -45.f, 0.f, 720.f + 30.f}) {
+        n->setRotation(degrees);
+        const float r = degreesToRadians(degrees);
+        // One unit right turns clockwise: (cos, -sin).
+        const Vec2 expected{std::cos(r), -std::sin(r)};
+        root->visit(list, AffineTransform::identity());
+        expectNear(n->drawnWith.apply({1, 0}), expected, "visited at " + std::to_string(degrees));
+        n->setRotation(degrees + 10);
+        n->setRotation(degrees);
+        expectNear(n->nodeToParentTransform().apply({1, 0}), expected,
+                   "queried at " + std::to_string(degrees));
+    }
+}
+
+TEST_F(NodeTest, VisitsUnderAnotherTransformLeaveTheWorldCacheAlone) {
+    // A capture draws a node under a transform of its own choosing (a render texture's identity).
+    Node* root = Node::create();
+    root->setPosition(50, 60);
+    auto* child = makeAutoreleased<DrawnAt>();
+    child->setPosition(5, 6);
+    auto* grandchild = makeAutoreleased<DrawnAt>();
+    grandchild->setPosition(1, 1);
+    root->addChild(child);
+    child->addChild(grandchild);
+    DrawList list;
+    root->visit(list, AffineTransform::identity());
+    expectNear(grandchild->drawnWith.apply({0, 0}), {56, 67}, "in the scene");
+
+    child->visit(list, AffineTransform::translation(1000, 0));
+    expectNear(child->drawnWith.apply({0, 0}), {1005, 6}, "captured");
+    expectNear(grandchild->drawnWith.apply({0, 0}), {1006, 7}, "captured below");
+    expectNear(grandchild->convertToWorldSpace({0, 0}), {56, 67}, "world after the capture");
+
+    root->setPosition(0, 0);
+    root->visit(list, AffineTransform::identity());
+    expectNear(grandchild->drawnWith.apply({0, 0}), {6, 7}, "scene after the capture");
 }
 
 TEST_F(NodeTest, BoundingBoxCoversRotatedAndScaledContent) {
