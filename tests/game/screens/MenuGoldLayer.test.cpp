@@ -56,6 +56,17 @@ TEST_F(TopBar, CountersFollowTheStoreOnlyWhenNotified) {
     EXPECT_EQ(bar->getHolder()->getChildrenCount(), nodes) << "a rebuild replaces, never adds";
 }
 
+TEST_F(TopBar, ListensOnceWhileItLivesAndNotAfter) {
+    auto& centre = engine::NotificationCenter::instance();
+    const size_t before = centre.observerCount("GATE_DATA_CHANGE");
+    MenuGoldLayer* bar = open();
+    EXPECT_EQ(centre.observerCount("GATE_DATA_CHANGE"), before + 1);
+    bar->removeFromParentAndCleanup(true);
+    step(); // the bar is freed
+    EXPECT_EQ(centre.observerCount("GATE_DATA_CHANGE"), before);
+    centre.post("GATE_DATA_CHANGE"); // reaches no freed bar
+}
+
 TEST_F(TopBar, ButtonsSitAtTheirPlaces) {
     MenuGoldLayer* bar = open();
     const struct {
