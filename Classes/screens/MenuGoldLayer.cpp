@@ -10,24 +10,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 
-// The panels the menu opens join the build as they are written.
-#if __has_include("panels/MFHeroInfoBox.h")
-#include "panels/MFHeroInfoBox.h"
-#define GOLD_HAS_HERO_INFO 1
-#endif
-#if __has_include("panels/MFZhaomuBox.h")
-#include "panels/MFZhaomuBox.h"
-#define GOLD_HAS_ZHAOMU 1
-#endif
-#if __has_include("panels/MFBuyBox.h")
-#include "panels/MFBuyBox.h"
-#define GOLD_HAS_BUY 1
-#endif
-#if __has_include("platform/MFSetBox.h")
-#include "platform/MFSetBox.h"
-#define GOLD_HAS_SET 1
-#endif
-
 #include <cstdio>
 
 namespace {
@@ -72,36 +54,6 @@ const Counter kCounters[] = {
 engine::Sprite* picture(std::string_view name) {
     if (engine::Sprite* sprite = MFUtils::create(name, 2)) return sprite;
     return engine::Sprite::create();
-}
-
-// The panel a menu button opens, made fresh for every press; null when it is not built in.
-engine::Node* panelFor(int tag) {
-    switch (tag) {
-#ifdef GOLD_HAS_HERO_INFO
-    case MenuGoldLayer::kCrew:
-        return MFHeroInfoBox::create();
-#endif
-#ifdef GOLD_HAS_ZHAOMU
-    case MenuGoldLayer::kRecruit:
-        return MFZhaomuBox::create(1);
-#endif
-#ifdef GOLD_HAS_BUY
-    case MenuGoldLayer::kStore:
-        return MFBuyBox::create(2);
-    case MenuGoldLayer::kMessages:
-        return MFBuyBox::create(6);
-    case MenuGoldLayer::kPowerPlus:
-        return MFBuyBox::create(4);
-    case MenuGoldLayer::kBaileyPlus:
-        return MFBuyBox::create(3);
-#endif
-#ifdef GOLD_HAS_SET
-    case MenuGoldLayer::kSettings:
-        return MFSetBox::create();
-#endif
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace
@@ -213,10 +165,8 @@ void MenuGoldLayer::begin(engine::MenuItem* sender) {
     case kMessages:
     case kPowerPlus:
     case kBaileyPlus:
-        if (engine::Node* panel = panelFor(tag))
-            NBSixthLayer::getInstance()->addChild(panel);
-        else
-            ENGINE_LOGW("top bar button %d: its panel is not part of this build", tag);
+        // The hero, recruit, shop and settings panels are not written yet.
+        ENGINE_LOGW("top bar button %d: its panel is not part of this build", tag);
         return;
     default:
         return;
