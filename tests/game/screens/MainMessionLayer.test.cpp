@@ -206,16 +206,23 @@ TEST_F(MissionMap, StarButtonCountsClaimableAwards) {
     EXPECT_EQ(star->getNum(), 1); // award 2; award 1 is claimed
 }
 
-TEST_F(MissionMap, WithoutMissionsTheMapOpensAndStaysStill) {
-    useMissions(R"({"missions": []})");
-    openMap(0, true);
-    EXPECT_EQ(map->getMissionCount(), 0);
+// No missions, or more than a degree each: the map opens with a still, empty wheel.
+class UnturnableMap : public MissionMap, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnturnableMap, OpensAndStaysStill) {
+    useMissions(missions(GetParam()));
+    openMap(1, true);
+    EXPECT_EQ(map->getMissionCount(), GetParam());
     EXPECT_TRUE(buttons().empty());
     drag({-300, -300});
     settle();
     EXPECT_EQ(rotation(), 0);
     EXPECT_FALSE(map->isSnapping());
+    map->adjust();
+    EXPECT_FALSE(map->isSnapping());
 }
+
+INSTANTIATE_TEST_SUITE_P(MissionCounts, UnturnableMap, ::testing::Values(0, 361));
 
 TEST_F(MissionMap, AGapInTheMissionIdsLeavesThatButtonOut) {
     useMissions(R"({"missions": [{"ID": 1, "COPIES": [101]}, {"ID": 2, "COPIES": [111]},
