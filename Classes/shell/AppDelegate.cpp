@@ -1,6 +1,8 @@
 #include "shell/AppDelegate.h"
 
+#include "overlays/MFToastBox.h"
 #include "platform/NWAudioManager.h"
+#include "shell/MFUtils.h"
 #include "shell/XYSceneControll.h"
 
 #include "engine/base/Log.h"
@@ -37,6 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                 frame.height, design.width, design.height,
                 engine::FileUtils::instance().resourceRoot().c_str());
 
+    MFUtils::setToastHandler(&MFToastBox::show);
     NWAudioManager::preloadBackgroundMusic("music/music_login_bg.mp3");
     NWAudioManager::preloadBackgroundMusic("music/music_index_bg.mp3");
 
