@@ -1,6 +1,7 @@
 #include "screens/MainLayer.h"
 
 #include "screens/MainMessionLayer.h"
+#include "screens/MenuGoldLayer.h"
 #include "screens/ScreenHooks.h"
 #include "screens/skyLayer.h"
 #include "shell/NBLayerStack.h"
@@ -10,7 +11,8 @@
 engine::Scene* MainLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
     NBLayerStack::attachTo(scene);
-    ScreenHooks::open(ScreenHooks::topBar, "top bar", NBFourthLayer::getInstance());
+    if (MenuGoldLayer* topBar = MenuGoldLayer::create(7, 9, 6))
+        NBFourthLayer::getInstance()->addChild(topBar);
     if (MainLayer* screen = create(true)) NBFirstLayer::getInstance()->addChild(screen);
     return scene;
 }

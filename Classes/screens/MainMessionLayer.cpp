@@ -5,6 +5,7 @@
 #include "platform/NWAudioManager.h"
 #include "screens/SailorBob.h"
 #include "screens/ScreenHooks.h"
+#include "screens/selectLayer.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -323,8 +324,6 @@ void MainMessionLayer::begin(engine::MenuItem* sender) {
     } else if (tag == kAdventureTag) {
         ScreenHooks::open(ScreenHooks::adventureSea, "adventure sea", NBFourthHalfLayer::getInstance());
     } else {
-        ScreenHooks::open(
-            [tag]() { return ScreenHooks::gateChooser ? ScreenHooks::gateChooser(tag) : nullptr; },
-            "gate chooser", NBThirdLayer::getInstance());
+        if (selectLayer* chooser = selectLayer::create(tag)) NBThirdLayer::getInstance()->addChild(chooser);
     }
 }

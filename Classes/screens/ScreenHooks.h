@@ -1,7 +1,7 @@
 #pragma once
-// The screens and boxes the loading screen and the main screen open but do not build
-// themselves: whoever builds one installs its maker here. A press whose maker is not
-// installed yet does nothing but log. Main thread only.
+// The boxes the loading screen and the main screen open but that are built elsewhere:
+// whoever builds one installs its maker here. A press whose maker is not installed yet
+// does nothing but log. Main thread only.
 #include <functional>
 
 namespace engine {
@@ -10,18 +10,13 @@ class Node;
 
 struct ScreenHooks {
     using Maker = std::function<engine::Node*()>;
-    using MissionMaker = std::function<engine::Node*(int missionId)>;
 
-    // The top bar of the main scene, MenuGoldLayer::create(7, 9, 6).
-    static inline Maker topBar;
     // The settings box opened by the back key, MFSetBox::create().
     static inline Maker settingsBox;
     // The star awards, MFBuyBox::create(5).
     static inline Maker starAwards;
     // The adventure sea, MFMaoxianBox::create(5).
     static inline Maker adventureSea;
-    // The gate chooser of one mission, selectLayer::create(missionId).
-    static inline MissionMaker gateChooser;
 
     // Adds what `maker` builds to `parent` at `z` (and `tag`); false when nothing was built.
     static bool open(const Maker& maker, const char* what, engine::Node* parent, int z = 0, int tag = -1);

@@ -1,5 +1,6 @@
 #include "screens/LoginLayer.h"
 #include "screens/MainLayer.h"
+#include "screens/MenuGoldLayer.h"
 #include "shell/MFButton.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -15,12 +16,8 @@ namespace {
 
 class Loading : public ScreenFixture {
   protected:
-    // The loading screen running, and how many top bars the main scene asked for.
+    // The loading screen running.
     LoginLayer* open() {
-        ScreenHooks::topBar = [this] {
-            ++topBars;
-            return engine::Node::create();
-        };
         login = LoginLayer::create();
         loginScene = show(login);
         return login;
@@ -33,7 +30,8 @@ class Loading : public ScreenFixture {
 
     LoginLayer* login = nullptr;
     engine::Scene* loginScene = nullptr;
-    int topBars = 0;
+    // Top bars in their layer: one for every main scene built.
+    static size_t topBars() { return NBFourthLayer::getInstance()->getChildrenCount(); }
 };
 
 TEST_F(Loading, FreshInstallHasTheFirstMissionGateAndAdventureGateOpen) {
@@ -72,7 +70,7 @@ TEST_F(Loading, StartIsDeafWhileLoading) {
     tap({320, 108});
     step(2);
     EXPECT_EQ(director.getRunningScene(), loginScene);
-    EXPECT_EQ(topBars, 0);
+    EXPECT_EQ(topBars(), 0u);
     EXPECT_EQ(NBFirstLayer::getInstance()->getParent(), nullptr);
 }
 
@@ -94,8 +92,8 @@ TEST_F(Loading, StartBuildsTheMainSceneWithTheTenLayers) {
         EXPECT_EQ(layer->getParent(), main) << z;
         EXPECT_EQ(layer->getZOrder(), z);
     }
-    EXPECT_EQ(topBars, 1);
-    EXPECT_EQ(NBFourthLayer::getInstance()->getChildrenCount(), 1u);
+    ASSERT_EQ(topBars(), 1u);
+    EXPECT_NE(dynamic_cast<MenuGoldLayer*>(NBFourthLayer::getInstance()->getChildren().front()), nullptr);
     ASSERT_EQ(NBFirstLayer::getInstance()->getChildrenCount(), 1u);
     auto* screen = dynamic_cast<MainLayer*>(NBFirstLayer::getInstance()->getChildren().front());
     ASSERT_NE(screen, nullptr);
@@ -112,7 +110,7 @@ TEST_F(Loading, ASecondStartBeforeTheSceneChangesBuildsNothing) {
     login->Login(login->getStartButton());
     tap({320, 108});
     step();
-    EXPECT_EQ(topBars, 1);
+    EXPECT_EQ(topBars(), 1u);
     EXPECT_NE(director.getRunningScene(), loginScene);
     EXPECT_EQ(NBFirstLayer::getInstance()->getParent(), director.getRunningScene());
     EXPECT_EQ(NBTopLayer::getInstance()->getParent(), director.getRunningScene());

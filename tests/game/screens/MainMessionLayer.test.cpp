@@ -1,5 +1,6 @@
 #include "screens/MainMessionLayer.h"
 #include "screens/MainLayer.h"
+#include "screens/selectLayer.h"
 #include "shell/MFButton.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -178,20 +179,25 @@ TEST_F(MissionMap, TurningRebuildsTheNeighboursAndHidesLockedTitles) {
 }
 
 TEST_F(MissionMap, PressOnAnOpenMissionOpensItsGateChooser) {
-    std::vector<int> asked;
-    ScreenHooks::gateChooser = [&asked](int missionId) {
-        asked.push_back(missionId);
-        return engine::Node::create();
-    };
+    engine::Scene* scene = engine::Scene::create();
+    NBLayerStack::attachTo(scene);
     MainMessionLayer::setCurrentMissionIndex(1);
-    openMap(2, false);
+    for (int id : {1, 2})
+        MFUtils::setMissionOpen(id);
+    map = MainMessionLayer::create(false);
+    NBFirstLayer::getInstance()->addChild(map);
+    director.runWithScene(scene);
+    step();
+    std::vector<int> opened;
     for (int id : {1, 2, 3}) {
         MFButton* b = button(id);
         const engine::Size size = b->getContentSize();
         tap(b->convertToWorldSpace({size.width / 2, size.height / 2}));
+        for (engine::Node* child : NBThirdLayer::getInstance()->getChildren())
+            if (auto* chooser = dynamic_cast<selectLayer*>(child)) opened.push_back(chooser->getMissionId());
+        NBThirdLayer::getInstance()->removeAllChildrenWithCleanup(true);
     }
-    EXPECT_EQ(asked, (std::vector<int>{1, 2}));
-    EXPECT_EQ(NBThirdLayer::getInstance()->getChildrenCount(), 2u);
+    EXPECT_EQ(opened, (std::vector<int>{1, 2})); // mission 3 is locked
 }
 
 TEST_F(MissionMap, StarButtonCountsClaimableAwards) {

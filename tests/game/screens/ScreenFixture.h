@@ -41,11 +41,9 @@ class ScreenFixture : public ::testing::Test {
         director.purge();
         engine::AudioEngine::setInstance(nullptr);
         engine::Clock::instance().useReal();
-        ScreenHooks::topBar = {};
         ScreenHooks::settingsBox = {};
         ScreenHooks::starAwards = {};
         ScreenHooks::adventureSea = {};
-        ScreenHooks::gateChooser = {};
     }
 
     // The pack's pictures with this mission table (and no other conf file) instead of the pack's.
