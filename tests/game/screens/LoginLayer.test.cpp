@@ -1,6 +1,7 @@
 #include "screens/LoginLayer.h"
 #include "screens/MainLayer.h"
 #include "screens/MenuGoldLayer.h"
+#include "screens/skyLayer.h"
 #include "shell/MFButton.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/services/KeyValueStore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -63,6 +65,22 @@ TEST_F(Loading, OneSheetAFrameTheBarCountsTwelfthsAndIsHiddenAt91) {
     EXPECT_FALSE(login->getProgressBar()->isVisible());
     EXPECT_EQ(login->getProgressBar()->getPercentage(), 91);
     EXPECT_EQ(audio->count("playBackgroundMusic music/music_login.mp3 loop"), 1u);
+}
+
+TEST_F(Loading, CloudsStandStillWhileLoadingAndDriftOnceReady) {
+    open();
+    skyLayer* sky = nullptr;
+    for (engine::Node* child : login->getChildren())
+        if (auto* found = dynamic_cast<skyLayer*>(child)) sky = found;
+    ASSERT_NE(sky, nullptr);
+    auto moving = [sky] {
+        const auto& clouds = sky->getChildren();
+        return std::count_if(clouds.begin(), clouds.end(),
+                             [](engine::Node* n) { return n->numberOfRunningActions() > 0; });
+    };
+    EXPECT_EQ(moving(), 0);
+    finishLoading();
+    EXPECT_EQ(moving(), 8);
 }
 
 TEST_F(Loading, StartIsDeafWhileLoading) {
