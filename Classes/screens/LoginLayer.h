@@ -43,6 +43,8 @@ class LoginLayer : public engine::Layer {
     int getLoadedCount() const { return m_loadedCount; }
     MFButton* getStartButton() const { return m_startButton; }
     engine::ProgressTimer* getProgressBar() const { return m_progressBar; }
+    engine::Sprite* getFrontSea() const { return m_frontSea; }
+    engine::Sprite* getBackSea() const { return m_backSea; }
 
   private:
     void wakeServices();

@@ -83,6 +83,28 @@ TEST_F(Loading, CloudsStandStillWhileLoadingAndDriftOnceReady) {
     EXPECT_EQ(moving(), 8);
 }
 
+// Both strips scroll two copies' length, then jump back unseen: the copies repeat every s - 95.
+TEST_F(Loading, SeaStripsScrollAtTheirOwnSpeedsAndStartOverAtMinus95) {
+    open();
+    finishLoading();
+    engine::Sprite* front = login->getFrontSea();
+    engine::Sprite* back = login->getBackSea();
+    ASSERT_TRUE(front && back);
+    const float s = front->getContentSize().width;
+    EXPECT_EQ(front->getChildrenCount(), 3u);
+    const float frontY = front->getPositionY();
+    const float frame = 1.5f * 2 * (s - 95) / 12 / 60; // a frame and a half of the faster strip
+    step(6 * 60); // 6 s: half of the back strip's run, a little over a third of the front's
+    EXPECT_NEAR(back->getPositionX(), -95 - (s - 95), frame);
+    EXPECT_NEAR(front->getPositionX(), -95 - 2 * (s - 95) * 6 / 17, frame);
+    step(6 * 60 + 30); // the back strip started over half a second ago
+    EXPECT_NEAR(back->getPositionX(), -95 - 2 * (s - 95) * 0.5f / 12, frame);
+    EXPECT_GT(back->numberOfRunningActions(), 0u);
+    step(5 * 60 + 30); // and the front one
+    EXPECT_NEAR(front->getPositionX(), -95 - 2 * (s - 95) * 1 / 17, frame);
+    EXPECT_EQ(front->getPositionY(), frontY);
+}
+
 TEST_F(Loading, StartIsDeafWhileLoading) {
     open();
     tap({320, 108});

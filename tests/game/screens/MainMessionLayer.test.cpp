@@ -200,6 +200,28 @@ TEST_F(MissionMap, PressOnAnOpenMissionOpensItsGateChooser) {
     EXPECT_EQ(opened, (std::vector<int>{1, 2})); // mission 3 is locked
 }
 
+TEST_F(MissionMap, StarAndAdventureButtonsOpenTheirBoxesInTheirLayers) {
+    ScreenHooks::starAwards = [] { return engine::Node::create(); };
+    ScreenHooks::adventureSea = [] { return engine::Node::create(); };
+    engine::Scene* scene = engine::Scene::create();
+    NBLayerStack::attachTo(scene);
+    map = MainMessionLayer::create(false);
+    NBFirstLayer::getInstance()->addChild(map);
+    director.runWithScene(scene);
+    step();
+    const std::pair<int, engine::Layer*> cases[] = {
+        {MainMessionLayer::kStarAwardTag, NBSixthLayer::getInstance()},
+        {MainMessionLayer::kAdventureTag, NBFourthHalfLayer::getInstance()}};
+    for (const auto& [tag, layer] : cases) {
+        auto* b = dynamic_cast<MFButton*>(map->getChildByTag(tag));
+        ASSERT_NE(b, nullptr) << tag;
+        const engine::Size size = b->getContentSize();
+        EXPECT_EQ(layer->getChildrenCount(), 0u) << tag;
+        tap(b->convertToWorldSpace({size.width / 2, size.height / 2}));
+        EXPECT_EQ(layer->getChildrenCount(), 1u) << tag;
+    }
+}
+
 TEST_F(MissionMap, StarButtonCountsClaimableAwards) {
     // The pack's awards ask for 10, 20, 30 ... stars.
     for (int gate = 101; gate <= 108; ++gate)
