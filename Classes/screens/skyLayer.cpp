@@ -55,6 +55,9 @@ void skyLayer::build(bool drifting) {
     if (engine::Sprite* sky = MFUtils::create("login_bg", 2)) {
         sky->setAnchorPoint({0.5f, 0});
         sky->setPosition(320, 0);
+        // A design wider than 640 would show a dark strip on the right: widen the sky to the edge.
+        const float width = sky->getContentSize().width;
+        if (width > 0 && 2 * (design.width - 320) > width) sky->setScaleX(2 * (design.width - 320) / width);
         addChild(sky);
     }
     if (engine::Sprite* still = MFUtils::create("cloud_1", 2)) {

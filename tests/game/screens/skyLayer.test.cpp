@@ -44,6 +44,17 @@ TEST_F(Sky, StillCloudsStandDriftingCloudsComeBackFromTheRight) {
     EXPECT_EQ(moving(), 8u);
 }
 
+TEST_F(Sky, TheSkyPictureCoversDesignsWiderThan640) {
+    for (const float width : {640.f, 720.f, 853.f}) {
+        XYSceneControll::getInstance()->setDesignSize({width, 960});
+        sky = skyLayer::create();
+        const engine::Rect box = sky->getChildren().front()->boundingBox(); // the sky picture
+        EXPECT_LE(box.minX(), 0) << width;
+        EXPECT_GE(box.maxX(), width) << width;
+        EXPECT_FLOAT_EQ(box.midX(), 320) << width;
+    }
+}
+
 TEST_F(Sky, TheBattleDrawsTheSkyBehindEverything) {
     MFGateConf gate;
     gate.m_ID = 101;
