@@ -3,6 +3,7 @@
 #include "battle/gameMainLayer.h"
 #include "data/MFGateConfList.h"
 #include "data/MFMissionConfList.h"
+#include "screens/skyLayer.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -14,11 +15,6 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
-
-#if __has_include("screens/skyLayer.h")
-#include "screens/skyLayer.h"
-#define SELECT_HAS_SKY_LAYER 1
-#endif
 
 #include <cstdio>
 
@@ -35,17 +31,6 @@ float designHeight() {
 engine::Node* holder() {
     if (engine::Sprite* point = MFUtils::create("onePoint", 2)) return point;
     return engine::Node::create();
-}
-
-engine::Node* skyBackdrop() {
-#ifdef SELECT_HAS_SKY_LAYER
-    return skyLayer::create();
-#else
-    // Without the drifting sky, its still picture keeps the map covered.
-    engine::Sprite* sky = MFUtils::create("login_bg", 2);
-    if (sky) sky->setPosition(320, designHeight() / 2);
-    return sky;
-#endif
 }
 
 // False when the node or one of its ancestors is hidden: a battle hides the chooser's layer.
@@ -66,7 +51,7 @@ bool selectLayer::init(int missionId) {
     m_missionId = missionId;
     const float dY = (designHeight() - 960) * 0.5f;
 
-    if (engine::Node* sky = skyBackdrop()) addChild(sky);
+    if (engine::Node* sky = skyLayer::create()) addChild(sky);
 
     m_gridHolder = holder();
     m_gridHolder->setPosition(0, dY);
