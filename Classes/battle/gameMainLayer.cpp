@@ -1,10 +1,12 @@
 #include "battle/gameMainLayer.h"
 
+#include "battle/BattleFight.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
 #include "battle/model/BoardFile.h"
 #include "data/MFGateConf.h"
 #include "platform/NWAudioManager.h"
+#include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 #include "shell/NBSwaltLayer.h"
@@ -17,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/SpriteFrameCache.h"
 
@@ -123,6 +126,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     addChild(NBSwaltLayer::create(kSwallowPriority), 0);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
     addBackgrounds();
+    createLifeBars();
+    m_fight = std::make_unique<BattleFight>(*this);
     initMatrixBg();
     initMatrixBing();
     if (board)
@@ -141,6 +146,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    createLifeLabels();
     return true;
 }
 
@@ -174,6 +180,50 @@ void gameMainLayer::addBackgrounds() {
         m_fightTitle->setPosition(backgroundPosition.x, backgroundPosition.y + 300);
         addChild(m_fightTitle, kZFightBg);
     }
+}
+
+// ---- life bars and labels: made here, moved by the fight ----
+
+void gameMainLayer::createLifeBars() {
+    engine::Sprite* background = MFUtils::create("game_bar_bg", 2);
+    if (!background) return;
+    background->setPosition(320, (m_designHeight - 960) * 0.5f + 698);
+    addChild(background, kZBarBg);
+    if ((m_heroLifeBar = MFUtils::createProgressTimer("game_bar", 1))) {
+        m_heroLifeBar->setPercentage(100);
+        m_heroLifeBar->setPosition(0, 22);
+        background->addChild(m_heroLifeBar);
+    }
+    if ((m_bossLifeBar = MFUtils::createProgressTimer("game_bar", 2))) {
+        m_bossLifeBar->setMidpoint({1, 0});
+        m_bossLifeBar->setBarChangeRate({1, 0});
+        m_bossLifeBar->setAnchorPoint({1, 0.5f});
+        m_bossLifeBar->setPercentage(100);
+        m_bossLifeBar->setPosition(background->getContentSize().width, 22);
+        background->addChild(m_bossLifeBar);
+    }
+}
+
+void gameMainLayer::createLifeLabels() {
+    const float y = (m_designHeight - 960) * 0.5f + 688;
+    const battle::FightModel& fight = m_fight->model();
+    auto label = [&](const battle::Fighter& fighter, float x) {
+        MFLabelTTF* text = MFLabelTTF::create(
+            std::to_string(fighter.life) + "/" + std::to_string(fighter.maxLife), 24, {255, 255, 255});
+        if (text) {
+            text->setPosition(x, y);
+            addChild(text, kZHudLabels);
+        }
+        return text;
+    };
+    m_heroLifeLabel = label(fight.hero(), 122);
+    m_bossLifeLabel = label(fight.boss(), 507);
+}
+
+// ---- the end of the gate ----
+
+void gameMainLayer::fightEnded(bool heroWon) {
+    ENGINE_LOGI("gate %d: the fight is over, the %s fell", m_gateConf->m_ID, heroWon ? "boss" : "hero");
 }
 
 void gameMainLayer::initMatrixBg() {
@@ -276,6 +326,7 @@ void gameMainLayer::playEvents() {
     m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), events);
     for (const BoardEvent& event : events) {
         play(event);
+        m_fight->onBoardEvent(event);
         if (m_listener) m_listener(event);
     }
 }

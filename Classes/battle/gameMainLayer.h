@@ -15,15 +15,18 @@
 #include <memory>
 #include <string>
 
+class BattleFight;
 class MFGateConf;
 class MFHeroSprite;
+class MFLabelTTF;
 
 namespace battle {
 struct BoardFile;
 }
 namespace engine {
+class ProgressTimer;
 class Sprite;
-}
+} // namespace engine
 
 class gameMainLayer : public engine::Layer {
   public:
@@ -74,6 +77,11 @@ class gameMainLayer : public engine::Layer {
     // Some tile of the board runs an action with a tag 101-105.
     bool isAnimating() const;
 
+    // The hero and the boss (made with the battle, gone with it).
+    BattleFight& fight() { return *m_fight; }
+    // The fight is over (the hero or the boss fell): the end of the gate decides what follows.
+    void fightEnded(bool heroWon);
+
     // Every board event, after the board has shown it: the fight, HUD and insect hook in here.
     void setBoardListener(BoardListener listener) { m_listener = std::move(listener); }
     // `--trace`: one JSON line per event into the file; false (logged) when it cannot be opened.
@@ -92,7 +100,11 @@ class gameMainLayer : public engine::Layer {
     void onExit() override;
 
   private:
+    friend class BattleFight; // moves the life bars and labels
+
     bool init(const MFGateConf* gate, const battle::BoardFile* board);
+    void createLifeBars();
+    void createLifeLabels();
     void addBackgrounds();
     void initMatrixBg();
     void initMatrixBing();
@@ -121,6 +133,11 @@ class gameMainLayer : public engine::Layer {
     void writeDump() const;
 
     std::unique_ptr<battle::BoardModel> m_model;
+    std::unique_ptr<BattleFight> m_fight;
+    engine::ProgressTimer* m_heroLifeBar = nullptr; // children of the bar background
+    engine::ProgressTimer* m_bossLifeBar = nullptr;
+    MFLabelTTF* m_heroLifeLabel = nullptr; // children of the layer
+    MFLabelTTF* m_bossLifeLabel = nullptr;
     const MFGateConf* m_gateConf = nullptr;
     std::array<MFHeroSprite*, battle::kCellCount> m_matrix{}; // children of the layer
     std::array<engine::Sprite*, battle::kCellCount> m_iceMatrix{};
