@@ -13,9 +13,11 @@
 
 namespace {
 
-// The effect sheets the loading screen preloads; a battle opened directly loads them itself.
-constexpr const char* kEffectSheets[] = {"iceBomb.plist", "bomb_type_1.plist", "bomb_type_2.plist",
-                                         "explode.plist", "bomb_type_3.plist", "lanseshandianlian.plist"};
+// The sheets the loading screen preloads; a battle opened directly loads them itself.
+constexpr const char* kEffectSheets[] = {
+    "winAni.plist",  "iceBomb.plist",     "skill_1000.plist",       "s_chuiji.plist",
+    "s_kt.plist",    "attack.plist",      "bomb_type_1.plist",      "bomb_type_2.plist",
+    "explode.plist", "bomb_type_3.plist", "lanseshandianlian.plist"};
 
 } // namespace
 
