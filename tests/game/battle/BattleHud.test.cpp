@@ -6,6 +6,7 @@
 #include "battle/GateEnd.h"
 #include "battle/MFGetSprite.h"
 #include "battle/MFInsectSprite.h"
+#include "data/JsonRead.h"
 #include "platform/RecordingHostBridge.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
@@ -14,6 +15,8 @@
 
 #include "engine/scene/ProgressTimer.h"
 #include "engine/services/NotificationCenter.h"
+
+#include <json/reader.h>
 
 #include <algorithm>
 #include <vector>
@@ -473,10 +476,15 @@ TEST_F(Hud, InsectLosesALifeForEachNeighbourRemovedAndDies) {
 }
 
 TEST_F(Hud, InsectWithoutLifeIsNotPlacedAndTheGateStaysWinnable) {
-    for (int life : {0, -2}) {
+    for (const char* life : {"0", "-2", "\"3\""}) {
         SCOPED_TRACE(life);
-        gate.m_insertId = 1;
-        gate.m_insertLife = life;
+        Json::Value record;
+        ASSERT_TRUE(Json::Reader().parse(
+            std::string(R"({"ID": 101, "insertId": 1, "insertLife": )") + life + "}", record));
+        const engine::RefPtr<MFGateConf> read =
+            MFGateConf::fromRecord(JsonRead::ConfRecord(record, "gate.txt", 0));
+        gate.m_insertId = read->m_insertId;
+        gate.m_insertLife = read->m_insertLife;
         results.clear();
         openHud();
         EXPECT_EQ(insects(), 0);
