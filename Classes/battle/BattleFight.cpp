@@ -1,12 +1,12 @@
 #include "battle/BattleFight.h"
 
+#include "battle/BattleHud.h"
 #include "battle/HeroSkills.h"
 #include "battle/MFHero.h"
 #include "battle/fight/FightSetup.h"
 #include "battle/gameMainLayer.h"
 #include "overlays/MFSkillRun.h"
 #include "platform/NWAudioManager.h"
-#include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 
@@ -15,11 +15,9 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
 #include "engine/scene/LabelAtlas.h"
-#include "engine/scene/ProgressTimer.h"
 #include "engine/services/NotificationCenter.h"
 
 #include <algorithm>
-#include <string>
 
 using battle::FightEvent;
 using battle::FightEventType;
@@ -36,10 +34,6 @@ constexpr float kBossResetX = 530;
 
 bool bossFacesLeft(int bossId) {
     return bossId == 1015 || bossId == 1018 || bossId == 1019 || bossId == 1022;
-}
-
-std::string lifeText(int life, int maxLife) {
-    return std::to_string(life) + "/" + std::to_string(maxLife);
 }
 
 // The middle of a figure standing on its bottom edge, in the layer.
@@ -191,11 +185,10 @@ void BattleFight::showAttackLife(int striker, int attackType) {
 
 // playHurtAndLife's look: label, bar, the rising number and the shudder.
 void BattleFight::showLife(const FightEvent& event) {
-    const bool hero = event.side == kTargetHero;
-    if (MFLabelTTF* label = hero ? m_layer.m_heroLifeLabel : m_layer.m_bossLifeLabel)
-        label->setString(lifeText(event.life, event.maxLife));
-    if (engine::ProgressTimer* bar = hero ? m_layer.m_heroLifeBar : m_layer.m_bossLifeBar)
-        bar->setPercentage(static_cast<float>(battle::FightModel::lifePercent(event.life, event.maxLife)));
+    if (event.side == kTargetHero)
+        m_layer.hud().showHeroLife(event.life, event.maxLife);
+    else
+        m_layer.hud().showBossLife(event.life, event.maxLife);
     if (event.life < 1) return;
     MFHero* target = figure(event.side);
     const engine::Vec2 p = target->getPosition();

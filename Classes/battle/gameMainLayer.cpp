@@ -1,12 +1,13 @@
 #include "battle/gameMainLayer.h"
 
+#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
+#include "battle/BattleHud.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
 #include "battle/model/BoardFile.h"
 #include "data/MFGateConf.h"
 #include "platform/NWAudioManager.h"
-#include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 #include "shell/NBSwaltLayer.h"
@@ -19,7 +20,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/SpriteFrameCache.h"
 
@@ -125,9 +125,12 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
 
     addChild(NBSwaltLayer::create(kSwallowPriority), 0);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
+    m_hud = std::make_unique<BattleHud>(*this);
+    m_hud->addButtons();
     addBackgrounds();
-    createLifeBars();
+    m_hud->addBars();
     m_fight = std::make_unique<BattleFight>(*this);
+    m_hud->addGetSushi();
     initMatrixBg();
     initMatrixBing();
     if (board)
@@ -146,7 +149,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
-    createLifeLabels();
+    m_hud->addLabelsAndGauge();
+    BattleBoxes::guide(gate, 0);
     return true;
 }
 
@@ -180,50 +184,6 @@ void gameMainLayer::addBackgrounds() {
         m_fightTitle->setPosition(backgroundPosition.x, backgroundPosition.y + 300);
         addChild(m_fightTitle, kZFightBg);
     }
-}
-
-// ---- life bars and labels: made here, moved by the fight ----
-
-void gameMainLayer::createLifeBars() {
-    engine::Sprite* background = MFUtils::create("game_bar_bg", 2);
-    if (!background) return;
-    background->setPosition(320, (m_designHeight - 960) * 0.5f + 698);
-    addChild(background, kZBarBg);
-    if ((m_heroLifeBar = MFUtils::createProgressTimer("game_bar", 1))) {
-        m_heroLifeBar->setPercentage(100);
-        m_heroLifeBar->setPosition(0, 22);
-        background->addChild(m_heroLifeBar);
-    }
-    if ((m_bossLifeBar = MFUtils::createProgressTimer("game_bar", 2))) {
-        m_bossLifeBar->setMidpoint({1, 0});
-        m_bossLifeBar->setBarChangeRate({1, 0});
-        m_bossLifeBar->setAnchorPoint({1, 0.5f});
-        m_bossLifeBar->setPercentage(100);
-        m_bossLifeBar->setPosition(background->getContentSize().width, 22);
-        background->addChild(m_bossLifeBar);
-    }
-}
-
-void gameMainLayer::createLifeLabels() {
-    const float y = (m_designHeight - 960) * 0.5f + 688;
-    const battle::FightModel& fight = m_fight->model();
-    auto label = [&](const battle::Fighter& fighter, float x) {
-        MFLabelTTF* text = MFLabelTTF::create(
-            std::to_string(fighter.life) + "/" + std::to_string(fighter.maxLife), 24, {255, 255, 255});
-        if (text) {
-            text->setPosition(x, y);
-            addChild(text, kZHudLabels);
-        }
-        return text;
-    };
-    m_heroLifeLabel = label(fight.hero(), 122);
-    m_bossLifeLabel = label(fight.boss(), 507);
-}
-
-// ---- the end of the gate ----
-
-void gameMainLayer::fightEnded(bool heroWon) {
-    ENGINE_LOGI("gate %d: the fight is over, the %s fell", m_gateConf->m_ID, heroWon ? "boss" : "hero");
 }
 
 void gameMainLayer::initMatrixBg() {
@@ -290,6 +250,16 @@ void gameMainLayer::refalsh() {
     playEvents();
 }
 
+bool gameMainLayer::CreateSkill() {
+    const bool created = m_model->CreateSkill();
+    playEvents();
+    return created;
+}
+
+void gameMainLayer::fightEnded(bool heroWon) {
+    m_hud->endGate(heroWon);
+}
+
 void gameMainLayer::removeShan() {
     m_model->removeShan();
     playEvents();
@@ -326,6 +296,7 @@ void gameMainLayer::playEvents() {
     m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), events);
     for (const BoardEvent& event : events) {
         play(event);
+        m_hud->onBoardEvent(event);
         m_fight->onBoardEvent(event);
         if (m_listener) m_listener(event);
     }

@@ -16,17 +16,16 @@
 #include <string>
 
 class BattleFight;
+class BattleHud;
 class MFGateConf;
 class MFHeroSprite;
-class MFLabelTTF;
 
 namespace battle {
 struct BoardFile;
 }
 namespace engine {
-class ProgressTimer;
 class Sprite;
-} // namespace engine
+}
 
 class gameMainLayer : public engine::Layer {
   public:
@@ -80,6 +79,7 @@ class gameMainLayer : public engine::Layer {
     // The hero and the boss (made with the battle, gone with it).
     BattleFight& fight() { return *m_fight; }
     // The fight is over (the hero or the boss fell): the end of the gate decides what follows.
+    // Runs once.
     void fightEnded(bool heroWon);
 
     // Every board event, after the board has shown it: the fight, HUD and insect hook in here.
@@ -93,6 +93,11 @@ class gameMainLayer : public engine::Layer {
     void refalsh();
     void removeShan();
     void setTouchMode(int mode) { m_model->setTouchMode(mode); }
+    // A random ordinary tile becomes a skill tile; false (nothing changed) when none qualifies.
+    bool CreateSkill();
+
+    // Buttons, life bars and labels, gauge, goal counters and insect around the board.
+    BattleHud& hud() { return *m_hud; }
 
     void update(float dt) override;
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -100,11 +105,9 @@ class gameMainLayer : public engine::Layer {
     void onExit() override;
 
   private:
-    friend class BattleFight; // moves the life bars and labels
+    friend class BattleFight; // places the fighters by the design height
 
     bool init(const MFGateConf* gate, const battle::BoardFile* board);
-    void createLifeBars();
-    void createLifeLabels();
     void addBackgrounds();
     void initMatrixBg();
     void initMatrixBing();
@@ -133,11 +136,8 @@ class gameMainLayer : public engine::Layer {
     void writeDump() const;
 
     std::unique_ptr<battle::BoardModel> m_model;
+    std::unique_ptr<BattleHud> m_hud;
     std::unique_ptr<BattleFight> m_fight;
-    engine::ProgressTimer* m_heroLifeBar = nullptr; // children of the bar background
-    engine::ProgressTimer* m_bossLifeBar = nullptr;
-    MFLabelTTF* m_heroLifeLabel = nullptr; // children of the layer
-    MFLabelTTF* m_bossLifeLabel = nullptr;
     const MFGateConf* m_gateConf = nullptr;
     std::array<MFHeroSprite*, battle::kCellCount> m_matrix{}; // children of the layer
     std::array<engine::Sprite*, battle::kCellCount> m_iceMatrix{};
