@@ -1,9 +1,12 @@
 #include "game/battle/BattleSupport.h"
 
+#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
+#include "battle/BattleHud.h"
 #include "battle/MFHero.h"
 #include "battle/fight/SkillTimings.h"
 #include "overlays/MFSkillRun.h"
+#include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -41,6 +44,16 @@ const std::string kSkillBoard = R"(
 
 class BattleFightTest : public BattleTest {
   protected:
+    // The guide stays up until the test posts "GAME_CONTINUE", as if the player had tapped it.
+    void SetUp() override {
+        BattleTest::SetUp();
+        BattleBoxes::instance().openGuide = [](const MFGateConf*, int) {};
+    }
+    void TearDown() override {
+        BattleBoxes::instance() = {};
+        BattleTest::TearDown();
+    }
+
     BattleFight& fight() { return layer->fight(); }
     const battle::FightModel& model() { return layer->fight().model(); }
     float top() const { return (director.winSize().height - 960) * 0.5f; }
@@ -296,18 +309,43 @@ TEST_F(BattleFightTest, BossWithoutPictureStillFights) {
     EXPECT_TRUE(model().heroWon());
 }
 
-TEST_F(BattleFightTest, LifeItemFloatsTheGain) {
+TEST_F(BattleFightTest, LifeItemHealsTheHeroAndFloatsTheGain) {
+    MFUtils::setDaojuNum(BattleHud::kLifeItem, 1);
     open(kLineBoard);
+    frames(2);
     const int maxLife = model().hero().maxLife;
     fight().model().playHurtAndLife(battle::kTargetHero, -(maxLife * 7 / 10));
     fight().playEvents();
     frames(60);
     const int life = model().hero().life;
-    EXPECT_EQ(fight().regainHeroLife(maxLife / 2), maxLife / 2);
+    const engine::Vec2 at = layer->hud().button(BattleHud::kLife)->getPosition();
+    touch(engine::TouchPhase::Began, at);
+    touch(engine::TouchPhase::Ended, at);
     EXPECT_EQ(model().hero().life, life + maxLife / 2);
     EXPECT_EQ(label(122)->getString(), lifeText(model().hero()));
     EXPECT_EQ(floatingNumbers(), 1);
     EXPECT_EQ(fight().hero()->getActionByTag(MFHero::kTagHurt), nullptr) << "healing does not hurt";
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kLifeItem), 0);
+}
+
+// Pause stops the boss until the box posts "GAME_CONTINUE"; the boss strikes 2 s after it.
+TEST_F(BattleFightTest, PauseHoldsTheBossUntilContinue) {
+    open(kLineBoard);
+    frames(2);
+    engine::NotificationCenter::instance().post("GAME_CONTINUE");
+    frames(60);
+    const engine::Vec2 at = layer->hud().button(BattleHud::kPause)->getPosition();
+    touch(engine::TouchPhase::Began, at);
+    touch(engine::TouchPhase::Ended, at);
+    EXPECT_FALSE(model().bossTimerRunning());
+    EXPECT_TRUE(model().boxOpen());
+    frames(600);
+    EXPECT_EQ(model().hero().life, model().hero().maxLife);
+    engine::NotificationCenter::instance().post("GAME_CONTINUE");
+    frames(118);
+    EXPECT_FALSE(fight().boss()->isAttacking());
+    frames(4);
+    EXPECT_TRUE(fight().boss()->isAttacking());
 }
 
 } // namespace
