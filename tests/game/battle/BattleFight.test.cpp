@@ -296,6 +296,21 @@ TEST_F(BattleFightTest, ShudderAfterShudderEndsInPlace) {
     expectAtRest(fight().boss(), 520);
 }
 
+// A strike that starts while the hero still shudders sets off from, and returns to, its place.
+TEST_F(BattleFightTest, StrikeDuringAShudderReturnsToTheRestPlace) {
+    open(kLineBoard);
+    frames(2);
+    fight().model().playHurtAndLife(battle::kTargetHero, -1);
+    fight().playEvents();
+    frames(6);
+    EXPECT_NE(fight().hero()->getPositionX(), 122);
+    fight().model().heroPlayAttack(1);
+    fight().playEvents();
+    EXPECT_TRUE(fight().hero()->isAttacking());
+    frames(60);
+    expectAtRest(fight().hero(), 122);
+}
+
 // A boss without a picture still fights: the numbers and the end are the same.
 TEST_F(BattleFightTest, BossWithoutPictureStillFights) {
     gate.m_bossId = 5555;
