@@ -303,6 +303,21 @@ TEST_F(Hud, PressesWhileTilesMoveAreIgnored) {
     EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 0);
 }
 
+TEST_F(Hud, PressesWhileASkillTileWaitsAreIgnored) {
+    MFUtils::setDaojuNum(BattleHud::kReshuffleItem, 1);
+    std::string board = kBoard;
+    board.replace(board.find("0 1 2 3 4 5 0"), 1, "S");
+    openHud(board);
+    tap(6, 0);
+    ASSERT_EQ(count(BoardEventType::SkillTileTapped), 1);
+    frames(46); // 0.77 s: the banner has gone, the tile has not fired yet
+    press(BattleHud::kReshuffle);
+    EXPECT_EQ(count(BoardEventType::Reshuffled), 0);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 1);
+    frames(10);
+    EXPECT_EQ(count(BoardEventType::SkillFired), 1);
+}
+
 TEST_F(Hud, GoalCountersSitInARowAndHideTheTitle) {
     struct Case {
         std::vector<int> kinds, numbers;
