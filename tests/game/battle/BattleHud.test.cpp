@@ -512,16 +512,28 @@ TEST_F(Hud, InsectWithoutLifeIsNotPlacedAndTheGateStaysWinnable) {
 }
 
 TEST_F(Hud, InsectWithABadSpeedCrawlsAtOneCellASecond) {
-    gate.m_insertId = 1;
-    gate.m_insertLife = 3;
-    gate.m_insertSpeed = 0;
-    openHud();
-    MFInsectSprite* insect = layer->hud().insect();
-    ASSERT_NE(insect, nullptr);
-    frames(30);
-    EXPECT_EQ(insect->getPos(), 24);
-    frames(32);
-    EXPECT_NE(insect->getPos(), 24);
+    for (const char* speed : {"0", "-1.5", "\"2\""}) {
+        SCOPED_TRACE(speed);
+        Json::Value record;
+        ASSERT_TRUE(
+            Json::Reader().parse(std::string(R"({"ID": 101, "insertSpeed": )") + speed + "}", record));
+        gate.m_insertSpeed =
+            MFGateConf::fromRecord(JsonRead::ConfRecord(record, "gate.txt", 0))->m_insertSpeed;
+        gate.m_insertId = 1;
+        gate.m_insertLife = 3;
+        openHud();
+        MFInsectSprite* insect = layer->hud().insect();
+        ASSERT_NE(insect, nullptr);
+        int steps = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            const int from = insect->getPos();
+            frames(1);
+            steps += insect->getPos() != from;
+        }
+        EXPECT_GE(steps, 9); // ten seconds, one cell a second
+        EXPECT_LE(steps, 10);
+        director.purge();
+    }
 }
 
 // ---- end of the gate ----
