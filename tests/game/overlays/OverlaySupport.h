@@ -46,7 +46,7 @@ class OverlayTest : public ::testing::Test {
     int continues = 0;
 
     void SetUp() override {
-        director.configure({});
+        director.configure({.contentScaleFactor = 1.3f}); // the pack's pictures are 1.3 pixels a unit
         engine::Clock::instance().useVirtual(1'700'000'000.0);
         engine::Random::instance().fixSeed(7);
         auto recorder = std::make_unique<engine::RecordingAudioEngine>();
