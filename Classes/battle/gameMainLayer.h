@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class BattleHud;
 class MFGateConf;
 class MFHeroSprite;
 
@@ -85,6 +86,13 @@ class gameMainLayer : public engine::Layer {
     void refalsh();
     void removeShan();
     void setTouchMode(int mode) { m_model->setTouchMode(mode); }
+    // A random ordinary tile becomes a skill tile; false (nothing changed) when none qualifies.
+    bool CreateSkill();
+
+    // Buttons, bars, gauge, goal counters and insect around the board.
+    BattleHud& hud() { return *m_hud; }
+    // The fight calls this once when a life reaches zero: the end of the gate.
+    void fightEnded(bool heroWon);
 
     void update(float dt) override;
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -129,6 +137,7 @@ class gameMainLayer : public engine::Layer {
     bool m_isIdle = true;
     engine::Sprite* m_fightTitle = nullptr;
 
+    std::unique_ptr<BattleHud> m_hud;
     BoardListener m_listener;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_traceFile{nullptr, &std::fclose};
     battle::TraceWriter m_trace;
