@@ -21,7 +21,6 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Animation.h"
-#include "engine/services/KeyValueStore.h"
 #include "engine/services/SpriteFrameCache.h"
 
 #include <algorithm>
@@ -75,14 +74,6 @@ bool MFResultBox::init(int result, const MFGateConf* gate, int stars, int addSta
     m_itemCount = itemCount;
 
     const bool won = m_result == kWon;
-    // Credited now rather than when the lines appear: a button pressed before that would
-    // otherwise clear the box and lose the item for good. A negative count takes nothing away.
-    if (won && m_itemId != 0 && m_itemCount > 0)
-        engine::KeyValueStore::instance().transaction(
-            [this] { MFUtils::addDaojuNum(m_itemId, m_itemCount); });
-    else if (won && m_itemId != 0)
-        ENGINE_LOGW("item %d awarded with count %d, nothing credited", m_itemId, m_itemCount);
-
     if (won) {
         NWAudioManager::playEffect("music/music_win.mp3");
         NWAudioManager::playEffect("music/music_win.mp3");
@@ -217,7 +208,6 @@ void MFResultBox::showAddInfo() {
     std::vector<Icon> icons{
         {"select_star", 305, 1.2f, 0.2f}, {"main_beili", 245, 1, 0.4f}, {"main_zhuangshi", 185, 1, 0.6f}};
     if (hasItem) {
-        // The item was credited when the box was made; here it is only shown.
         const MFDaojuConf* item = MFDaojuConfList::getInstance()->getDaojuConfByID(m_itemId);
         if (item)
             icons.push_back({item->m_imgName, 125, 0.55f, 0.8f});

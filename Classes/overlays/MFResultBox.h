@@ -2,8 +2,8 @@
 // The box that ends every battle. A loss shows its title and returns to the main screen
 // after 2.5 s. A win plays the victory animation, then a panel lights the earned stars,
 // lists the rewards and offers close, OK (back to the main screen) and again (the same gate
-// once more). The gate's item reward is credited when the box is made, before any button
-// exists, so no press can lose it. Main thread only.
+// once more). It only shows what the end of the gate has already saved, item award included,
+// so a button pressed before the reward lines appear loses nothing. Main thread only.
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
 
@@ -22,8 +22,6 @@ class MFResultBox : public engine::Layer {
 
     // The outcome the end of the gate decided: result kind (1 won, else lost), the gate, stars
     // to light (1 to 3), the star count shown, bailey, diamonds, item ID (0 none) and count.
-    // On a win the item is added to the saved count here, once; call it inside the end of
-    // gate's store transaction to commit it together with the other rewards.
     static MFResultBox* create(int result, const MFGateConf* gate, int stars, int addStar, int bailey,
                                int diamonds, int itemId, int itemCount);
     virtual bool init(int result, const MFGateConf* gate, int stars, int addStar, int bailey, int diamonds,

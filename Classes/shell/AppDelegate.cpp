@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "overlays/MFBattleOverlays.h"
 #include "platform/NWAudioManager.h"
 #include "shell/XYSceneControll.h"
 
@@ -37,6 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                 frame.height, design.width, design.height,
                 engine::FileUtils::instance().resourceRoot().c_str());
 
+    installBattleOverlays();
     NWAudioManager::preloadBackgroundMusic("music/music_login_bg.mp3");
     NWAudioManager::preloadBackgroundMusic("music/music_index_bg.mp3");
 

@@ -2,6 +2,9 @@
 
 #include "OverlaySupport.h"
 
+#include "battle/GateEnd.h"
+#include "overlays/MFBattleOverlays.h"
+
 #include "data/MFMissionConf.h"
 #include "data/MFMissionConfList.h"
 #include "shell/MFLabelTTF.h"
@@ -90,31 +93,36 @@ TEST_F(ResultBox, AWinShowsItsStarsAndRewardLinesFromWhatItIsGiven) {
     }
 }
 
-TEST_F(ResultBox, AnEarlyPressLosesNoItemAndTheItemIsCreditedOnce) {
-    const int before = MFUtils::getDaojuNum(kLife);
-    open(1, 3, 3, 100, 0, kLife, 2);
+TEST_F(ResultBox, AnEarlyPressLosesNoItemOfAWonGateAndNothingIsCreditedTwice) {
+    gate = MFGateConfList::getCopyConfByID(105); // a mission gate with an item award
+    ASSERT_NE(gate, nullptr);
+    ASSERT_GT(gate->m_awardDaojuId, 0);
+    ASSERT_GT(gate->m_awardDaojuNum, 0);
+    const int item = gate->m_awardDaojuId, before = MFUtils::getDaojuNum(item);
+    battle::GateEndInput won;
+    won.heroWon = true;
+    won.heroLife = won.heroMaxLife = 100;
+    box = showGateResult(battle::finishGate(*gate, won));
+    ASSERT_NE(box, nullptr);
     seconds(1.2f); // buttons are up, the reward lines are not
     press(button(MFResultBox::kTagSure));
-    EXPECT_EQ(MFUtils::getDaojuNum(kLife), before + 2);
+    EXPECT_EQ(MFUtils::getDaojuNum(item), before + gate->m_awardDaojuNum);
     seconds(2);
-    EXPECT_EQ(MFUtils::getDaojuNum(kLife), before + 2);
+    EXPECT_EQ(MFUtils::getDaojuNum(item), before + gate->m_awardDaojuNum);
 }
 
-TEST_F(ResultBox, ALetUpBoxCreditsItsItemOnceAndANegativeAwardTakesNothing) {
+TEST_F(ResultBox, TheBoxShowsTheItemItIsGivenWithoutCreditingIt) {
     const int before = MFUtils::getDaojuNum(kLife);
     open(1, 3, 3, 100, 0, kLife, 2);
     seconds(3);
-    EXPECT_EQ(MFUtils::getDaojuNum(kLife), before + 2);
-    box->removeFromParent();
-    open(1, 3, 3, 100, 0, kLife, -5);
-    seconds(3);
-    EXPECT_EQ(MFUtils::getDaojuNum(kLife), before + 2);
+    EXPECT_EQ(MFUtils::getDaojuNum(kLife), before);
+    const auto labels = visibleLabels();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "2"), labels.end());
 }
 
-TEST_F(ResultBox, AnUnknownItemIsCreditedAndShownWithoutAPicture) {
+TEST_F(ResultBox, AnUnknownItemIsShownWithoutAPicture) {
     open(1, 1, 1, 0, 0, 6999, 1);
     seconds(3);
-    EXPECT_EQ(MFUtils::getDaojuNum(6999), 1);
     EXPECT_EQ(panelChildren(5).size(), 3u);
     EXPECT_EQ(visibleLabels().size(), 8u);
 }

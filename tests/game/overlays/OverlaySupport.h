@@ -77,6 +77,7 @@ class OverlayTest : public ::testing::Test {
         ASSERT_NE(battle, nullptr);
         NBFivethLayer::getInstance()->addChild(battle);
         frames(1);
+        continues = 0; // the battle's own start resumes the fight: count only the boxes' posts
     }
 
     void TearDown() override {
