@@ -67,6 +67,7 @@ TEST_F(OverlayLook, EachBoxDimsTheBattleAndShowsItsPanel) {
     constexpr int kSideX = 20, kSideY = 200, kMidX = 320, kMidY = 480;
     const LookCase cases[] = {
         {"pause", [] { return MFPauseBox::create(); }, 0.8f},
+        {"result_win_title", [gate] { return MFResultBox::create(1, gate, 3, 3, 150, 3, 0, 0); }, 0.5f},
         {"result_win", [gate] { return MFResultBox::create(1, gate, 2, 2, 150, 3, 6001, 2); }, 3.0f},
         {"result_loss", [gate] { return MFResultBox::create(2, gate, 2, 2, 150, 3, 0, 0); }, 0.6f},
     };
