@@ -64,7 +64,7 @@ void runEntrance(engine::Node* panel) {
 
 MFButton* addButton(engine::Node* panel, std::string_view picture, int tag, engine::Vec2 position,
                     int priority, std::string_view caption, float captionSize, float raise,
-                    engine::MenuItem::Handler handler) {
+                    engine::MenuItem::Handler handler, int captionZ) {
     MFButton* button = MFButton::create(picture, priority, 2);
     if (!button) return nullptr;
     button->setTag(tag);
@@ -75,7 +75,7 @@ MFButton* addButton(engine::Node* panel, std::string_view picture, int tag, engi
         MFLabelTTF* label = MFLabelTTF::create(caption, captionSize, {255, 255, 255});
         const engine::Size face = button->getContentSize();
         label->setPosition(face.width / 2, face.height / 2 + raise);
-        button->addChild(label, 40);
+        button->addChild(label, captionZ);
     }
     return button;
 }

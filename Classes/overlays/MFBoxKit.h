@@ -29,10 +29,10 @@ engine::Sprite* addPanel(engine::Node* box, std::string_view picture);
 // The panel grows from 0.2 to full size with an elastic ease-out (period 0.7) over 0.6 s.
 void runEntrance(engine::Node* panel);
 // A button of `picture` at `priority` on the panel at z 2, with `caption` (when not empty) in a
-// white label at the face's centre raised by `raise`, z 40.
+// white label at the face's centre raised by `raise`, at `captionZ` on the button.
 MFButton* addButton(engine::Node* panel, std::string_view picture, int tag, engine::Vec2 position,
                     int priority, std::string_view caption, float captionSize, float raise,
-                    engine::MenuItem::Handler handler);
+                    engine::MenuItem::Handler handler, int captionZ = 40);
 
 // Drops the fighters' skill sheets from the sprite-frame cache.
 void unloadSkillSheets();

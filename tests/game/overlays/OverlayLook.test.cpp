@@ -1,7 +1,8 @@
-// Each box drawn over a battle on the headless GL context. The dimmer darkens the board and
-// the panel covers the screen's centre; with TARROWIND_SHOTS set, the frames are written there
-// as PNGs for a person to look at.
+// Each box drawn over a battle (the goals box too, though it opens over the adventure sea) on the headless GL
+// context. The dimmer darkens the board and the panel covers the screen's centre; with TARROWIND_SHOTS set,
+// the frames are written there as PNGs for a person to look at.
 #include "overlays/MFPauseBox.h"
+#include "overlays/MFRenwuBox.h"
 #include "overlays/MFResultBox.h"
 
 #include "OverlaySupport.h"
@@ -57,6 +58,7 @@ struct LookCase {
     const char* name;
     std::function<engine::Node*()> make;
     float wait;
+    bool dims = true; // the goals box has no dimmer
 };
 
 TEST_F(OverlayLook, EachBoxDimsTheBattleAndShowsItsPanel) {
@@ -69,6 +71,7 @@ TEST_F(OverlayLook, EachBoxDimsTheBattleAndShowsItsPanel) {
         {"pause", [] { return MFPauseBox::create(); }, 0.8f},
         {"result_win_title", [gate] { return MFResultBox::create(1, gate, 3, 3, 150, 3, 0, 0); }, 0.5f},
         {"result_win", [gate] { return MFResultBox::create(1, gate, 2, 2, 150, 3, 6001, 2); }, 3.0f},
+        {"goals", [gate] { return MFRenwuBox::create(gate); }, 0.8f, false},
         {"result_loss", [gate] { return MFResultBox::create(2, gate, 2, 2, 150, 3, 0, 0); }, 0.6f},
     };
     for (const LookCase& c : cases) {
@@ -77,7 +80,12 @@ TEST_F(OverlayLook, EachBoxDimsTheBattleAndShowsItsPanel) {
         NBSixthLayer::getInstance()->addChild(box);
         seconds(c.wait);
         const auto shot = shoot(c.name);
-        EXPECT_LT(at(shot, kSideX, kSideY).brightness(), at(board, kSideX, kSideY).brightness());
+        const int side = at(shot, kSideX, kSideY).brightness(),
+                  sideBefore = at(board, kSideX, kSideY).brightness();
+        if (c.dims)
+            EXPECT_LT(side, sideBefore);
+        else
+            EXPECT_EQ(side, sideBefore);
         const Pixel mid = at(shot, kMidX, kMidY), before = at(board, kMidX, kMidY);
         EXPECT_NE(std::tie(mid.r, mid.g, mid.b), std::tie(before.r, before.g, before.b));
         box->removeFromParent();
