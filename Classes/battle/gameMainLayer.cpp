@@ -9,6 +9,7 @@
 #include "platform/NWAudioManager.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "screens/skyLayer.h"
 #include "shell/NBSwaltLayer.h"
 
 #include "engine/actions/ActionEase.h"
@@ -124,6 +125,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
         std::make_unique<battle::BoardModel>(layout, battle::BoardConfig{m_designWidth, m_designHeight});
 
     addChild(NBSwaltLayer::create(kSwallowPriority), 0);
+    if (skyLayer* sky = skyLayer::create()) addChild(sky, -1);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
     m_hud = std::make_unique<BattleHud>(*this);
     m_hud->addButtons();

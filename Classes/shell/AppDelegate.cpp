@@ -1,7 +1,9 @@
 #include "shell/AppDelegate.h"
 
 #include "overlays/MFBattleOverlays.h"
+#include "overlays/MFToastBox.h"
 #include "platform/NWAudioManager.h"
+#include "shell/MFUtils.h"
 #include "shell/XYSceneControll.h"
 
 #include "engine/base/Log.h"
@@ -39,6 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                 engine::FileUtils::instance().resourceRoot().c_str());
 
     installBattleOverlays();
+    MFUtils::setToastHandler(&MFToastBox::show);
     NWAudioManager::preloadBackgroundMusic("music/music_login_bg.mp3");
     NWAudioManager::preloadBackgroundMusic("music/music_index_bg.mp3");
 

@@ -4,6 +4,7 @@
 
 #include "battle/BattleLaunch.h"
 #include "platform/DesktopHostBridge.h"
+#include "screens/LoginLayer.h"
 
 #include "shell/AppDelegate.h"
 #include "shell/MFLabelTTF.h"
@@ -40,6 +41,7 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --clock EPOCH      virtual clock starting at EPOCH seconds; it advances 1/60 s a frame
   --input FILE       play an input script (touches, back key, background, screenshots)
   --gate N           open the battle of gate N at once (headless: on a virtual clock)
+  --showcase         open the presentation kit's showcase instead of the loading screen
   --board FILE       with --gate: the board file's cells, ice and tiles instead of the deal
   --dump-board FILE  with --gate: the board as JSON when the run ends
   --trace FILE       with --gate: one JSON line per board event
@@ -60,6 +62,7 @@ struct Options {
     std::optional<double> clock;
     std::string input;
     BattleLaunch battle;
+    bool showcase = false;
     DesktopHostBridge::Options host;
 };
 
@@ -93,6 +96,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--showcase") {
+            o.showcase = true;
         } else if (arg == "--res") {
             ok = value(v) && (o.res = v, true);
         } else if (arg == "--save") {
@@ -153,11 +158,13 @@ void pickFallbackFont() {
         }
 }
 
-// The scene launch opens: the battle of "--gate N", or else the first screen.
+// The scene launch opens: the battle of "--gate N", the showcase, or else the loading screen.
 BattleLaunch battleLaunch;
+bool showcaseWanted = false;
 
 engine::Scene* firstScene() {
-    return battleLaunch.wanted() ? createBattleScene(battleLaunch) : createShowcaseScene();
+    if (battleLaunch.wanted()) return createBattleScene(battleLaunch);
+    return showcaseWanted ? createShowcaseScene() : LoginLayer::createScene();
 }
 
 void playEvent(const engine::InputEvent& event, engine::Backend& backend) {
@@ -227,6 +234,7 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     battleLaunch = options->battle;
+    showcaseWanted = options->showcase;
 
     engine::InputScript script;
     if (!options->input.empty()) {

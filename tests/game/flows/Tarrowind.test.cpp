@@ -1,6 +1,7 @@
 // The desktop executable as a player starts it: headless, a number of frames, a screenshot.
 #include "engine/backend/ImageLoader.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,17 @@ TEST_F(Executable, TheGameDrawsTheSameAfterItsGlContextIsLost) {
     EXPECT_LT(differing, before->pixels.size() / 4 / 50);
     const auto log = engine::FileUtils::readFile((dir / "log.txt").string());
     EXPECT_NE(log.value_or("").find("GL context re-created"), std::string::npos);
+}
+
+// The loading screen runs first and opens the first mission, gate and adventure-sea gate.
+TEST_F(Executable, LaunchOpensTheLoadingScreen) {
+    ASSERT_EQ(run("--headless --frames 5"), 0);
+    engine::KeyValueStore saved;
+    ASSERT_TRUE(saved.open((dir / "save" / engine::KeyValueStore::kFileName).string()));
+    EXPECT_TRUE(saved.getBool("mission_open_1"));
+    EXPECT_TRUE(saved.getBool("mission_copy_open_101"));
+    EXPECT_TRUE(saved.getBool("maoxian_gate_40001"));
+    EXPECT_FALSE(saved.getBool("mission_open_2"));
 }
 
 TEST_F(Executable, UnknownOptionsGiveTheUsage) {

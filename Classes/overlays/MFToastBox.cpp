@@ -1,0 +1,132 @@
+#include "overlays/MFToastBox.h"
+
+#include "shell/MFButton.h"
+#include "shell/MFLabelTTF.h"
+#include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr engine::Color3B kWhite{255, 255, 255};
+
+bool isEnglish() {
+    return MFUtils::getLanType() == 3;
+}
+
+// A picture of the img folder, or an empty sprite (logged by the factory) so the box still
+// shows its text and still closes.
+engine::Sprite* picture(std::string_view name) {
+    if (engine::Sprite* sprite = MFUtils::create(name, 2)) return sprite;
+    return engine::Sprite::create();
+}
+
+} // namespace
+
+MFToastBox* MFToastBox::create(const char* text, int kind) {
+    return engine::makeAutoreleased<MFToastBox>(text, kind);
+}
+
+void MFToastBox::show(const std::string& text, int kind) {
+    if (MFToastBox* box = create(text.c_str(), kind)) NBSeventhLayer::getInstance()->addChild(box);
+}
+
+bool MFToastBox::init(const char* text, int kind) {
+    if (!engine::Layer::init()) return false;
+    m_kind = kind;
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    if (m_kind == kKindGoodNews) addLightRays();
+    addPanel();
+    addText(text);
+    if (m_kind == kKindDiamonds) addDiamondButton();
+    setScale(0.1f);
+    runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(0.6f, 1.0f), 0.3f));
+    return true;
+}
+
+void MFToastBox::addLightRays() {
+    const float h = MFUtils::getDesignSize().height;
+    engine::Sprite* rays = picture("get_light");
+    rays->setPosition(320, h / 2);
+    rays->setScale(0.1f);
+    addChild(rays);
+    rays->runAction(engine::Sequence::create({
+        engine::EaseElasticOut::create(engine::ScaleTo::create(0.6f, 2.0f), 0.7f),
+        engine::Repeat::create(engine::RotateBy::create(3.0f, -360), 2),
+    }));
+}
+
+void MFToastBox::addPanel() {
+    const float h = MFUtils::getDesignSize().height;
+    if (m_kind == kKindDiamonds) {
+        // The left half and its mirror image meet on the panel's right edge.
+        m_panel = picture("huoqvZuanshi_bg");
+        m_panel->setAnchorPoint({1, 0.5f});
+        const engine::Size half = m_panel->getContentSize();
+        engine::Sprite* mirror = picture("huoqvZuanshi_bg");
+        mirror->setFlipX(true);
+        mirror->setAnchorPoint({0, 0.5f});
+        mirror->setPosition(half.width, half.height / 2);
+        m_panel->addChild(mirror);
+    } else {
+        m_panel = picture("toast_bg");
+    }
+    m_panel->setPosition(320, h / 2);
+    addChild(m_panel);
+}
+
+void MFToastBox::addText(const char* text) {
+    if (!text) ENGINE_LOGW("toast without a text (a missing language key?); shown empty");
+    MFLabelTTF* label = MFLabelTTF::create(text ? text : "", 30, kWhite);
+    if (!label) return;
+    if (isEnglish()) label->setFontSize(21);
+    const engine::Size size = m_panel->getContentSize();
+    if (m_kind == kKindDiamonds)
+        label->setPosition(size.width, 118);
+    else
+        label->setPosition(size.width / 2, 51);
+    m_panel->addChild(label, 40);
+}
+
+void MFToastBox::addDiamondButton() {
+    MFButton* button = MFButton::create("btn_huoqvzuanshi", kButtonPriority, 2);
+    if (!button) return;
+    button->setTarget(this, &MFToastBox::huoqv);
+    button->setPosition(m_panel->getContentSize().width, 49);
+    m_panel->addChild(button, 40);
+    if (engine::Sprite* caption = MFUtils::create(MFUtils::fileToEn("font_toGet"), 2)) {
+        const engine::Size size = button->getContentSize();
+        caption->setPosition(size.width / 2, size.height / 2);
+        button->addChild(caption, 10);
+    }
+}
+
+void MFToastBox::huoqv(engine::MenuItem*) {
+    MFUtils::changePointToZhuangshi();
+    MFUtils::showOffer();
+}
+
+void MFToastBox::onEnter() {
+    engine::Layer::onEnter();
+    // Among toasts the newest is served first, so one touch closes the one on top: the older
+    // ones register again behind it, nearest first, keeping their own order.
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    const auto& siblings = parent->getChildren();
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
+        if (auto* older = dynamic_cast<MFToastBox*>(*it); older && older != this && older->isRunning()) {
+            older->setTouchEnabled(false);
+            older->setTouchEnabled(true);
+        }
+}
+
+void MFToastBox::onTouchEnded(const engine::Touch&) {
+    // The dispatcher keeps the box alive until this returns; nothing runs after the removal.
+    removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,224 @@
+#include "screens/MenuGoldLayer.h"
+
+#include "shell/MFButton.h"
+#include "shell/MFLabelTTF.h"
+#include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
+
+// The panels the menu opens join the build as they are written.
+#if __has_include("panels/MFHeroInfoBox.h")
+#include "panels/MFHeroInfoBox.h"
+#define GOLD_HAS_HERO_INFO 1
+#endif
+#if __has_include("panels/MFZhaomuBox.h")
+#include "panels/MFZhaomuBox.h"
+#define GOLD_HAS_ZHAOMU 1
+#endif
+#if __has_include("panels/MFBuyBox.h")
+#include "panels/MFBuyBox.h"
+#define GOLD_HAS_BUY 1
+#endif
+#if __has_include("platform/MFSetBox.h")
+#include "platform/MFSetBox.h"
+#define GOLD_HAS_SET 1
+#endif
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kGateDataChange = "GATE_DATA_CHANGE";
+constexpr engine::Color3B kWhite{255, 255, 255};
+
+struct MenuButton {
+    int tag;
+    const char* picture;
+    const char* captionKey;
+    float x, y; // y counts from the top edge when fromTop
+    bool fromTop;
+};
+
+constexpr MenuButton kMenuButtons[] = {
+    {MenuGoldLayer::kCrew, "main_btn_menber", "f_mariner", 74, 84, false},
+    {MenuGoldLayer::kRecruit, "main_btn_bag", "f_recruitment", 203, 103, false},
+    {MenuGoldLayer::kStore, "main_btn_store", "f_store", 320, 94, false},
+    {MenuGoldLayer::kSettings, "main_btn_set", "f_option", 450, 103, false},
+    {MenuGoldLayer::kMessages, "main_btn_msg", "f_message", 578, 84, false},
+    {MenuGoldLayer::kExtra, "main_btn_labu", "f_labu_store", 572, 170, true},
+};
+
+struct Counter {
+    const char* frame;
+    float x;
+    const char* icon;
+    int (*value)();
+    float labelSize;
+    int plusTag;
+};
+
+const Counter kCounters[] = {
+    {"main_label_bg_1", 9, "main_aixing", &MFUtils::getAixing, 26, MenuGoldLayer::kPowerPlus},
+    {"main_label_bg_2", 187, "main_zhuangshi", &MFUtils::getZhuangshi, 26, MenuGoldLayer::kDiamondPlus},
+    {"main_label_bg", 400, "main_beili", &MFUtils::getBeili, 23, MenuGoldLayer::kBaileyPlus},
+};
+
+// A picture of the img folder, or an empty sprite (logged by the factory) so the bar keeps
+// its layout.
+engine::Sprite* picture(std::string_view name) {
+    if (engine::Sprite* sprite = MFUtils::create(name, 2)) return sprite;
+    return engine::Sprite::create();
+}
+
+// The panel a menu button opens, made fresh for every press; null when it is not built in.
+engine::Node* panelFor(int tag) {
+    switch (tag) {
+#ifdef GOLD_HAS_HERO_INFO
+    case MenuGoldLayer::kCrew:
+        return MFHeroInfoBox::create();
+#endif
+#ifdef GOLD_HAS_ZHAOMU
+    case MenuGoldLayer::kRecruit:
+        return MFZhaomuBox::create(1);
+#endif
+#ifdef GOLD_HAS_BUY
+    case MenuGoldLayer::kStore:
+        return MFBuyBox::create(2);
+    case MenuGoldLayer::kMessages:
+        return MFBuyBox::create(6);
+    case MenuGoldLayer::kPowerPlus:
+        return MFBuyBox::create(4);
+    case MenuGoldLayer::kBaileyPlus:
+        return MFBuyBox::create(3);
+#endif
+#ifdef GOLD_HAS_SET
+    case MenuGoldLayer::kSettings:
+        return MFSetBox::create();
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+MenuGoldLayer* MenuGoldLayer::create(int a, int b, int c) {
+    return engine::makeAutoreleased<MenuGoldLayer>(a, b, c);
+}
+
+bool MenuGoldLayer::init(int, int, int) {
+    if (!engine::Layer::init()) return false;
+    if (engine::Sprite* point = MFUtils::create("onePoint", 2))
+        m_holder = point;
+    else
+        m_holder = engine::Node::create();
+    m_holder->setPosition(0, 0);
+    addChild(m_holder);
+    reflashUser(nullptr);
+    engine::NotificationCenter::instance().addObserver(this, kGateDataChange,
+                                                       [this] { reflashUser(nullptr); });
+    setTouchEnabled(true);
+    return true;
+}
+
+MenuGoldLayer::~MenuGoldLayer() {
+    engine::NotificationCenter::instance().removeAllObservers(this);
+}
+
+void MenuGoldLayer::reflashUser(engine::Ref*) {
+    // The button that fired this (the diamond plus) is kept alive by the touch dispatcher
+    // until its handler returns, so it may be removed here.
+    m_holder->removeAllChildrenWithCleanup(true);
+    addMenuButtons();
+    addCounters();
+}
+
+void MenuGoldLayer::addMenuButtons() {
+    const float h = MFUtils::getDesignSize().height;
+    for (const MenuButton& entry : kMenuButtons) {
+        MFButton* button = MFButton::createWithLabel(entry.picture, MFUtils::getStringBykey(entry.captionKey),
+                                                     kButtonPriority, 2);
+        if (!button) continue;
+        button->setTag(entry.tag);
+        button->setTarget(this, &MenuGoldLayer::begin);
+        button->setPosition(entry.x, entry.fromTop ? h - entry.y : entry.y);
+        if (entry.tag == kExtra) button->setLabelSize(MFUtils::getLanType() == 3 ? 23 : 30);
+        m_holder->addChild(button, 2);
+    }
+}
+
+void MenuGoldLayer::addCounters() {
+    const float h = MFUtils::getDesignSize().height;
+    for (const Counter& counter : kCounters) {
+        engine::Sprite* frame = picture(counter.frame);
+        frame->setAnchorPoint({0, 0.5f});
+        frame->setPosition(counter.x, h - 47);
+        m_holder->addChild(frame);
+        const engine::Size fs = frame->getContentSize();
+
+        if (MFButton* plus = MFButton::create("main_btn_add", kButtonPriority, 2)) {
+            plus->setTag(counter.plusTag);
+            plus->setTarget(this, &MenuGoldLayer::begin);
+            plus->setPosition(fs.width - plus->getContentSize().width / 2, fs.height / 2);
+            frame->addChild(plus, 2);
+            if (counter.plusTag == kDiamondPlus)
+                plus->runAction(engine::RepeatForever::create(engine::Sequence::create({
+                    engine::ScaleTo::create(0.6f, 1.05f),
+                    engine::ScaleTo::create(0.6f, 0.9f),
+                })));
+        }
+
+        engine::Sprite* icon = picture(counter.icon);
+        const engine::Size is = icon->getContentSize();
+        icon->setPosition(is.width / 2 + 7, fs.height / 2);
+        frame->addChild(icon);
+        if (counter.plusTag == kDiamondPlus) {
+            if (engine::Sprite* sparkle = MFUtils::createParAndType("par_tuan_shan.plist", 1)) {
+                sparkle->setScale(0.31f);
+                sparkle->setPosition(is.width / 2, is.height / 2);
+                icon->addChild(sparkle, 40);
+            }
+        }
+
+        // Room for every int, INT_MIN's sign included.
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", counter.value());
+        if (MFLabelTTF* label = MFLabelTTF::create(text, counter.labelSize, kWhite)) {
+            label->setPosition(fs.width / 2, fs.height / 2);
+            frame->addChild(label);
+        }
+    }
+}
+
+void MenuGoldLayer::begin(engine::MenuItem* sender) {
+    const int tag = sender->getTag();
+    switch (tag) {
+    case kDiamondPlus:
+        // Converting may post "GATE_DATA_CHANGE" and rebuild this bar under the firing button;
+        // nothing of the bar is read after it.
+        MFUtils::changePointToZhuangshi();
+        MFUtils::showOffer();
+        return;
+    case kExtra:
+        MFUtils::showMsg(MFUtils::getStringBykey("f_fnopen"), 1);
+        return;
+    case kCrew:
+    case kRecruit:
+    case kStore:
+    case kSettings:
+    case kMessages:
+    case kPowerPlus:
+    case kBaileyPlus:
+        if (engine::Node* panel = panelFor(tag))
+            NBSixthLayer::getInstance()->addChild(panel);
+        else
+            ENGINE_LOGW("top bar button %d: its panel is not part of this build", tag);
+        return;
+    default:
+        return;
+    }
+}

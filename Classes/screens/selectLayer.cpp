@@ -1,0 +1,193 @@
+#include "screens/selectLayer.h"
+
+#include "battle/gameMainLayer.h"
+#include "data/MFGateConfList.h"
+#include "data/MFMissionConfList.h"
+#include "shell/MFButton.h"
+#include "shell/MFLabelTTF.h"
+#include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
+#include "shell/Stars.h"
+#include "state/MFMissionData.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
+
+#if __has_include("screens/skyLayer.h")
+#include "screens/skyLayer.h"
+#define SELECT_HAS_SKY_LAYER 1
+#endif
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kGateDataChange = "GATE_DATA_CHANGE";
+constexpr engine::Color3B kWhite{255, 255, 255};
+
+float designHeight() {
+    return MFUtils::getDesignSize().height;
+}
+
+// The one-point picture that holds a group of nodes; a bare node when the picture is missing.
+engine::Node* holder() {
+    if (engine::Sprite* point = MFUtils::create("onePoint", 2)) return point;
+    return engine::Node::create();
+}
+
+engine::Node* skyBackdrop() {
+#ifdef SELECT_HAS_SKY_LAYER
+    return skyLayer::create();
+#else
+    // Without the drifting sky, its still picture keeps the map covered.
+    engine::Sprite* sky = MFUtils::create("login_bg", 2);
+    if (sky) sky->setPosition(320, designHeight() / 2);
+    return sky;
+#endif
+}
+
+// False when the node or one of its ancestors is hidden: a battle hides the chooser's layer.
+bool isShown(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+} // namespace
+
+selectLayer* selectLayer::create(int missionId) {
+    return engine::makeAutoreleased<selectLayer>(missionId);
+}
+
+bool selectLayer::init(int missionId) {
+    if (!engine::Layer::init()) return false;
+    m_missionId = missionId;
+    const float dY = (designHeight() - 960) * 0.5f;
+
+    if (engine::Node* sky = skyBackdrop()) addChild(sky);
+
+    m_gridHolder = holder();
+    m_gridHolder->setPosition(0, dY);
+    addChild(m_gridHolder);
+
+    if (MFButton* back = MFButton::create("btn_back", kButtonPriority, 2)) {
+        back->setRotation(-180);
+        back->setTarget(this, &selectLayer::backGame);
+        back->setPosition(52, dY + 220);
+        addChild(back, 40);
+    }
+
+    reflashGate(nullptr);
+    engine::NotificationCenter::instance().addObserver(this, kGateDataChange,
+                                                       [this] { reflashGate(nullptr); });
+
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+selectLayer::~selectLayer() {
+    engine::NotificationCenter::instance().removeAllObservers(this);
+}
+
+engine::Vec2 selectLayer::gatePosition(int index) {
+    const int column = index % kGatesPerRow;
+    const int row = index / kGatesPerRow;
+    return {float(column * 150 + 106), float(642 - row * 150)};
+}
+
+int selectLayer::missionStars(int missionId) {
+    const MFMissionConf* mission = MFMissionConfList::getInstance()->getMissionConfByID(missionId);
+    if (!mission) return 0;
+    int total = 0;
+    for (int gateId : mission->m_copies)
+        total += MFUtils::getGateStar(gateId);
+    return total;
+}
+
+void selectLayer::reflashGate(engine::Ref*) {
+    m_gridHolder->removeAllChildrenWithCleanup(true);
+    removeChildByTag(kStarHeaderTag, true);
+    addStarHeader();
+
+    MFMissionData* progress = MFMissionData::getInstance();
+    // The model follows the store's progress writes; reading it again here keeps the grid
+    // true to the store even when the writes came from elsewhere.
+    progress->updateMissionData();
+    const MFMissionInfo* mission = progress->getMissionInfoByConfID(m_missionId);
+    if (!mission) return; // an unknown mission: the header over an empty grid
+    const auto& gates = mission->getGates();
+    for (size_t k = 0; k < gates.size(); ++k)
+        addGateButton(int(k), gates[k]->getGateId(), gates[k]->isOpen(), gates[k]->getStar());
+}
+
+void selectLayer::addStarHeader() {
+    engine::Sprite* header = MFUtils::create("select_star_bg", 2);
+    if (!header) header = engine::Sprite::create();
+    header->setPosition(122, designHeight() - 201);
+    addChild(header, 2, kStarHeaderTag);
+    const float middle = header->getContentSize().height / 2 + 6;
+    if (engine::Sprite* star = MFUtils::create("select_star", 2)) {
+        star->setPosition(26, middle);
+        header->addChild(star);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", missionStars(m_missionId), kStarTarget);
+    engine::LabelTTF* count = engine::LabelTTF::create(text, MFLabelTTF::fontFile(), 30);
+    count->setPosition(135, middle);
+    header->addChild(count);
+}
+
+void selectLayer::addGateButton(int index, int gateId, bool open, int stars) {
+    MFButton* button = MFButton::create(open ? "select_gate_open" : "select_gate_gay", kButtonPriority, 2);
+    if (!button) return;
+    button->setPosition(gatePosition(index));
+    m_gridHolder->addChild(button);
+    const engine::Size size = button->getContentSize();
+    if (!open) {
+        button->setEnabled(false);
+        if (engine::Sprite* lock = MFUtils::create("select_lock", 2)) {
+            lock->setPosition(size.width / 2, size.height / 2);
+            button->addChild(lock, 40);
+        }
+        return;
+    }
+    button->setTag(gateId);
+    button->setTarget(this, &selectLayer::beginGame);
+    if (Stars* empty = Stars::create(3, Stars::kCentre, "select_star_gay_bg", 1.0f, 1.0f)) {
+        empty->setPosition(size.width / 2, 30);
+        button->addChild(empty, 40);
+    }
+    if (Stars* earned = Stars::create(stars, Stars::kLeft, "select_star", 1.0f, 1.0f)) {
+        earned->setPosition(13, 30);
+        button->addChild(earned, 40);
+    }
+    if (MFLabelTTF* number = MFLabelTTF::create(std::to_string(index + 1), 50, kWhite)) {
+        number->setPosition(size.width / 2, 75);
+        button->addChild(number, 40);
+    }
+}
+
+void selectLayer::beginGame(engine::MenuItem* sender) {
+    const int gateId = sender->getTag();
+    // A second finger on another gate ends its touch after the first battle hid the chooser.
+    if (!isShown(this)) return;
+    if (MFUtils::getAixing() <= 0) {
+        MFUtils::showMsg("体力不足！", 1);
+        return;
+    }
+    const MFGateConf* gate = MFGateConfList::getCopyConfByID(gateId);
+    if (!gate) {
+        ENGINE_LOGW("mission %d names gate %d, which the gate table lacks; no battle", m_missionId, gateId);
+        return;
+    }
+    // Power is taken by the battle's end on a win; the chooser stays, hidden, under the battle.
+    if (gameMainLayer* battle = gameMainLayer::create(gate)) NBFivethLayer::getInstance()->addChild(battle);
+}
+
+void selectLayer::backGame(engine::MenuItem*) {
+    removeFromParentAndCleanup(true);
+}
