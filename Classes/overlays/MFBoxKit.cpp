@@ -1,5 +1,6 @@
 #include "overlays/MFBoxKit.h"
 
+#include "screens/MainLayer.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -94,11 +95,9 @@ void setMainScreenFactory(MainScreenFactory factory) {
 }
 
 void leaveBattle(bool turnToNewest) {
-    engine::Node* mainScreen = nullptr;
-    if (mainScreenFactory())
-        mainScreen = mainScreenFactory()(turnToNewest);
-    else
-        ENGINE_LOGW("no main screen to return to from the battle");
+    engine::Node* mainScreen =
+        mainScreenFactory() ? mainScreenFactory()(turnToNewest) : MainLayer::create(turnToNewest);
+    if (!mainScreen) ENGINE_LOGW("no main screen to return to from the battle");
     NBLayerStack::leaveBattle(mainScreen);
 }
 
