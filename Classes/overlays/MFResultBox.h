@@ -30,7 +30,6 @@ class MFResultBox : public engine::Layer {
     // The battle sets it when the win opened the next mission: a toast names that mission and
     // the main screen turns to it.
     void setNewMissionOpened(bool opened) { m_newMissionOpened = opened; }
-    bool newMissionOpened() const { return m_newMissionOpened; }
     int gateId() const { return m_gateId; }
     // The result panel once shown, else null.
     engine::Sprite* panel() const { return m_panel; }

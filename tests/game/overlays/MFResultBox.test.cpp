@@ -207,10 +207,42 @@ TEST_F(ResultBox, AWinThatOpenedAMissionNamesItAndTurnsTheMapToIt) {
     EXPECT_TRUE(toasts.empty());
     seconds(0.2f);
     ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0].first, (MFUtils::getLanType() == 3 ? "open " : "解锁") + next->m_name);
+    ASSERT_EQ(MFUtils::getLanType(), 3) << "the test run's language";
+    EXPECT_EQ(toasts[0].first, "open " + next->m_name);
     EXPECT_EQ(toasts[0].second, 3);
     press(button(MFResultBox::kTagSure));
     EXPECT_EQ(mainScreens, std::vector<bool>{true});
+}
+
+} // namespace
+
+namespace {
+
+// The same boxes in a run whose host speaks simplified Chinese.
+class ResultBoxChinese : public ResultBox {
+  protected:
+    void SetUp() override {
+        hostLanguage = "zh-CN";
+        ResultBox::SetUp();
+    }
+    static std::string captionOf(const MFButton* button) {
+        for (engine::Node* child : button->getChildren())
+            if (auto* label = dynamic_cast<MFLabelTTF*>(child)) return label->getString();
+        return {};
+    }
+};
+
+TEST_F(ResultBoxChinese, CaptionsAndTheNewMissionToastAreInChinese) {
+    ASSERT_EQ(MFUtils::getLanType(), 1);
+    const MFMissionConf* next =
+        MFMissionConfList::getInstance()->getMissionConfByID(gate->m_belongMissionId + 1);
+    ASSERT_NE(next, nullptr);
+    open(1, 3, 3, 10, 0, 0, 0)->setNewMissionOpened(true);
+    seconds(1.2f);
+    EXPECT_EQ(captionOf(button(MFResultBox::kTagAgain)), "再一次");
+    EXPECT_EQ(captionOf(button(MFResultBox::kTagSure)), "确定");
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].first, "解锁" + next->m_name);
 }
 
 } // namespace

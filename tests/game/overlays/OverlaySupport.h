@@ -44,6 +44,7 @@ class OverlayTest : public ::testing::Test {
     std::vector<bool> mainScreens; // turnToNewest of every main screen made
     std::vector<std::pair<std::string, int>> toasts;
     int continues = 0;
+    std::string hostLanguage; // the device's language code; empty: English
 
     void SetUp() override {
         director.configure({.contentScaleFactor = 1.3f}); // the pack's pictures are 1.3 pixels a unit
@@ -54,6 +55,7 @@ class OverlayTest : public ::testing::Test {
         engine::AudioEngine::setInstance(std::move(recorder));
         auto bridge = std::make_unique<RecordingHostBridge>();
         host = bridge.get();
+        host->language = hostLanguage;
         HostBridge::setInstance(std::move(bridge));
         const char* res = std::getenv("TARROWIND_RES");
         ASSERT_NE(res, nullptr) << "the tests need the resource pack";
