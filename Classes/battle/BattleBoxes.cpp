@@ -35,7 +35,11 @@ void BattleBoxes::result(const battle::GateResult& result) {
 
 void BattleBoxes::guide(const MFGateConf* gate, int kind) {
     if (instance().openGuide) return instance().openGuide(gate, kind);
-    if (kind != 0) return;
+    ENGINE_LOGI("battle: guide (kind %d) not available", kind);
+}
+
+void BattleBoxes::startWithoutGuide() {
+    if (instance().openGuide) return;
     // What the guide posts when it closes: the boss starts striking and the insect crawls.
     auto& notes = engine::NotificationCenter::instance();
     notes.post("GAME_CONTINUE");

@@ -1,8 +1,7 @@
 #pragma once
 // The boxes and banners a battle opens over itself: pause, item shop, rampage banner, result
 // and guide. The code that builds each box installs its opener here; until one is installed
-// the battle logs the call (and, without a guide, starts the fight at once as if its guide
-// had closed). Main thread only.
+// the battle logs the call. Main thread only.
 #include <functional>
 
 class MFGateConf;
@@ -26,6 +25,8 @@ struct BattleBoxes {
     static void buy(int kind);
     static void rampageBanner();
     static void result(const battle::GateResult& result);
-    // Without a guide opener, kind 0 posts "GAME_CONTINUE" and "ADD_INSERT_RUN" itself.
     static void guide(const MFGateConf* gate, int kind);
+    // A battle opened while no guide can open: posts what the guide's close would
+    // ("GAME_CONTINUE", "ADD_INSERT_RUN"), so the boss strikes and the insect crawls.
+    static void startWithoutGuide();
 };

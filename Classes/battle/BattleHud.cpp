@@ -1,6 +1,7 @@
 #include "battle/BattleHud.h"
 
 #include "battle/BattleBoxes.h"
+#include "battle/BattleFight.h"
 #include "battle/GateEnd.h"
 #include "battle/MFGetSprite.h"
 #include "battle/MFHeroSprite.h"
@@ -170,8 +171,9 @@ void BattleHud::addLabelsAndGauge() {
     const float top = (m_designHeight - 960) * 0.5f;
     m_heroLifeLabel = lifeLabel(m_layer, 122, top + 688);
     m_bossLifeLabel = lifeLabel(m_layer, 507, top + 688);
-    if (m_fight.heroLife) showHeroLife(m_fight.heroLife().current, m_fight.heroLife().maximum);
-    if (m_fight.bossLife) showBossLife(m_fight.bossLife().current, m_fight.bossLife().maximum);
+    const battle::FightModel& fight = m_layer.fight().model();
+    showHeroLife(fight.hero().life, fight.hero().maxLife);
+    showBossLife(fight.boss().life, fight.boss().maxLife);
     engine::Sprite* gauge = MFUtils::create("game_power_bar", 2);
     if (!gauge || !(m_powerBar = engine::ProgressTimer::create(gauge))) return;
     m_powerBar->setMidpoint({0, 0});
@@ -267,12 +269,12 @@ bool BattleHud::spend(int item, MFButton* button) {
     return true;
 }
 
-void BattleHud::stopBossTimer() {
-    if (m_fight.stopBossTimer) m_fight.stopBossTimer();
+void BattleHud::openBox() {
+    m_layer.fight().openBox();
 }
 
 void BattleHud::openShop() {
-    stopBossTimer();
+    openBox();
     BattleBoxes::buy(2);
 }
 
@@ -284,7 +286,7 @@ void BattleHud::btnSelect(engine::MenuItem* item) {
     if (tag != kChange) disarm(m_btnChange);
     switch (tag) {
     case kPause:
-        stopBossTimer();
+        openBox();
         BattleBoxes::pause();
         break;
     case kHammer:
@@ -327,21 +329,15 @@ void BattleHud::btnSelect(engine::MenuItem* item) {
 }
 
 void BattleHud::useLife() {
-    const Life life = m_fight.heroLife ? m_fight.heroLife() : Life{};
-    if (life.maximum <= 0 || life.current >= life.maximum) return;
+    const battle::Fighter& hero = m_layer.fight().model().hero();
+    if (hero.maxLife <= 0 || hero.life >= hero.maxLife) return;
     if (MFUtils::getDaojuNum(kLifeItem) <= 0) {
         openShop();
         return;
     }
-    if (!m_fight.healHero) {
-        ENGINE_LOGW("battle: no fighter takes the life item; nothing spent");
-        return;
-    }
     spend(kLifeItem, m_btnLife);
-    const int healed =
-        static_cast<int>(std::min<int64_t>(int64_t{life.current} + life.maximum / 2, life.maximum));
-    m_fight.healHero(healed, healed - life.current);
-    showHeroLife(healed, life.maximum);
+    // The fight shows the new life on the bar and label and floats what was gained.
+    m_layer.fight().regainHeroLife(hero.maxLife / 2);
 }
 
 // ---- board events ----
@@ -365,11 +361,8 @@ void BattleHud::onBoardEvent(const BoardEvent& event) {
         disarm(m_btnChange);
         break;
     case BoardEventType::RampageStarted:
-        stopBossTimer();
+        // The fight stops the boss for the rampage and restarts it when it has fired.
         BattleBoxes::rampageBanner();
-        break;
-    case BoardEventType::RampageFired:
-        if (!m_ended && m_fight.continueGame) m_fight.continueGame();
         break;
     default:
         break;
@@ -432,11 +425,11 @@ void BattleHud::endGate(bool heroWon) {
     m_layer.model().setOver(true);
     disarm(m_btnCuizi);
     disarm(m_btnChange);
-    const Life hero = m_fight.heroLife ? m_fight.heroLife() : Life{};
+    const battle::Fighter& hero = m_layer.fight().model().hero();
     battle::GateEndInput input;
     input.heroWon = heroWon;
-    input.heroLife = hero.current;
-    input.heroMaxLife = hero.maximum;
+    input.heroLife = hero.life;
+    input.heroMaxLife = hero.maxLife;
     input.goalsLeft = goalsLeft();
     input.iceLeft = m_layer.model().iceLeft();
     input.insectLeft = m_insect != nullptr;

@@ -1,14 +1,12 @@
 #pragma once
 // Everything around the board of a battle: the pause and item buttons with their saved
-// counts, the life bars and labels, the rampage gauge, the goal counters, the insect and the
-// end of the gate. The battle layer owns one and hands it every board event; the nodes are
-// children of the layer. Main thread only.
+// counts, the life bars and labels (the fight moves them), the rampage gauge, the goal
+// counters, the insect and the end of the gate. The battle layer owns one and hands it every
+// board event; the nodes are children of the layer. Main thread only.
 #include "battle/model/BoardTypes.h"
 
 #include "engine/base/Math.h"
 
-#include <array>
-#include <functional>
 #include <vector>
 
 class gameMainLayer;
@@ -34,27 +32,10 @@ class BattleHud {
     static constexpr int kArmedTag = 10078;
     static constexpr int kButtonPriority = -428;
 
-    struct Life {
-        int current = 0;
-        int maximum = 0;
-    };
-    // What the HUD asks of the fight. The fight installs it; each call is optional.
-    struct Fight {
-        std::function<Life()> heroLife;
-        std::function<Life()> bossLife;
-        // The life item: store the hero's new life and float the life gained.
-        std::function<void(int life, int gained)> healHero;
-        // Pause, shop and rampage stop the boss's timer; the rampage restarts it.
-        std::function<void()> stopBossTimer;
-        std::function<void()> continueGame;
-    };
-
     explicit BattleHud(gameMainLayer& layer);
     ~BattleHud();
     BattleHud(const BattleHud&) = delete;
     BattleHud& operator=(const BattleHud&) = delete;
-
-    void setFight(Fight fight) { m_fight = std::move(fight); }
 
     // Building, in the battle's order: buttons, bars, goal counters, then labels and gauge.
     void addButtons();
@@ -102,11 +83,11 @@ class BattleHud {
     bool spend(int item, MFButton* button);
     void useLife();
     void openShop();
-    void stopBossTimer();
+    // A box over the battle: the boss waits until it posts "GAME_CONTINUE".
+    void openBox();
     void showGauge(int power);
 
     gameMainLayer& m_layer;
-    Fight m_fight;
     float m_designWidth = 640;
     float m_designHeight = 960;
     MFButton* m_btnPause = nullptr;

@@ -1,6 +1,7 @@
 #include "battle/gameMainLayer.h"
 
 #include "battle/BattleBoxes.h"
+#include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
@@ -131,6 +132,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     m_hud->addButtons();
     addBackgrounds();
     m_hud->addBars();
+    m_fight = std::make_unique<BattleFight>(*this);
     m_hud->addGetSushi();
     initMatrixBg();
     initMatrixBing();
@@ -298,6 +300,7 @@ void gameMainLayer::playEvents() {
     for (const BoardEvent& event : events) {
         play(event);
         m_hud->onBoardEvent(event);
+        m_fight->onBoardEvent(event);
         if (m_listener) m_listener(event);
     }
 }

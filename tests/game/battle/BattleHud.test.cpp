@@ -2,9 +2,11 @@
 
 #include "BattleSupport.h"
 #include "battle/BattleBoxes.h"
+#include "battle/BattleFight.h"
 #include "battle/GateEnd.h"
 #include "battle/MFGetSprite.h"
 #include "battle/MFInsectSprite.h"
+#include "data/JsonRead.h"
 #include "platform/RecordingHostBridge.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
@@ -13,6 +15,8 @@
 
 #include "engine/scene/ProgressTimer.h"
 #include "engine/services/NotificationCenter.h"
+
+#include <json/reader.h>
 
 #include <algorithm>
 #include <vector>
@@ -60,10 +64,7 @@ constexpr ButtonPlace kButtons[] = {
 class Hud : public BattleTest {
   protected:
     std::vector<BoardEvent> log;
-    BattleHud::Life hero{1000, 1000};
-    BattleHud::Life boss{500, 500};
-    std::vector<int> healed;
-    int bossTimerStops = 0, continues = 0, shops = 0, pauses = 0, banners = 0, lossGuides = 0;
+    int shops = 0, pauses = 0, banners = 0, lossGuides = 0;
     std::vector<battle::GateResult> results;
     int dataChanges = 0;
     RecordingHostBridge* host = nullptr;
@@ -78,6 +79,7 @@ class Hud : public BattleTest {
         boxes.openPause = [this] { ++pauses; };
         boxes.showRampageBanner = [this] { ++banners; };
         boxes.showResult = [this](const battle::GateResult& result) { results.push_back(result); };
+        // The guide's close places the insect; the boss stays still unless a test starts it.
         boxes.openGuide = [this](const MFGateConf* guideGate, int kind) {
             auto& notes = engine::NotificationCenter::instance();
             if (kind == 0 && guideGate) notes.post("ADD_INSERT_RUN");
@@ -93,23 +95,17 @@ class Hud : public BattleTest {
         HostBridge::setInstance(nullptr);
     }
 
-    // A battle with a fight that keeps the two lives here.
     gameMainLayer* openHud(const std::string& board = kBoard) {
         open(board);
-        layer->hud().setFight({
-            .heroLife = [this] { return hero; },
-            .bossLife = [this] { return boss; },
-            .healHero =
-                [this](int life, int gained) {
-                    hero.current = life;
-                    healed.push_back(gained);
-                },
-            .stopBossTimer = [this] { ++bossTimerStops; },
-            .continueGame = [this] { ++continues; },
-        });
         layer->setBoardListener([this](const BoardEvent& e) { log.push_back(e); });
         frames(2);
         return layer;
+    }
+    battle::FightModel& fight() const { return layer->fight().model(); }
+    // Brings a life to `life` as a blow would.
+    void setLife(int target, int life) {
+        fight().playHurtAndLife(target, life - fight().fighter(target).life);
+        layer->fight().playEvents();
     }
     MFButton* button(int tag) const { return layer->hud().button(tag); }
     // A tap on the button, as a finger would make it.
@@ -224,44 +220,50 @@ TEST_F(Hud, ArmingOneItemDisarmsTheOther) {
     EXPECT_FALSE(button(BattleHud::kChange)->isArmed());
     EXPECT_EQ(layer->model().touchMode(), 0);
     EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(bossTimerStops, 1);
+    EXPECT_TRUE(fight().boxOpen());
+    EXPECT_FALSE(fight().bossTimerRunning());
 }
 
 TEST_F(Hud, LifeItemHealsHalfTheMaximumUpToIt) {
+    // Per mille of the maximum before and after, and the items left of 2.
     struct Case {
-        int current, healedTo, gained, itemsLeft;
-    } cases[] = {{300, 800, 500, 1}, {800, 1000, 200, 1}, {1000, 1000, -1, 2}};
+        int before, after, itemsLeft;
+    } cases[] = {{300, 800, 1}, {800, 1000, 1}, {1000, 1000, 2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.current);
+        SCOPED_TRACE(c.before);
         MFUtils::setDaojuNum(BattleHud::kLifeItem, 2);
-        hero = {c.current, 1000};
-        healed.clear();
         openHud();
+        const int maximum = fight().hero().maxLife;
+        ASSERT_GT(maximum, 0);
+        setLife(battle::kTargetHero, maximum * c.before / 1000);
         press(BattleHud::kLife);
-        EXPECT_EQ(hero.current, c.healedTo);
+        const int expected = std::min(maximum, maximum * c.before / 1000 + maximum / 2);
+        EXPECT_EQ(fight().hero().life, expected);
+        EXPECT_EQ(c.after == 1000, expected == maximum);
         EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kLifeItem), c.itemsLeft);
-        if (c.gained < 0) {
-            EXPECT_TRUE(healed.empty());
-        } else {
-            ASSERT_EQ(healed.size(), 1u);
-            EXPECT_EQ(healed[0], c.gained);
-            EXPECT_EQ(layer->hud().heroLifeLabel()->getString(), std::to_string(c.healedTo) + "/1000");
-            EXPECT_EQ(layer->hud().heroLifeBar()->getPercentage(), static_cast<float>(c.healedTo / 10));
-        }
+        EXPECT_EQ(button(BattleHud::kLife)->getNum(), c.itemsLeft);
+        EXPECT_EQ(layer->hud().heroLifeLabel()->getString(),
+                  std::to_string(expected) + "/" + std::to_string(maximum));
+        EXPECT_EQ(layer->hud().heroLifeBar()->getPercentage(),
+                  static_cast<float>(int64_t{expected} * 100 / maximum));
         EXPECT_EQ(shops, 0);
         director.purge();
     }
 }
 
 TEST_F(Hud, ItemWithNoneLeftOpensTheShopAndStopsTheBoss) {
-    hero = {400, 1000};
     openHud();
+    fight().continueGame();
+    setLife(battle::kTargetHero, fight().hero().maxLife / 2);
     for (int tag : {BattleHud::kHammer, BattleHud::kLife, BattleHud::kSkillTile, BattleHud::kChange,
-                    BattleHud::kReshuffle})
+                    BattleHud::kReshuffle}) {
+        fight().continueGame(); // the shop closed
         press(tag);
+        EXPECT_TRUE(fight().boxOpen()) << tag;
+        EXPECT_FALSE(fight().bossTimerRunning()) << tag;
+    }
     EXPECT_EQ(shops, 5);
-    EXPECT_EQ(bossTimerStops, 5);
-    EXPECT_EQ(hero.current, 400);
+    EXPECT_EQ(fight().hero().life, fight().hero().maxLife / 2);
     EXPECT_EQ(layer->model().touchMode(), 0);
 }
 
@@ -299,6 +301,21 @@ TEST_F(Hud, PressesWhileTilesMoveAreIgnored) {
     ASSERT_TRUE(settle());
     press(BattleHud::kReshuffle);
     EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 0);
+}
+
+TEST_F(Hud, PressesWhileASkillTileWaitsAreIgnored) {
+    MFUtils::setDaojuNum(BattleHud::kReshuffleItem, 1);
+    std::string board = kBoard;
+    board.replace(board.find("0 1 2 3 4 5 0"), 1, "S");
+    openHud(board);
+    tap(6, 0);
+    ASSERT_EQ(count(BoardEventType::SkillTileTapped), 1);
+    frames(46); // 0.77 s: the banner has gone, the tile has not fired yet
+    press(BattleHud::kReshuffle);
+    EXPECT_EQ(count(BoardEventType::Reshuffled), 0);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 1);
+    frames(10);
+    EXPECT_EQ(count(BoardEventType::SkillFired), 1);
 }
 
 TEST_F(Hud, GoalCountersSitInARowAndHideTheTitle) {
@@ -376,29 +393,29 @@ TEST_F(Hud, GaugeShowsThePowerOfTheLatestPass) {
     EXPECT_EQ(gauge->getPercentage(), static_cast<float>(power * 100 / 120));
 }
 
-TEST_F(Hud, RampageStopsTheBossShowsTheBannerAndRestartsIt) {
+TEST_F(Hud, RampageShowsItsBanner) {
     openHud();
     layer->hud().onBoardEvent(BoardEvent{BoardEventType::RampageStarted});
-    EXPECT_EQ(bossTimerStops, 1);
     EXPECT_EQ(banners, 1);
-    layer->hud().onBoardEvent(BoardEvent{BoardEventType::RampageFired});
-    EXPECT_EQ(continues, 1);
-    layer->fightEnded(true);
-    layer->hud().onBoardEvent(BoardEvent{BoardEventType::RampageFired});
-    EXPECT_EQ(continues, 1);
 }
 
 TEST_F(Hud, LifeLabelsAndBarsShowTheFight) {
-    hero = {640, 1000};
-    boss = {2280, 2280};
     openHud();
     BattleHud& hud = layer->hud();
+    const battle::Fighter& hero = fight().hero();
+    const battle::Fighter& boss = fight().boss();
     ASSERT_NE(hud.heroLifeLabel(), nullptr);
-    EXPECT_EQ(hud.heroLifeLabel()->getString(), "0/0"); // the fight came after the labels
-    hud.showHeroLife(640, 1000);
+    EXPECT_EQ(hud.heroLifeLabel()->getString(),
+              std::to_string(hero.life) + "/" + std::to_string(hero.maxLife));
+    EXPECT_EQ(hud.bossLifeLabel()->getString(),
+              std::to_string(boss.life) + "/" + std::to_string(boss.maxLife));
+    EXPECT_EQ(hud.heroLifeBar()->getPercentage(), 100);
+    setLife(battle::kTargetHero, hero.maxLife * 64 / 100);
+    EXPECT_EQ(hud.heroLifeLabel()->getString(),
+              std::to_string(hero.life) + "/" + std::to_string(hero.maxLife));
+    EXPECT_EQ(hud.heroLifeBar()->getPercentage(),
+              static_cast<float>(int64_t{hero.life} * 100 / hero.maxLife));
     hud.showBossLife(-30, 2280);
-    EXPECT_EQ(hud.heroLifeLabel()->getString(), "640/1000");
-    EXPECT_EQ(hud.heroLifeBar()->getPercentage(), 64);
     EXPECT_EQ(hud.bossLifeLabel()->getString(), "0/2280");
     EXPECT_EQ(hud.bossLifeBar()->getPercentage(), 0);
     hud.showHeroLife(5, 0);
@@ -406,6 +423,7 @@ TEST_F(Hud, LifeLabelsAndBarsShowTheFight) {
     const float top = (director.winSize().height - 960) / 2;
     EXPECT_EQ(hud.heroLifeLabel()->getPosition(), engine::Vec2(122, top + 688));
     EXPECT_EQ(hud.bossLifeLabel()->getPosition(), engine::Vec2(507, top + 688));
+    EXPECT_EQ(hud.heroLifeLabel()->getZOrder(), gameMainLayer::kZHudLabels);
     EXPECT_EQ(hud.bossLifeBar()->getAnchorPoint(), engine::Vec2(1, 0.5f));
 }
 
@@ -473,15 +491,20 @@ TEST_F(Hud, InsectLosesALifeForEachNeighbourRemovedAndDies) {
 }
 
 TEST_F(Hud, InsectWithoutLifeIsNotPlacedAndTheGateStaysWinnable) {
-    for (int life : {0, -2}) {
+    for (const char* life : {"0", "-2", "\"3\""}) {
         SCOPED_TRACE(life);
-        gate.m_insertId = 1;
-        gate.m_insertLife = life;
+        Json::Value record;
+        ASSERT_TRUE(Json::Reader().parse(
+            std::string(R"({"ID": 101, "insertId": 1, "insertLife": )") + life + "}", record));
+        const engine::RefPtr<MFGateConf> read =
+            MFGateConf::fromRecord(JsonRead::ConfRecord(record, "gate.txt", 0));
+        gate.m_insertId = read->m_insertId;
+        gate.m_insertLife = read->m_insertLife;
         results.clear();
         openHud();
         EXPECT_EQ(insects(), 0);
         EXPECT_FALSE(layer->hud().hasInsect());
-        layer->fightEnded(true);
+        setLife(battle::kTargetBoss, 0);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_TRUE(results[0].won());
         director.purge();
@@ -505,9 +528,9 @@ TEST_F(Hud, InsectWithABadSpeedCrawlsAtOneCellASecond) {
 
 TEST_F(Hud, EndOfGateRunsOnceAndSavesTheWin) {
     MFUserData::getInstance()->setPower(4);
-    hero = {750, 1000};
     openHud();
-    layer->fightEnded(true);
+    setLife(battle::kTargetHero, fight().hero().maxLife * 3 / 4);
+    setLife(battle::kTargetBoss, 0); // the boss falls: the fight ends the gate
     layer->fightEnded(true);
     layer->fightEnded(false);
     ASSERT_EQ(results.size(), 1u);
@@ -545,7 +568,8 @@ TEST_F(Hud, BossKilledWithWorkLeftIsALoss) {
         host->calls.clear();
         lossGuides = 0;
         openHud({}); // the gate's own deal, with its ice
-        layer->fightEnded(std::string(c.what) != "hero dead");
+        const bool heroDies = std::string(c.what) == "hero dead";
+        setLife(heroDies ? battle::kTargetHero : battle::kTargetBoss, 0);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_FALSE(results[0].won());
         EXPECT_EQ(lossGuides, 1);
@@ -562,7 +586,7 @@ TEST_F(Hud, KillingTheInsectFirstLetsTheBossKillWin) {
     openHud();
     layer->hud().hurtInsert(25);
     ASSERT_EQ(layer->hud().insect(), nullptr);
-    layer->fightEnded(true);
+    setLife(battle::kTargetBoss, 0);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_TRUE(results[0].won());
 }
