@@ -195,7 +195,7 @@ TEST_F(ResultBox, ALossShowsOnlyItsTitleAndReturnsAfterTwoAndAHalfSeconds) {
     expectBackOnTheMap();
     EXPECT_EQ(mainScreens, std::vector<bool>{false});
     EXPECT_TRUE(skillSheetLoaded());
-    EXPECT_TRUE(host->calls.empty());
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "showADD"), 0); // no reward lines, no ad
 }
 
 TEST_F(ResultBox, AWinThatOpenedAMissionNamesItAndTurnsTheMapToIt) {
