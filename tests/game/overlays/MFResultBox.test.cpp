@@ -188,7 +188,13 @@ TEST_F(ResultBox, ALossShowsOnlyItsTitleAndReturnsAfterTwoAndAHalfSeconds) {
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("skill_1002.plist");
     open(2, 2, 2, 10, 5, 0, 0);
     EXPECT_EQ(audio->count("playEffect music/music_loss.mp3"), 1u);
-    seconds(2.4f);
+    engine::Node* title = box->getChildren().back();
+    seconds(0.25f);
+    EXPECT_GT(title->getScale(), 0.1f);
+    EXPECT_LT(title->getScale(), 1.0f); // still growing
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(title->getScale(), 1.0f);
+    seconds(1.85f);
     EXPECT_EQ(box->panel(), nullptr);
     EXPECT_EQ(NBFivethLayer::getInstance()->getChildrenCount(), 1u);
     seconds(0.2f);
