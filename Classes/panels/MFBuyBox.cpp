@@ -146,6 +146,7 @@ bool MFBuyBox::init(int kind) {
                         [this](engine::MenuItem* sender) { btnTouch(sender); });
     m_list = XYListView::createWith(kRowHeight, kListPriority, {564, 500}, nullptr);
     if (!m_list) return false;
+    m_list->setAcType(XYListView::kPlace);
     m_list->setPosition(28, 66);
     m_panel->addChild(m_list, 1);
     addList();

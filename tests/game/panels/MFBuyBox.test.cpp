@@ -3,7 +3,9 @@
 #include "PanelFixture.h"
 
 #include "panels/MFDaojuDetailBox.h"
+#include "screens/MainLayer.h"
 #include "screens/MenuGoldLayer.h"
+#include "screens/ScreenHooks.h"
 
 #include "engine/services/NotificationCenter.h"
 
@@ -365,6 +367,18 @@ TEST_F(Shop, TopBarButtonsOpenTheirStores) {
         EXPECT_EQ(box->getKind(), b.kind);
         NBSixthLayer::getInstance()->removeAllChildrenWithCleanup(true);
     }
+}
+
+TEST_F(Shop, TheMainSceneGivesTheMapsStarButtonTheAwardList) {
+    ScreenHooks::starAwards = {};
+    engine::RefPtr<engine::Scene> main(MainLayer::createScene());
+    ASSERT_TRUE(ScreenHooks::starAwards);
+    engine::Node* made = ScreenHooks::starAwards();
+    auto* box = dynamic_cast<MFBuyBox*>(made);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getKind(), MFBuyBox::kAwards);
+    ScreenHooks::starAwards = {};
+    NBLayerStack::attachTo(scene);
 }
 
 } // namespace
