@@ -318,6 +318,10 @@ void MFBuyBox::buyPack(int pack) {
         return;
     }
     const int amount = offer->m_num[std::size_t(pack)];
+    if (amount < 0) {
+        ENGINE_LOGW("pack %d of shop offer %d holds %d; nothing sold", pack, offerId, amount);
+        return;
+    }
     const bool bailey = m_kind == kBailey;
     if (!pay(1, offer->m_sellValueNum[std::size_t(pack)], [amount, bailey] {
             if (bailey)

@@ -173,6 +173,26 @@ TEST_F(Shop, WithoutTheSellTableThePackStoresOpenEmptyAndSellNothing) {
     EXPECT_EQ(MFUtils::getAixing(), power);
 }
 
+TEST_F(Shop, APackOfNegativeGoodsOrPriceIsNotSold) {
+    useTables({{"sell.txt", R"({"sells": [
+        {"ID": 7001, "num": [-1000, 1000], "sellType": 1, "sellValueNum": [10, -10]},
+        {"ID": 7002, "num": [-5], "sellType": 1, "sellValueNum": [10]}]})"}});
+    MFUtils::setZhuangshi(100);
+    MFUtils::setBeili(100);
+    const int power = MFUtils::getAixing();
+    for (int kind : {MFBuyBox::kBailey, MFBuyBox::kPower}) {
+        MFBuyBox* box = open(kind);
+        ASSERT_NE(box, nullptr);
+        for (int pack = 0; pack < int(rowCount(box)); ++pack)
+            box->buyThing(press(pack));
+        box->removeFromParentAndCleanup(true);
+    }
+    EXPECT_EQ(MFUtils::getZhuangshi(), 100);
+    EXPECT_EQ(MFUtils::getBeili(), 100);
+    EXPECT_EQ(MFUtils::getAixing(), power);
+    EXPECT_TRUE(toasts().empty());
+}
+
 // Buys bailey packs until killed; the parent checks that every saved state adds up.
 [[noreturn]] void buyForever(MFBuyBox* box, int readyPipe) {
     MFUtils::setToastHandler({});
