@@ -1,5 +1,6 @@
 #include "screens/MenuGoldLayer.h"
 
+#include "panels/MFBuyBox.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -146,6 +147,17 @@ void MenuGoldLayer::addCounters() {
     }
 }
 
+namespace {
+// The shop box each top bar button opens.
+void openShop(int tag) {
+    const int kind = tag == MenuGoldLayer::kStore       ? MFBuyBox::kItems
+                     : tag == MenuGoldLayer::kMessages  ? MFBuyBox::kMessages
+                     : tag == MenuGoldLayer::kPowerPlus ? MFBuyBox::kPower
+                                                        : MFBuyBox::kBailey;
+    if (MFBuyBox* box = MFBuyBox::create(kind)) NBSixthLayer::getInstance()->addChild(box);
+}
+} // namespace
+
 void MenuGoldLayer::begin(engine::MenuItem* sender) {
     const int tag = sender->getTag();
     switch (tag) {
@@ -158,14 +170,16 @@ void MenuGoldLayer::begin(engine::MenuItem* sender) {
     case kExtra:
         MFUtils::showMsg(MFUtils::getStringBykey("f_fnopen"), 1);
         return;
-    case kCrew:
-    case kRecruit:
     case kStore:
-    case kSettings:
     case kMessages:
     case kPowerPlus:
     case kBaileyPlus:
-        // The hero, recruit, shop and settings panels are not written yet.
+        openShop(tag);
+        return;
+    case kCrew:
+    case kRecruit:
+    case kSettings:
+        // The hero, recruit and settings panels are not written yet.
         ENGINE_LOGW("top bar button %d: its panel is not part of this build", tag);
         return;
     default:

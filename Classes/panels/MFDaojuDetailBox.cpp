@@ -1,0 +1,63 @@
+#include "panels/MFDaojuDetailBox.h"
+
+#include "data/MFDaojuConfList.h"
+#include "overlays/MFBoxKit.h"
+#include "shell/MFButton.h"
+#include "shell/MFLabelTTF.h"
+#include "shell/MFUtils.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+constexpr engine::Color3B kWhite{255, 255, 255};
+}
+
+MFDaojuDetailBox* MFDaojuDetailBox::create(int itemId) {
+    if (!MFDaojuConfList::getInstance()->getDaojuConfByID(itemId)) {
+        ENGINE_LOGW("item %d is not in the item table; no detail card", itemId);
+        return nullptr;
+    }
+    return engine::makeAutoreleased<MFDaojuDetailBox>(itemId);
+}
+
+bool MFDaojuDetailBox::init(int itemId) {
+    if (!engine::Layer::init()) return false;
+    const MFDaojuConf* item = MFDaojuConfList::getInstance()->getDaojuConfByID(itemId);
+    if (!item) return false;
+    MFBoxKit::makeModal(this, kTouchPriority);
+    MFBoxKit::addDimmer(this);
+    m_panel = MFBoxKit::addPanel(this, "detail_bg");
+    if (!m_panel) return false;
+    const auto handler = [this](engine::MenuItem* sender) { btnTouch(sender); };
+    MFBoxKit::addButton(m_panel, "btn_chacha", kCloseTag, {525, 292}, kButtonPriority, "", 0, 0, handler);
+    if (MFButton* confirm = MFBoxKit::addButton(m_panel, "btn_bg", kConfirmTag, {267, 49}, kButtonPriority,
+                                                "", 0, 0, handler)) {
+        if (engine::Sprite* caption = MFUtils::create(MFUtils::fileToEn("font_queding"), 2)) {
+            const engine::Size face = confirm->getContentSize();
+            caption->setPosition(face.width / 2, face.height / 2 + 5);
+            confirm->addChild(caption, 40);
+        }
+    }
+    if (engine::Sprite* picture = MFUtils::create(item->m_imgName, 2)) {
+        picture->setPosition(90, 155);
+        m_panel->addChild(picture);
+    }
+    if (MFLabelTTF* name = MFLabelTTF::create(item->m_name, 33, kWhite)) {
+        name->setPosition(267, 273);
+        m_panel->addChild(name);
+    }
+    if (MFLabelTTF* intro = MFLabelTTF::create(item->m_intro, 30, kWhite)) {
+        intro->setAnchorPoint({0, 0.5f});
+        intro->setPosition(171, 166);
+        m_panel->addChild(intro);
+    }
+    MFBoxKit::runEntrance(m_panel);
+    return true;
+}
+
+void MFDaojuDetailBox::btnTouch(engine::MenuItem* sender) {
+    if (!sender) return;
+    const int tag = sender->getTag();
+    if (tag == kCloseTag || tag == kConfirmTag) removeFromParentAndCleanup(true);
+}
