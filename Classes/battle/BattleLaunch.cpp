@@ -1,5 +1,6 @@
 #include "battle/BattleLaunch.h"
 
+#include "battle/BattleBoxes.h"
 #include "battle/gameMainLayer.h"
 #include "battle/model/BoardFile.h"
 #include "data/MFGateConfList.h"
@@ -13,9 +14,11 @@
 
 namespace {
 
-// The effect sheets the loading screen preloads; a battle opened directly loads them itself.
-constexpr const char* kEffectSheets[] = {"iceBomb.plist", "bomb_type_1.plist", "bomb_type_2.plist",
-                                         "explode.plist", "bomb_type_3.plist", "lanseshandianlian.plist"};
+// The sheets the loading screen preloads; a battle opened directly loads them itself.
+constexpr const char* kEffectSheets[] = {
+    "winAni.plist",  "iceBomb.plist",     "skill_1000.plist",       "s_chuiji.plist",
+    "s_kt.plist",    "attack.plist",      "bomb_type_1.plist",      "bomb_type_2.plist",
+    "explode.plist", "bomb_type_3.plist", "lanseshandianlian.plist"};
 
 } // namespace
 
@@ -42,6 +45,7 @@ gameMainLayer* openBattle(const BattleLaunch& launch, engine::Node* parent) {
     if (!launch.traceFile.empty()) layer->setTraceFile(launch.traceFile);
     if (!launch.dumpBoardFile.empty()) layer->setDumpFile(launch.dumpBoardFile);
     parent->addChild(layer);
+    BattleBoxes::startWithoutGuide();
     return layer;
 }
 

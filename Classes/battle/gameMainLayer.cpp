@@ -1,5 +1,8 @@
 #include "battle/gameMainLayer.h"
 
+#include "battle/BattleBoxes.h"
+#include "battle/BattleFight.h"
+#include "battle/BattleHud.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
 #include "battle/model/BoardFile.h"
@@ -125,7 +128,12 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     addChild(NBSwaltLayer::create(kSwallowPriority), 0);
     if (skyLayer* sky = skyLayer::create()) addChild(sky, -1);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
+    m_hud = std::make_unique<BattleHud>(*this);
+    m_hud->addButtons();
     addBackgrounds();
+    m_hud->addBars();
+    m_fight = std::make_unique<BattleFight>(*this);
+    m_hud->addGetSushi();
     initMatrixBg();
     initMatrixBing();
     if (board)
@@ -144,6 +152,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    m_hud->addLabelsAndGauge();
+    BattleBoxes::guide(gate, 0);
     return true;
 }
 
@@ -243,6 +253,16 @@ void gameMainLayer::refalsh() {
     playEvents();
 }
 
+bool gameMainLayer::CreateSkill() {
+    const bool created = m_model->CreateSkill();
+    playEvents();
+    return created;
+}
+
+void gameMainLayer::fightEnded(bool heroWon) {
+    m_hud->endGate(heroWon);
+}
+
 void gameMainLayer::removeShan() {
     m_model->removeShan();
     playEvents();
@@ -279,6 +299,8 @@ void gameMainLayer::playEvents() {
     m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), events);
     for (const BoardEvent& event : events) {
         play(event);
+        m_hud->onBoardEvent(event);
+        m_fight->onBoardEvent(event);
         if (m_listener) m_listener(event);
     }
 }

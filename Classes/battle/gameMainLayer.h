@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+class BattleFight;
+class BattleHud;
 class MFGateConf;
 class MFHeroSprite;
 
@@ -74,6 +76,12 @@ class gameMainLayer : public engine::Layer {
     // Some tile of the board runs an action with a tag 101-105.
     bool isAnimating() const;
 
+    // The hero and the boss (made with the battle, gone with it).
+    BattleFight& fight() { return *m_fight; }
+    // The fight is over (the hero or the boss fell): the end of the gate decides what follows.
+    // Runs once.
+    void fightEnded(bool heroWon);
+
     // Every board event, after the board has shown it: the fight, HUD and insect hook in here.
     void setBoardListener(BoardListener listener) { m_listener = std::move(listener); }
     // `--trace`: one JSON line per event into the file; false (logged) when it cannot be opened.
@@ -85,6 +93,11 @@ class gameMainLayer : public engine::Layer {
     void refalsh();
     void removeShan();
     void setTouchMode(int mode) { m_model->setTouchMode(mode); }
+    // A random ordinary tile becomes a skill tile; false (nothing changed) when none qualifies.
+    bool CreateSkill();
+
+    // Buttons, life bars and labels, gauge, goal counters and insect around the board.
+    BattleHud& hud() { return *m_hud; }
 
     void update(float dt) override;
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -92,6 +105,8 @@ class gameMainLayer : public engine::Layer {
     void onExit() override;
 
   private:
+    friend class BattleFight; // places the fighters by the design height
+
     bool init(const MFGateConf* gate, const battle::BoardFile* board);
     void addBackgrounds();
     void initMatrixBg();
@@ -121,6 +136,8 @@ class gameMainLayer : public engine::Layer {
     void writeDump() const;
 
     std::unique_ptr<battle::BoardModel> m_model;
+    std::unique_ptr<BattleHud> m_hud;
+    std::unique_ptr<BattleFight> m_fight;
     const MFGateConf* m_gateConf = nullptr;
     std::array<MFHeroSprite*, battle::kCellCount> m_matrix{}; // children of the layer
     std::array<engine::Sprite*, battle::kCellCount> m_iceMatrix{};

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "overlays/MFBattleOverlays.h"
 #include "overlays/MFToastBox.h"
 #include "platform/NWAudioManager.h"
 #include "shell/MFUtils.h"
@@ -39,6 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                 frame.height, design.width, design.height,
                 engine::FileUtils::instance().resourceRoot().c_str());
 
+    installBattleOverlays();
     MFUtils::setToastHandler(&MFToastBox::show);
     NWAudioManager::preloadBackgroundMusic("music/music_login_bg.mp3");
     NWAudioManager::preloadBackgroundMusic("music/music_index_bg.mp3");

@@ -50,6 +50,10 @@ class BattleTest : public ::testing::Test {
         }
         gate.m_ID = 101;
         gate.m_belongMissionId = 1;
+        // A boss that outlives any move a test makes, unless the test says otherwise.
+        gate.m_bossId = 1020;
+        gate.m_bossAttack = 30;
+        gate.m_bossLife = 100000;
     }
 
     void TearDown() override {

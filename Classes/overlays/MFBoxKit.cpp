@@ -1,0 +1,104 @@
+#include "overlays/MFBoxKit.h"
+
+#include "screens/MainLayer.h"
+#include "shell/MFButton.h"
+#include "shell/MFLabelTTF.h"
+#include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/SpriteFrameCache.h"
+
+#include <string>
+
+namespace MFBoxKit {
+
+namespace {
+MainScreenFactory& mainScreenFactory() {
+    static MainScreenFactory factory;
+    return factory;
+}
+} // namespace
+
+void makeModal(engine::Layer* box, int priority) {
+    box->setTouchPriority(priority);
+    box->setSwallowsTouches(true);
+    box->setTouchEnabled(true);
+}
+
+void addDimmer(engine::Node* box) {
+    engine::Scale9Sprite* dimmer = engine::Scale9Sprite::create("img/cp9_swallow_layerBg.png");
+    if (!dimmer) return;
+    dimmer->setPreferredSize({700, 1200});
+    dimmer->setPosition(320, MFUtils::getDesignSize().height / 2);
+    dimmer->setOpacity(90);
+    box->addChild(dimmer);
+}
+
+engine::Sprite* addPanel(engine::Node* box, std::string_view picture) {
+    engine::Sprite* panel = MFUtils::create(picture, 2);
+    engine::Sprite* mirror = MFUtils::create(picture, 2);
+    if (!panel || !mirror) {
+        ENGINE_LOGW("box panel %.*s is missing", int(picture.size()), picture.data());
+        return nullptr;
+    }
+    panel->setAnchorPoint({1, 0.5f});
+    panel->setPosition(320, MFUtils::getDesignSize().height / 2);
+    box->addChild(panel);
+    const engine::Size size = panel->getContentSize();
+    mirror->setFlipX(true);
+    mirror->setAnchorPoint({0, 0.5f});
+    mirror->setPosition(size.width, size.height / 2);
+    panel->addChild(mirror);
+    return panel;
+}
+
+void runEntrance(engine::Node* panel) {
+    panel->setScale(0.2f);
+    panel->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(0.6f, 1.0f), 0.7f));
+}
+
+MFButton* addButton(engine::Node* panel, std::string_view picture, int tag, engine::Vec2 position,
+                    int priority, std::string_view caption, float captionSize, float raise,
+                    engine::MenuItem::Handler handler, int captionZ) {
+    MFButton* button = MFButton::create(picture, priority, 2);
+    if (!button) return nullptr;
+    button->setTag(tag);
+    button->setHandler(std::move(handler));
+    button->setPosition(position);
+    panel->addChild(button, 2);
+    if (!caption.empty()) {
+        MFLabelTTF* label = MFLabelTTF::create(caption, captionSize, {255, 255, 255});
+        const engine::Size face = button->getContentSize();
+        label->setPosition(face.width / 2, face.height / 2 + raise);
+        button->addChild(label, captionZ);
+    }
+    return button;
+}
+
+void unloadSkillSheets() {
+    static constexpr const char* kSheets[] = {"skill_1001.plist", "skill_1010.plist", "skill_1002.plist",
+                                              "skill_1003.plist", "skill_1004.plist", "skill_1004_dian.plist",
+                                              "skill_1007.plist", "skill_1008.plist", "skill_1009.plist",
+                                              "skill_1016.plist"};
+    for (const char* sheet : kSheets)
+        engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(sheet);
+}
+
+void setMainScreenFactory(MainScreenFactory factory) {
+    mainScreenFactory() = std::move(factory);
+}
+
+void leaveBattle(bool turnToNewest) {
+    engine::Node* mainScreen =
+        mainScreenFactory() ? mainScreenFactory()(turnToNewest) : MainLayer::create(turnToNewest);
+    if (!mainScreen) ENGINE_LOGW("no main screen to return to from the battle");
+    NBLayerStack::leaveBattle(mainScreen);
+}
+
+} // namespace MFBoxKit

@@ -1,0 +1,592 @@
+#include "battle/BattleHud.h"
+
+#include "BattleSupport.h"
+#include "battle/BattleBoxes.h"
+#include "battle/BattleFight.h"
+#include "battle/GateEnd.h"
+#include "battle/MFGetSprite.h"
+#include "battle/MFInsectSprite.h"
+#include "data/JsonRead.h"
+#include "platform/RecordingHostBridge.h"
+#include "shell/MFButton.h"
+#include "shell/MFLabelTTF.h"
+#include "shell/MFUtils.h"
+#include "state/MFUserData.h"
+
+#include "engine/scene/ProgressTimer.h"
+#include "engine/services/NotificationCenter.h"
+
+#include <json/reader.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace battletest;
+
+namespace {
+
+// No line anywhere; swapping (0,2) with (0,3) lines up three kind-0 tiles at the bottom left.
+const std::string kBoard = R"(
+0 1 2 3 4 5 0
+2 3 4 5 0 1 2
+4 5 0 1 2 3 4
+0 1 2 3 4 5 0
+2 3 4 5 0 1 2
+4 5 1 4 2 3 4
+0 0 3 0 4 5 1
+)";
+
+// The same board with a chest in the middle, where nothing below it can move.
+const std::string kChestBoard = R"(
+0 1 2 3 4 5 0
+2 3 4 5 0 1 2
+4 5 0 1 2 3 4
+0 1 2 C 4 5 0
+2 3 4 5 0 1 2
+4 5 1 4 2 3 4
+0 0 3 0 4 5 1
+)";
+
+struct ButtonPlace {
+    int tag;
+    float x;
+    int item;
+};
+constexpr ButtonPlace kButtons[] = {
+    {BattleHud::kPause, 52, 0},
+    {BattleHud::kHammer, 152, BattleHud::kHammerItem},
+    {BattleHud::kLife, 253, BattleHud::kLifeItem},
+    {BattleHud::kSkillTile, 355, BattleHud::kSkillTileItem},
+    {BattleHud::kChange, 457, BattleHud::kChangeItem},
+    {BattleHud::kReshuffle, 560, BattleHud::kReshuffleItem},
+};
+
+class Hud : public BattleTest {
+  protected:
+    std::vector<BoardEvent> log;
+    int shops = 0, pauses = 0, banners = 0, lossGuides = 0;
+    std::vector<battle::GateResult> results;
+    int dataChanges = 0;
+    RecordingHostBridge* host = nullptr;
+
+    void SetUp() override {
+        BattleTest::SetUp();
+        auto bridge = std::make_unique<RecordingHostBridge>();
+        host = bridge.get();
+        HostBridge::setInstance(std::move(bridge));
+        BattleBoxes& boxes = BattleBoxes::instance();
+        boxes.openBuy = [this](int kind) { shops += kind == 2; };
+        boxes.openPause = [this] { ++pauses; };
+        boxes.showRampageBanner = [this] { ++banners; };
+        boxes.showResult = [this](const battle::GateResult& result) { results.push_back(result); };
+        // The guide's close places the insect; the boss stays still unless a test starts it.
+        boxes.openGuide = [this](const MFGateConf* guideGate, int kind) {
+            auto& notes = engine::NotificationCenter::instance();
+            if (kind == 0 && guideGate) notes.post("ADD_INSERT_RUN");
+            if (kind == 4 && !guideGate) ++lossGuides;
+        };
+        engine::NotificationCenter::instance().addObserver(this, "GATE_DATA_CHANGE",
+                                                           [this] { ++dataChanges; });
+    }
+    void TearDown() override {
+        engine::NotificationCenter::instance().removeAllObservers(this);
+        BattleBoxes::instance() = {};
+        BattleTest::TearDown();
+        HostBridge::setInstance(nullptr);
+    }
+
+    gameMainLayer* openHud(const std::string& board = kBoard) {
+        open(board);
+        layer->setBoardListener([this](const BoardEvent& e) { log.push_back(e); });
+        frames(2);
+        return layer;
+    }
+    battle::FightModel& fight() const { return layer->fight().model(); }
+    // Brings a life to `life` as a blow would.
+    void setLife(int target, int life) {
+        fight().playHurtAndLife(target, life - fight().fighter(target).life);
+        layer->fight().playEvents();
+    }
+    MFButton* button(int tag) const { return layer->hud().button(tag); }
+    // A tap on the button, as a finger would make it.
+    void press(int tag) {
+        const engine::Vec2 at = button(tag)->getPosition();
+        touch(engine::TouchPhase::Began, at);
+        touch(engine::TouchPhase::Ended, at);
+    }
+    int count(BoardEventType type) const {
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; }));
+    }
+    int childrenOf(const std::function<bool(engine::Node*)>& is) const {
+        const auto& children = layer->getChildren();
+        return static_cast<int>(
+            std::count_if(children.begin(), children.end(),
+                          [&](const engine::RefPtr<engine::Node>& c) { return is(c.get()); }));
+    }
+    int insects() const {
+        return childrenOf([](engine::Node* n) { return dynamic_cast<MFInsectSprite*>(n) != nullptr; });
+    }
+};
+
+} // namespace
+
+TEST_F(Hud, ButtonsSitInARowAndShowTheSavedCounts) {
+    for (const ButtonPlace& place : kButtons)
+        if (place.item) MFUtils::setDaojuNum(place.item, place.tag);
+    openHud();
+    for (const ButtonPlace& place : kButtons) {
+        SCOPED_TRACE(place.tag);
+        MFButton* b = button(place.tag);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->getTag(), place.tag);
+        EXPECT_EQ(b->getParent(), layer);
+        EXPECT_EQ(b->getZOrder(), gameMainLayer::kZButtons);
+        EXPECT_EQ(b->getPosition(), engine::Vec2(place.x, 55));
+        EXPECT_EQ(b->getTouchPriority(), BattleHud::kButtonPriority);
+        if (place.item) {
+            EXPECT_EQ(b->getNum(), place.tag);
+        }
+    }
+    MFUtils::setDaojuNum(BattleHud::kHammerItem, 9);
+    engine::NotificationCenter::instance().post("DAOJU_NUM_CHANGE");
+    EXPECT_EQ(button(BattleHud::kHammer)->getNum(), 9);
+}
+
+TEST_F(Hud, HammerIsArmedThenSpentOnceOnTheTileItBreaks) {
+    MFUtils::setDaojuNum(BattleHud::kHammerItem, 2);
+    openHud();
+    press(BattleHud::kHammer);
+    MFButton* hammer = button(BattleHud::kHammer);
+    EXPECT_TRUE(hammer->isArmed());
+    EXPECT_NE(hammer->getChildByTag(BattleHud::kArmedTag), nullptr);
+    EXPECT_EQ(layer->model().touchMode(), 1);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kHammerItem), 2);
+
+    tap(3, 3);
+    EXPECT_EQ(count(BoardEventType::HammerUsed), 1);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kHammerItem), 1);
+    EXPECT_EQ(hammer->getNum(), 1);
+    EXPECT_FALSE(hammer->isArmed());
+    EXPECT_EQ(hammer->getChildByTag(BattleHud::kArmedTag), nullptr);
+    EXPECT_EQ(layer->model().touchMode(), 0);
+    ASSERT_TRUE(settle());
+    tap(2, 2);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kHammerItem), 1);
+}
+
+TEST_F(Hud, HammerPressedTwiceOrOnAChestSpendsNothing) {
+    MFUtils::setDaojuNum(BattleHud::kHammerItem, 1);
+    openHud(kChestBoard);
+    press(BattleHud::kHammer);
+    press(BattleHud::kHammer);
+    EXPECT_FALSE(button(BattleHud::kHammer)->isArmed());
+    EXPECT_EQ(layer->model().touchMode(), 0);
+
+    press(BattleHud::kHammer);
+    tap(3, 3); // the chest
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kHammerItem), 1);
+    EXPECT_TRUE(button(BattleHud::kHammer)->isArmed());
+    EXPECT_EQ(layer->model().touchMode(), 1);
+}
+
+TEST_F(Hud, ChangeIsSpentWhenTheFreeSwapIsMade) {
+    MFUtils::setDaojuNum(BattleHud::kChangeItem, 1);
+    openHud();
+    press(BattleHud::kChange);
+    EXPECT_TRUE(button(BattleHud::kChange)->isArmed());
+    EXPECT_EQ(layer->model().touchMode(), 2);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kChangeItem), 1);
+    tap(6, 0);
+    tap(3, 3); // far away: only the armed change swaps it
+    EXPECT_EQ(count(BoardEventType::ChangeUsed), 1);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kChangeItem), 0);
+    EXPECT_EQ(button(BattleHud::kChange)->getNum(), 0);
+    EXPECT_FALSE(button(BattleHud::kChange)->isArmed());
+    EXPECT_EQ(layer->model().touchMode(), 0);
+}
+
+TEST_F(Hud, ArmingOneItemDisarmsTheOther) {
+    MFUtils::setDaojuNum(BattleHud::kHammerItem, 1);
+    MFUtils::setDaojuNum(BattleHud::kChangeItem, 1);
+    openHud();
+    press(BattleHud::kHammer);
+    press(BattleHud::kChange);
+    EXPECT_FALSE(button(BattleHud::kHammer)->isArmed());
+    EXPECT_EQ(button(BattleHud::kHammer)->getChildByTag(BattleHud::kArmedTag), nullptr);
+    EXPECT_TRUE(button(BattleHud::kChange)->isArmed());
+    EXPECT_EQ(layer->model().touchMode(), 2);
+    press(BattleHud::kPause);
+    EXPECT_FALSE(button(BattleHud::kChange)->isArmed());
+    EXPECT_EQ(layer->model().touchMode(), 0);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(fight().boxOpen());
+    EXPECT_FALSE(fight().bossTimerRunning());
+}
+
+TEST_F(Hud, LifeItemHealsHalfTheMaximumUpToIt) {
+    // Per mille of the maximum before and after, and the items left of 2.
+    struct Case {
+        int before, after, itemsLeft;
+    } cases[] = {{300, 800, 1}, {800, 1000, 1}, {1000, 1000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        MFUtils::setDaojuNum(BattleHud::kLifeItem, 2);
+        openHud();
+        const int maximum = fight().hero().maxLife;
+        ASSERT_GT(maximum, 0);
+        setLife(battle::kTargetHero, maximum * c.before / 1000);
+        press(BattleHud::kLife);
+        const int expected = std::min(maximum, maximum * c.before / 1000 + maximum / 2);
+        EXPECT_EQ(fight().hero().life, expected);
+        EXPECT_EQ(c.after == 1000, expected == maximum);
+        EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kLifeItem), c.itemsLeft);
+        EXPECT_EQ(button(BattleHud::kLife)->getNum(), c.itemsLeft);
+        EXPECT_EQ(layer->hud().heroLifeLabel()->getString(),
+                  std::to_string(expected) + "/" + std::to_string(maximum));
+        EXPECT_EQ(layer->hud().heroLifeBar()->getPercentage(),
+                  static_cast<float>(int64_t{expected} * 100 / maximum));
+        EXPECT_EQ(shops, 0);
+        director.purge();
+    }
+}
+
+TEST_F(Hud, ItemWithNoneLeftOpensTheShopAndStopsTheBoss) {
+    openHud();
+    fight().continueGame();
+    setLife(battle::kTargetHero, fight().hero().maxLife / 2);
+    for (int tag : {BattleHud::kHammer, BattleHud::kLife, BattleHud::kSkillTile, BattleHud::kChange,
+                    BattleHud::kReshuffle}) {
+        fight().continueGame(); // the shop closed
+        press(tag);
+        EXPECT_TRUE(fight().boxOpen()) << tag;
+        EXPECT_FALSE(fight().bossTimerRunning()) << tag;
+    }
+    EXPECT_EQ(shops, 5);
+    EXPECT_EQ(fight().hero().life, fight().hero().maxLife / 2);
+    EXPECT_EQ(layer->model().touchMode(), 0);
+}
+
+TEST_F(Hud, SkillTileRightAfterAReshuffleNeitherHangsNorSpends) {
+    MFUtils::setDaojuNum(BattleHud::kSkillTileItem, 1);
+    MFUtils::setDaojuNum(BattleHud::kReshuffleItem, 1);
+    openHud();
+    ASSERT_TRUE(settle());
+    press(BattleHud::kReshuffle);
+    EXPECT_EQ(count(BoardEventType::Reshuffled), 1);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 0);
+    press(BattleHud::kSkillTile); // every new tile still fades in
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 1);
+    EXPECT_EQ(count(BoardEventType::SpecialCreated), 0);
+    frames(60);
+    press(BattleHud::kSkillTile);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 0);
+    EXPECT_EQ(button(BattleHud::kSkillTile)->getNum(), 0);
+    ASSERT_EQ(count(BoardEventType::SpecialCreated), 1);
+    const auto special = std::find_if(
+        log.begin(), log.end(), [](const BoardEvent& e) { return e.type == BoardEventType::SpecialCreated; });
+    EXPECT_EQ(layer->tileAt(special->cell)->getDisplayMode(), DisplayMode::Skill);
+}
+
+TEST_F(Hud, PressesWhileTilesMoveAreIgnored) {
+    MFUtils::setDaojuNum(BattleHud::kReshuffleItem, 1);
+    MFUtils::setDaojuNum(BattleHud::kHammerItem, 1);
+    openHud();
+    drag(0, 3, 0, 2);
+    press(BattleHud::kReshuffle);
+    press(BattleHud::kHammer);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 1);
+    EXPECT_FALSE(button(BattleHud::kHammer)->isArmed());
+    EXPECT_EQ(count(BoardEventType::Reshuffled), 0);
+    ASSERT_TRUE(settle());
+    press(BattleHud::kReshuffle);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 0);
+}
+
+TEST_F(Hud, PressesWhileASkillTileWaitsAreIgnored) {
+    MFUtils::setDaojuNum(BattleHud::kReshuffleItem, 1);
+    std::string board = kBoard;
+    board.replace(board.find("0 1 2 3 4 5 0"), 1, "S");
+    openHud(board);
+    tap(6, 0);
+    ASSERT_EQ(count(BoardEventType::SkillTileTapped), 1);
+    frames(46); // 0.77 s: the banner has gone, the tile has not fired yet
+    press(BattleHud::kReshuffle);
+    EXPECT_EQ(count(BoardEventType::Reshuffled), 0);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 1);
+    frames(10);
+    EXPECT_EQ(count(BoardEventType::SkillFired), 1);
+}
+
+TEST_F(Hud, GoalCountersSitInARowAndHideTheTitle) {
+    struct Case {
+        std::vector<int> kinds, numbers;
+        std::vector<float> xs;
+    } cases[] = {
+        {{}, {}, {}},
+        {{2}, {5}, {320}},
+        {{2, 6}, {5, 1}, {270, 370}},
+        {{0, 1, 2}, {1, 2, 3}, {220, 320, 420}},
+        {{0, 1, 2, 3}, {1, 2, 3, 4}, {170, 270, 370, 470}},
+        {{1, 2}, {10}, {320}},   // arrays of unequal length pair up as far as both go
+        {{9, 3}, {4, 4}, {320}}, // no tile has kind 9
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kinds.size());
+        gate.m_getIndex = c.kinds;
+        gate.m_getNum = c.numbers;
+        openHud();
+        const auto& counters = layer->hud().getSprites();
+        ASSERT_EQ(counters.size(), c.xs.size());
+        for (size_t i = 0; i < counters.size(); ++i) {
+            EXPECT_FLOAT_EQ(counters[i]->getPositionX(), c.xs[i]);
+            EXPECT_FLOAT_EQ(counters[i]->getPositionY(), director.winSize().height - 40);
+            EXPECT_EQ(counters[i]->getZOrder(), gameMainLayer::kZGoals);
+            EXPECT_EQ(counters[i]->getTarget(), counters[i]->getNum());
+        }
+        EXPECT_EQ(layer->fightTitle()->isVisible(), counters.empty());
+        director.purge();
+    }
+}
+
+TEST_F(Hud, GoalCounterFallsWithEveryRemovedTileOfItsKindAndStopsAtZero) {
+    gate.m_getIndex = {0, 4};
+    gate.m_getNum = {40, 1};
+    openHud();
+    MFGetSprite* zeros = layer->hud().getSprites()[0];
+    MFGetSprite* fours = layer->hud().getSprites()[1];
+    drag(0, 3, 0, 2);
+    ASSERT_TRUE(settle());
+    auto removed = [this](int kind) {
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [kind](const BoardEvent& e) {
+            return e.type == BoardEventType::TileRemoved && e.kind == kind;
+        }));
+    };
+    ASSERT_GE(removed(0), 3);
+    EXPECT_EQ(zeros->getNum(), 40 - removed(0));
+    ASSERT_NE(zeros->getChildByTag(MFGetSprite::kNumTag), nullptr);
+    if (removed(4) > 0) {
+        EXPECT_EQ(fours->getNum(), 0);
+        EXPECT_EQ(fours->getChildByTag(MFGetSprite::kNumTag), nullptr);
+        EXPECT_NE(fours->getChildByTag(MFGetSprite::kTickTag), nullptr);
+    }
+    fours->lowerByOne();
+    fours->setNum(0);
+    fours->lowerByOne();
+    EXPECT_EQ(fours->getNum(), 0);
+    EXPECT_NE(fours->getChildByTag(MFGetSprite::kTickTag), nullptr);
+    EXPECT_EQ(layer->hud().goalsLeft(), zeros->getNum());
+}
+
+TEST_F(Hud, GaugeShowsThePowerOfTheLatestPass) {
+    openHud();
+    engine::ProgressTimer* gauge = layer->hud().powerBar();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->getPercentage(), 0);
+    EXPECT_EQ(gauge->getZOrder(), gameMainLayer::kZHudLabels);
+    drag(0, 3, 0, 2);
+    ASSERT_TRUE(settle());
+    int power = 0;
+    for (const BoardEvent& e : log)
+        if (e.type == BoardEventType::RemovalPass) power = e.power;
+    ASSERT_GE(power, 3);
+    EXPECT_EQ(gauge->getPercentage(), static_cast<float>(power * 100 / 120));
+}
+
+TEST_F(Hud, RampageShowsItsBanner) {
+    openHud();
+    layer->hud().onBoardEvent(BoardEvent{BoardEventType::RampageStarted});
+    EXPECT_EQ(banners, 1);
+}
+
+TEST_F(Hud, LifeLabelsAndBarsShowTheFight) {
+    openHud();
+    BattleHud& hud = layer->hud();
+    const battle::Fighter& hero = fight().hero();
+    const battle::Fighter& boss = fight().boss();
+    ASSERT_NE(hud.heroLifeLabel(), nullptr);
+    EXPECT_EQ(hud.heroLifeLabel()->getString(),
+              std::to_string(hero.life) + "/" + std::to_string(hero.maxLife));
+    EXPECT_EQ(hud.bossLifeLabel()->getString(),
+              std::to_string(boss.life) + "/" + std::to_string(boss.maxLife));
+    EXPECT_EQ(hud.heroLifeBar()->getPercentage(), 100);
+    setLife(battle::kTargetHero, hero.maxLife * 64 / 100);
+    EXPECT_EQ(hud.heroLifeLabel()->getString(),
+              std::to_string(hero.life) + "/" + std::to_string(hero.maxLife));
+    EXPECT_EQ(hud.heroLifeBar()->getPercentage(),
+              static_cast<float>(int64_t{hero.life} * 100 / hero.maxLife));
+    hud.showBossLife(-30, 2280);
+    EXPECT_EQ(hud.bossLifeLabel()->getString(), "0/2280");
+    EXPECT_EQ(hud.bossLifeBar()->getPercentage(), 0);
+    hud.showHeroLife(5, 0);
+    EXPECT_EQ(hud.heroLifeBar()->getPercentage(), 0);
+    const float top = (director.winSize().height - 960) / 2;
+    EXPECT_EQ(hud.heroLifeLabel()->getPosition(), engine::Vec2(122, top + 688));
+    EXPECT_EQ(hud.bossLifeLabel()->getPosition(), engine::Vec2(507, top + 688));
+    EXPECT_EQ(hud.heroLifeLabel()->getZOrder(), gameMainLayer::kZHudLabels);
+    EXPECT_EQ(hud.bossLifeBar()->getAnchorPoint(), engine::Vec2(1, 0.5f));
+}
+
+// ---- insect ----
+
+TEST_F(Hud, InsectIsPlacedOnceAndCrawlsOneCellPerStep) {
+    gate.m_insertId = 1;
+    gate.m_insertLife = 6;
+    gate.m_insertSpeed = 0.5f;
+    openHud(); // the guide's close placed it
+    engine::NotificationCenter::instance().post("ADD_INSERT_RUN");
+    EXPECT_EQ(insects(), 1);
+    MFInsectSprite* insect = layer->hud().insect();
+    ASSERT_NE(insect, nullptr);
+    EXPECT_TRUE(layer->hud().hasInsect());
+    EXPECT_EQ(insect->getZOrder(), gameMainLayer::kZInsect);
+    EXPECT_EQ(insect->getLife(), 6);
+    EXPECT_EQ(insect->getMaxLife(), 6);
+    EXPECT_EQ(insect->getConfId(), 1);
+    EXPECT_EQ(insect->getPos(), 24);
+    // Each step ends on the centre of a neighbouring cell, then the next one starts.
+    int steps = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        const int from = insect->getPos();
+        frames(1);
+        const int to = insect->getPos();
+        if (to == from) continue;
+        ++steps;
+        EXPECT_TRUE(to == from + 1 || to == from - 1 || to == from + 7 || to == from - 7)
+            << from << " " << to;
+        const engine::Vec2 centre = layer->positionOfItem(rowOf(to), colOf(to));
+        EXPECT_NEAR(insect->getPositionX(), centre.x, 0.5f);
+        EXPECT_NEAR(insect->getPositionY(), centre.y, 0.5f);
+    }
+    EXPECT_GE(steps, 5);
+    EXPECT_LE(steps, 7);
+}
+
+TEST_F(Hud, InsectLosesALifeForEachNeighbourRemovedAndDies) {
+    gate.m_insertId = 1;
+    gate.m_insertLife = 3;
+    openHud();
+    MFInsectSprite* insect = layer->hud().insect();
+    ASSERT_NE(insect, nullptr);
+    ASSERT_EQ(insect->getPos(), 24);
+    layer->hud().hurtInsert(24); // its own cell
+    layer->hud().hurtInsert(27);
+    EXPECT_EQ(insect->getLife(), 3);
+    EXPECT_EQ(insect->getChildByTag(MFInsectSprite::kBubbleTag), nullptr);
+    layer->hud().hurtInsert(17);
+    EXPECT_EQ(insect->getLife(), 2);
+    engine::Node* bubble = insect->getChildByTag(MFInsectSprite::kBubbleTag);
+    ASSERT_NE(bubble, nullptr);
+    frames(50);
+    EXPECT_EQ(insect->getChildByTag(MFInsectSprite::kBubbleTag), nullptr);
+    layer->hud().hurtInsert(25);
+    layer->hud().hurtInsert(31);
+    EXPECT_EQ(layer->hud().insect(), nullptr);
+    EXPECT_EQ(insects(), 0);
+    EXPECT_TRUE(layer->hud().hasInsect());
+    layer->hud().hurtInsert(23); // hits after death change nothing
+    // Placed once: a later guide close brings no second insect.
+    engine::NotificationCenter::instance().post("ADD_INSERT_RUN");
+    EXPECT_EQ(insects(), 0);
+}
+
+TEST_F(Hud, InsectWithoutLifeIsNotPlacedAndTheGateStaysWinnable) {
+    for (const char* life : {"0", "-2", "\"3\""}) {
+        SCOPED_TRACE(life);
+        Json::Value record;
+        ASSERT_TRUE(Json::Reader().parse(
+            std::string(R"({"ID": 101, "insertId": 1, "insertLife": )") + life + "}", record));
+        const engine::RefPtr<MFGateConf> read =
+            MFGateConf::fromRecord(JsonRead::ConfRecord(record, "gate.txt", 0));
+        gate.m_insertId = read->m_insertId;
+        gate.m_insertLife = read->m_insertLife;
+        results.clear();
+        openHud();
+        EXPECT_EQ(insects(), 0);
+        EXPECT_FALSE(layer->hud().hasInsect());
+        setLife(battle::kTargetBoss, 0);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_TRUE(results[0].won());
+        director.purge();
+    }
+}
+
+TEST_F(Hud, InsectWithABadSpeedCrawlsAtOneCellASecond) {
+    gate.m_insertId = 1;
+    gate.m_insertLife = 3;
+    gate.m_insertSpeed = 0;
+    openHud();
+    MFInsectSprite* insect = layer->hud().insect();
+    ASSERT_NE(insect, nullptr);
+    frames(30);
+    EXPECT_EQ(insect->getPos(), 24);
+    frames(32);
+    EXPECT_NE(insect->getPos(), 24);
+}
+
+// ---- end of the gate ----
+
+TEST_F(Hud, EndOfGateRunsOnceAndSavesTheWin) {
+    MFUserData::getInstance()->setPower(4);
+    openHud();
+    setLife(battle::kTargetHero, fight().hero().maxLife * 3 / 4);
+    setLife(battle::kTargetBoss, 0); // the boss falls: the fight ends the gate
+    layer->fightEnded(true);
+    layer->fightEnded(false);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].won());
+    EXPECT_EQ(results[0].stars, 3);
+    EXPECT_EQ(MFUtils::getGateStar(gate.m_ID), 3);
+    EXPECT_EQ(MFUtils::getAixing(), 3);
+    EXPECT_EQ(dataChanges, 1);
+    EXPECT_TRUE(layer->hud().isEnded());
+    EXPECT_EQ(lossGuides, 0);
+    // The board stops and the buttons take no more presses.
+    MFUtils::setDaojuNum(BattleHud::kReshuffleItem, 1);
+    press(BattleHud::kReshuffle);
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 1);
+}
+
+TEST_F(Hud, BossKilledWithWorkLeftIsALoss) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"goal", [this] { gate.m_getIndex = {1}, gate.m_getNum = {1}; }},
+        {"ice", [this] { gate.m_fillB[20] = 1; }},
+        {"insect", [this] { gate.m_insertId = 1, gate.m_insertLife = 5; }},
+        {"hero dead", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gate.m_getIndex.clear();
+        gate.m_getNum.clear();
+        gate.m_fillB.fill(0);
+        gate.m_insertId = 0;
+        c.prepare();
+        results.clear();
+        host->calls.clear();
+        lossGuides = 0;
+        openHud({}); // the gate's own deal, with its ice
+        const bool heroDies = std::string(c.what) == "hero dead";
+        setLife(heroDies ? battle::kTargetHero : battle::kTargetBoss, 0);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].won());
+        EXPECT_EQ(lossGuides, 1);
+        EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "showADD"), 1);
+        EXPECT_EQ(MFUtils::getGateStar(101), 0);
+        EXPECT_EQ(dataChanges, 0);
+        director.purge();
+    }
+}
+
+TEST_F(Hud, KillingTheInsectFirstLetsTheBossKillWin) {
+    gate.m_insertId = 1;
+    gate.m_insertLife = 1;
+    openHud();
+    layer->hud().hurtInsert(25);
+    ASSERT_EQ(layer->hud().insect(), nullptr);
+    setLife(battle::kTargetBoss, 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].won());
+}

@@ -1,0 +1,66 @@
+#include "overlays/MFBattleOverlays.h"
+
+#include "OverlaySupport.h"
+
+#include "battle/BattleBoxes.h"
+#include "battle/BattleHud.h"
+#include "overlays/MFPauseBox.h"
+#include "overlays/MFResultBox.h"
+
+using namespace overlaytest;
+
+namespace {
+
+// The boxes as the battle opens them: from its pause button and from the end of the gate.
+class BattleOverlays : public OverlayTest {
+  protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        installBattleOverlays();
+    }
+    void TearDown() override {
+        BattleBoxes::instance() = BattleBoxes{};
+        OverlayTest::TearDown();
+    }
+    template <class Box> Box* theBox() const {
+        const auto& boxes = NBSixthLayer::getInstance()->getChildren();
+        return boxes.size() == 1 ? dynamic_cast<Box*>(boxes[0]) : nullptr;
+    }
+    static MFButton* buttonOf(engine::Node* box, int tag) {
+        for (engine::Node* child : box->getChildren())
+            if (auto* found = dynamic_cast<MFButton*>(child->getChildByTag(tag))) return found;
+        return nullptr;
+    }
+};
+
+TEST_F(BattleOverlays, ThePauseButtonOpensThePauseBoxAndContinueResumesOnce) {
+    press(battle->hud().button(BattleHud::kPause));
+    MFPauseBox* box = theBox<MFPauseBox>();
+    ASSERT_NE(box, nullptr);
+    seconds(0.7f);
+    press(buttonOf(box, MFPauseBox::kTagContinue));
+    EXPECT_EQ(continues, 1);
+    EXPECT_EQ(NBSixthLayer::getInstance()->getChildrenCount(), 0u);
+    EXPECT_EQ(NBFivethLayer::getInstance()->getChildrenCount(), 1u);
+}
+
+TEST_F(BattleOverlays, EndingFromThePauseBoxLeavesTheBattle) {
+    press(battle->hud().button(BattleHud::kPause));
+    MFPauseBox* box = theBox<MFPauseBox>();
+    ASSERT_NE(box, nullptr);
+    seconds(0.7f);
+    press(buttonOf(box, MFPauseBox::kTagEnd));
+    expectBackOnTheMap();
+    frames(10);
+}
+
+TEST_F(BattleOverlays, ALostGateOpensTheLossBoxThatLeavesByItself) {
+    battle->hud().endGate(false);
+    MFResultBox* box = theBox<MFResultBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->gateId(), 101);
+    seconds(2.6f);
+    expectBackOnTheMap();
+}
+
+} // namespace
