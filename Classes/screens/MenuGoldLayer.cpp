@@ -1,5 +1,6 @@
 #include "screens/MenuGoldLayer.h"
 
+#include "platform/MFSetBox.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -155,17 +156,19 @@ void MenuGoldLayer::begin(engine::MenuItem* sender) {
         MFUtils::changePointToZhuangshi();
         MFUtils::showOffer();
         return;
+    case kSettings:
+        if (MFSetBox* box = MFSetBox::create()) NBSixthLayer::getInstance()->addChild(box);
+        return;
     case kExtra:
         MFUtils::showMsg(MFUtils::getStringBykey("f_fnopen"), 1);
         return;
     case kCrew:
     case kRecruit:
     case kStore:
-    case kSettings:
     case kMessages:
     case kPowerPlus:
     case kBaileyPlus:
-        // The hero, recruit, shop and settings panels are not written yet.
+        // The hero, recruit and shop panels are not written yet.
         ENGINE_LOGW("top bar button %d: its panel is not part of this build", tag);
         return;
     default:
