@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "overlays/MFBattleOverlays.h"
+#include "overlays/MFGameGuideLayer.h"
 #include "overlays/MFToastBox.h"
 #include "platform/NWAudioManager.h"
 #include "screens/ScreenBoxes.h"
@@ -43,6 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     installBattleOverlays();
     installScreenBoxes();
+    installGuide();
     MFUtils::setToastHandler(&MFToastBox::show);
     NWAudioManager::preloadBackgroundMusic("music/music_login_bg.mp3");
     NWAudioManager::preloadBackgroundMusic("music/music_index_bg.mp3");
