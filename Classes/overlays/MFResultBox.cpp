@@ -83,7 +83,12 @@ bool MFResultBox::init(int result, const MFGateConf* gate, int stars, int addSta
     MFBoxKit::addDimmer(this);
 
     const float h = MFUtils::getDesignSize().height;
-    engine::Sprite* title = nullptr;
+    // The title grows from a tenth of its size, above the animation holder.
+    engine::Sprite* title = MFUtils::create(won ? MFUtils::fileToEn("game_win_title") : "game_loss_title", 2);
+    if (title) {
+        title->setScale(0.1f);
+        title->setPosition(320, h / 2);
+    }
     if (won) {
         // The frames live in the battle's sheet; loading it again is skipped.
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("winAni.plist");
@@ -93,22 +98,20 @@ bool MFResultBox::init(int result, const MFGateConf* gate, int stars, int addSta
             play = engine::Animate::create(animation);
         else
             play = engine::DelayTime::create(1.1f); // keep the timeline without the frames
+        const auto result = engine::CallFunc::create([this] { showResult(); });
         if (engine::Sprite* holder = MFUtils::create("onePoint", 2)) {
             holder->setScale(7.5f);
             holder->setPosition(320, h / 2 + 15);
             addChild(holder);
-            holder->runAction(engine::Sequence::create(
-                {play, engine::CallFunc::create([this] { showResult(); }), engine::RemoveSelf::create()}));
+            holder->runAction(engine::Sequence::create({play, result, engine::RemoveSelf::create()}));
         } else {
-            runAction(engine::Sequence::create({play, engine::CallFunc::create([this] { showResult(); })}));
+            runAction(engine::Sequence::create({play, result}));
         }
-        title = MFUtils::create(MFUtils::fileToEn("game_win_title"), 2);
         if (title)
             title->runAction(
                 engine::Sequence::create({engine::EaseElasticOut::create(engine::ScaleTo::create(0.2f, 1.0f)),
                                           engine::DelayTime::create(1.4f), engine::RemoveSelf::create()}));
     } else {
-        title = MFUtils::create("game_loss_title", 2);
         const auto back = engine::CallFunc::create([this] { removeLayer(); });
         if (title)
             title->runAction(engine::Sequence::create(
@@ -116,11 +119,7 @@ bool MFResultBox::init(int result, const MFGateConf* gate, int stars, int addSta
         else // without its title the loss still returns on time
             runAction(engine::Sequence::create({engine::DelayTime::create(2.5f), back}));
     }
-    if (title) {
-        title->setScale(0.1f);
-        title->setPosition(320, h / 2);
-        addChild(title);
-    }
+    if (title) addChild(title);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "OverlaySupport.h"
 
 #include "battle/BattleBoxes.h"
+#include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
 #include "overlays/MFPauseBox.h"
 #include "overlays/MFResultBox.h"
@@ -37,9 +38,11 @@ TEST_F(BattleOverlays, ThePauseButtonOpensThePauseBoxAndContinueResumesOnce) {
     press(battle->hud().button(BattleHud::kPause));
     MFPauseBox* box = theBox<MFPauseBox>();
     ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(battle->fight().model().bossTimerRunning());
     seconds(0.7f);
     press(buttonOf(box, MFPauseBox::kTagContinue));
     EXPECT_EQ(continues, 1);
+    EXPECT_TRUE(battle->fight().model().bossTimerRunning());
     EXPECT_EQ(NBSixthLayer::getInstance()->getChildrenCount(), 0u);
     EXPECT_EQ(NBFivethLayer::getInstance()->getChildrenCount(), 1u);
 }
@@ -52,6 +55,22 @@ TEST_F(BattleOverlays, EndingFromThePauseBoxLeavesTheBattle) {
     press(buttonOf(box, MFPauseBox::kTagEnd));
     expectBackOnTheMap();
     frames(10);
+}
+
+// A strike still in flight can end the gate while the pause box is up: both boxes stand, and
+// ending from the pause box leaves once, with the loss box's own return gone with it.
+TEST_F(BattleOverlays, EndingFromPauseWhileTheLossBoxStandsLeavesOnce) {
+    press(battle->hud().button(BattleHud::kPause));
+    MFPauseBox* pause = theBox<MFPauseBox>();
+    ASSERT_NE(pause, nullptr);
+    seconds(0.7f);
+    battle->hud().endGate(false);
+    ASSERT_EQ(NBSixthLayer::getInstance()->getChildrenCount(), 2u);
+    press(buttonOf(pause, MFPauseBox::kTagEnd));
+    expectBackOnTheMap();
+    seconds(3);
+    EXPECT_EQ(mainScreens.size(), 1u);
+    EXPECT_EQ(continues, 0);
 }
 
 TEST_F(BattleOverlays, ALostGateOpensTheLossBoxThatLeavesByItself) {

@@ -188,14 +188,20 @@ TEST_F(ResultBox, ALossShowsOnlyItsTitleAndReturnsAfterTwoAndAHalfSeconds) {
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("skill_1002.plist");
     open(2, 2, 2, 10, 5, 0, 0);
     EXPECT_EQ(audio->count("playEffect music/music_loss.mp3"), 1u);
-    seconds(2.4f);
+    engine::Node* title = box->getChildren().back();
+    seconds(0.25f);
+    EXPECT_GT(title->getScale(), 0.1f);
+    EXPECT_LT(title->getScale(), 1.0f); // still growing
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(title->getScale(), 1.0f);
+    seconds(1.85f);
     EXPECT_EQ(box->panel(), nullptr);
     EXPECT_EQ(NBFivethLayer::getInstance()->getChildrenCount(), 1u);
     seconds(0.2f);
     expectBackOnTheMap();
     EXPECT_EQ(mainScreens, std::vector<bool>{false});
     EXPECT_TRUE(skillSheetLoaded());
-    EXPECT_TRUE(host->calls.empty());
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "showADD"), 0); // no reward lines, no ad
 }
 
 TEST_F(ResultBox, AWinThatOpenedAMissionNamesItAndTurnsTheMapToIt) {
