@@ -187,6 +187,22 @@ TEST_F(AdventureSea, PlayingAnOpenGateStartsItsBattleWithoutPowerAndClosesTheSea
     step(2);
 }
 
+TEST_F(AdventureSea, TwoPlayButtonsReleasedInOneFrameStartOneBattle) {
+    openGates(2);
+    MFMaoxianBox* box = open();
+    const engine::Vec2 first = centre(rowButton(box, 40001, true));
+    const engine::Vec2 second = centre(rowButton(box, 40002, true));
+    touch(engine::TouchPhase::Began, first, 0);
+    touch(engine::TouchPhase::Began, second, 1);
+    touch(engine::TouchPhase::Ended, first, 0);
+    touch(engine::TouchPhase::Ended, second, 1);
+    step(2);
+    ASSERT_EQ(NBFivethLayer::getInstance()->getChildrenCount(), 1u);
+    EXPECT_EQ(static_cast<gameMainLayer*>(NBFivethLayer::getInstance()->getChildren()[0])->gateConf()->m_ID,
+              40001);
+    EXPECT_EQ(NBFourthHalfLayer::getInstance()->getChildrenCount(), 0u);
+}
+
 TEST_F(AdventureSea, TheGoalsButtonOfAnOpenGateShowsItsGoals) {
     openGates(2);
     MFMaoxianBox* box = open();
