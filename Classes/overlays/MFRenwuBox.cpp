@@ -1,6 +1,7 @@
 #include "overlays/MFRenwuBox.h"
 
 #include "data/MFGateConf.h"
+#include "overlays/GoalLines.h"
 #include "overlays/MFBoxKit.h"
 #include "shell/MFUtils.h"
 
@@ -37,17 +38,8 @@ bool MFRenwuBox::init(const MFGateConf* gate) {
             if (english) line->setScale(0.85f);
             m_sheet->addChild(line);
         };
-        addLine("font_renwu", top);
-        addLine("font_renwu_dadao", top - 49);
-        // Optional lines close up: without ice the next one takes the ice line's place.
-        int line = 2;
-        if (gate && gate->m_hasIce) {
-            addLine("font_renwu_bingkuai", top - 96);
-            line = 3;
-        }
-        if (gate && gate->m_hasChestGoal) addLine("font_renwu_baoxiang", top - 48.f * line++);
-        if (gate && gate->m_hasTileGoal) addLine("font_renwu_tuan", top - 48.f * line++);
-        if (gate && gate->m_insertId != 0) addLine("font_renwu_insert", top - 48.f * line);
+        for (const GoalLine& goal : goalLines(gate, top))
+            addLine(goal.picture, goal.y);
     }
 
     if (engine::Sprite* title = MFUtils::create("font_maoxianHaiyu", 2)) {

@@ -1,6 +1,7 @@
 #include "screens/MenuGoldLayer.h"
 
 #include "panels/MFBuyBox.h"
+#include "platform/MFSetBox.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -167,6 +168,9 @@ void MenuGoldLayer::begin(engine::MenuItem* sender) {
         MFUtils::changePointToZhuangshi();
         MFUtils::showOffer();
         return;
+    case kSettings:
+        if (MFSetBox* box = MFSetBox::create()) NBSixthLayer::getInstance()->addChild(box);
+        return;
     case kExtra:
         MFUtils::showMsg(MFUtils::getStringBykey("f_fnopen"), 1);
         return;
@@ -178,8 +182,7 @@ void MenuGoldLayer::begin(engine::MenuItem* sender) {
         return;
     case kCrew:
     case kRecruit:
-    case kSettings:
-        // The hero, recruit and settings panels are not written yet.
+        // The hero and recruit panels are not written yet.
         ENGINE_LOGW("top bar button %d: its panel is not part of this build", tag);
         return;
     default:

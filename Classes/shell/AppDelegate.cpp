@@ -1,8 +1,10 @@
 #include "shell/AppDelegate.h"
 
 #include "overlays/MFBattleOverlays.h"
+#include "overlays/MFGameGuideLayer.h"
 #include "overlays/MFToastBox.h"
 #include "platform/NWAudioManager.h"
+#include "screens/ScreenBoxes.h"
 #include "shell/MFUtils.h"
 #include "shell/XYSceneControll.h"
 
@@ -41,6 +43,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
                 engine::FileUtils::instance().resourceRoot().c_str());
 
     installBattleOverlays();
+    installScreenBoxes();
+    installGuide();
     MFUtils::setToastHandler(&MFToastBox::show);
     NWAudioManager::preloadBackgroundMusic("music/music_login_bg.mp3");
     NWAudioManager::preloadBackgroundMusic("music/music_index_bg.mp3");
