@@ -1,5 +1,8 @@
 #include "screens/MenuGoldLayer.h"
 
+#include "panels/MFHeroInfoBox.h"
+#include "panels/MFZhaomuBox.h"
+
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -159,13 +162,17 @@ void MenuGoldLayer::begin(engine::MenuItem* sender) {
         MFUtils::showMsg(MFUtils::getStringBykey("f_fnopen"), 1);
         return;
     case kCrew:
+        if (MFHeroInfoBox* box = MFHeroInfoBox::create()) NBSixthLayer::getInstance()->addChild(box);
+        return;
     case kRecruit:
+        if (MFZhaomuBox* box = MFZhaomuBox::create(1)) NBSixthLayer::getInstance()->addChild(box);
+        return;
     case kStore:
     case kSettings:
     case kMessages:
     case kPowerPlus:
     case kBaileyPlus:
-        // The hero, recruit, shop and settings panels are not written yet.
+        // The shop and settings panels are not written yet.
         ENGINE_LOGW("top bar button %d: its panel is not part of this build", tag);
         return;
     default:

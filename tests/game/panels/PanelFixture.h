@@ -1,0 +1,74 @@
+#pragma once
+// The layer stack with the resource pack rebuilt under the test's own root, so a test can swap
+// in content tables of its own or leave out the hero pictures. Skips without a built pack.
+#include "../StackFixture.h"
+
+#include "shell/MFButton.h"
+
+#include "engine/services/NotificationCenter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+class PanelFixture : public StackFixture {
+  protected:
+    void SetUp() override {
+        const char* res = std::getenv("TARROWIND_RES");
+        if (!res || !std::filesystem::is_directory(std::string(res) + "/w640"))
+            GTEST_SKIP() << "the resource pack is not built";
+        m_pack = res;
+        StackFixture::SetUp();
+    }
+    void TearDown() override {
+        for (const std::string& name : m_counted)
+            engine::NotificationCenter::instance().removeObserver(this, name);
+        if (!m_pack.empty()) StackFixture::TearDown();
+    }
+
+    // The pack with these conf files replaced (name -> JSON); without the hero pictures when
+    // `heroPictures` is false. Call before anything reads a table.
+    void usePack(const std::map<std::string, std::string>& tables, bool heroPictures = true) const {
+        namespace fs = std::filesystem;
+        const fs::path pack(m_pack);
+        const fs::path root = fs::path(store.directory()) / "res";
+        fs::create_directories(root / "conf");
+        fs::create_directories(root / "w640");
+        for (const fs::directory_entry& entry : fs::directory_iterator(pack / "w640"))
+            if (heroPictures || entry.path().filename() != "hero")
+                fs::create_symlink(entry.path(), root / "w640" / entry.path().filename());
+        if (!heroPictures) fs::create_directory(root / "w640" / "hero");
+        for (const fs::directory_entry& entry : fs::directory_iterator(pack / "conf"))
+            if (!tables.count(entry.path().filename().string()))
+                fs::create_symlink(entry.path(), root / "conf" / entry.path().filename());
+        for (const auto& [name, json] : tables)
+            std::ofstream(root / "conf" / name) << json;
+        engine::FileUtils::instance().setResourceRoot(root.string());
+    }
+
+    // Counts posts of `name` from now on.
+    int& count(const std::string& name) {
+        int& hits = m_posts[name];
+        m_counted.push_back(name);
+        engine::NotificationCenter::instance().addObserver(this, name, [&hits] { ++hits; });
+        return hits;
+    }
+
+    // The first button with `tag` under `root`.
+    template <class T = MFButton> static T* button(const engine::Node* root, int tag) {
+        for (T* b : all<T>(root))
+            if (b->getTag() == tag) return b;
+        return nullptr;
+    }
+    static engine::Vec2 centre(const engine::Node* node) {
+        return node->convertToWorldSpace(
+            {node->getContentSize().width / 2, node->getContentSize().height / 2});
+    }
+    template <class T> static int countIn(const engine::Node* layer) { return int(all<T>(layer).size()); }
+
+  private:
+    std::string m_pack;
+    std::map<std::string, int> m_posts;
+    std::vector<std::string> m_counted;
+};
