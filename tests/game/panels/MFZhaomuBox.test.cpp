@@ -125,6 +125,7 @@ TEST_F(Recruit, HiringChargesAndGrantsOnceAndTheRowGoes) {
     int& changes = count("GATE_DATA_CHANGE");
     MFButton* hire = button(box->getList(), hero);
     ASSERT_NE(hire, nullptr);
+    const engine::RefPtr<MFButton> kept(hire); // outlives the rebuild of the rows
     tap(centre(hire));
     EXPECT_EQ(MFUtils::getZhuangshi(), 7);
     EXPECT_TRUE(MFUtils::getYongyouHero(hero));
