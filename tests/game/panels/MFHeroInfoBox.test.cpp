@@ -25,7 +25,9 @@ class HeroSheet : public PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
         if (IsSkipped()) return;
-        usePack({{"upcoast.txt", bands(m_bandsUpTo)}});
+        std::map<std::string, std::string> tables = m_tables;
+        tables.emplace("upcoast.txt", bands(m_bandsUpTo));
+        usePack(tables);
     }
     MFHeroInfoBox* open() {
         MFHeroInfoBox* box = MFHeroInfoBox::create();
@@ -52,12 +54,26 @@ class HeroSheet : public PanelFixture {
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
     }
     int m_bandsUpTo = 200;
+    std::map<std::string, std::string> m_tables;
 };
 
 class HeroSheetShortBands : public HeroSheet {
   protected:
     HeroSheetShortBands() { m_bandsUpTo = 30; }
 };
+
+class HeroSheetNoQuality : public HeroSheet {
+  protected:
+    HeroSheetNoQuality() {
+        m_tables["hero.txt"] = R"({"heros": [{"ID": 1000, "name": "a", "enName": "a", "firstAttack": 12,
+            "firstLife": 320, "growAttack": 3, "growLife": 28, "skill2Name": "s", "enSkill2Name": "s"}]})";
+    }
+};
+
+TEST_F(HeroSheetNoQuality, AHeroWithoutAQualityHasTheFirstCap) {
+    MFHeroInfoBox* box = open();
+    EXPECT_TRUE(endsWith(firstLine(box), "Lv:1/60")) << firstLine(box);
+}
 
 TEST_F(HeroSheet, AtTheCapNoStepBoxOpensUntilAnEvolutionRaisesIt) {
     MFUtils::setHeroLv(1000, 60); // hero 1000 starts at quality 1
