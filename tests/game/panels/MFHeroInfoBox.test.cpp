@@ -211,6 +211,20 @@ TEST_F(HeroSheet, ASavedHeroWithoutARecordShowsHero1000) {
     EXPECT_FALSE(texts(box->getTextContainer()).empty());
 }
 
+TEST_F(HeroSheet, EachStepIsCelebratedOnceAndTheCelebrationClearsItself) {
+    MFUtils::setBeili(10000);
+    MFHeroInfoBox* box = open();
+    const size_t quiet = all<engine::Sprite>(box).size();
+    press(box, MFHeroInfoBox::kUpgradeTag);
+    ASSERT_NE(stepBox(), nullptr);
+    tap(centre(button(stepBox(), MFJHUPBox::kConfirmTag)));
+    EXPECT_EQ(audio->count("playEffect music/music_jinhua.mp3"), 1u);
+    EXPECT_EQ(all<engine::Sprite>(box).size(), quiet + 2) << "a light and a caption";
+    EXPECT_TRUE(endsWith(firstLine(box), "Lv:2/60")) << "the lines show the new level first";
+    step(150);
+    EXPECT_EQ(all<engine::Sprite>(box).size(), quiet);
+}
+
 TEST_F(HeroSheet, ObserversGoWithTheBox) {
     auto& centre = engine::NotificationCenter::instance();
     const size_t before = centre.observerCount("HERO_UP");
