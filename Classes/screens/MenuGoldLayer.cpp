@@ -1,6 +1,8 @@
 #include "screens/MenuGoldLayer.h"
 
 #include "panels/MFBuyBox.h"
+#include "panels/MFHeroInfoBox.h"
+#include "panels/MFZhaomuBox.h"
 #include "platform/MFSetBox.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
@@ -174,16 +176,17 @@ void MenuGoldLayer::begin(engine::MenuItem* sender) {
     case kExtra:
         MFUtils::showMsg(MFUtils::getStringBykey("f_fnopen"), 1);
         return;
+    case kCrew:
+        if (MFHeroInfoBox* box = MFHeroInfoBox::create()) NBSixthLayer::getInstance()->addChild(box);
+        return;
+    case kRecruit:
+        if (MFZhaomuBox* box = MFZhaomuBox::create(1)) NBSixthLayer::getInstance()->addChild(box);
+        return;
     case kStore:
     case kMessages:
     case kPowerPlus:
     case kBaileyPlus:
         openShop(tag);
-        return;
-    case kCrew:
-    case kRecruit:
-        // The hero and recruit panels are not written yet.
-        ENGINE_LOGW("top bar button %d: its panel is not part of this build", tag);
         return;
     default:
         return;

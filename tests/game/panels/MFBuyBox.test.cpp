@@ -138,7 +138,7 @@ TEST_F(Shop, PacksAddTheirAmountForTheirDiamondPrice) {
 }
 
 TEST_F(Shop, PriceKindsOtherThanDiamondsAndBaileySellNothing) {
-    useTables({{"daoju.txt", R"({"daojus": [
+    usePack({{"daoju.txt", R"({"daojus": [
         {"ID": 6000, "name": "a", "enName": "a", "intro": "i", "enIntro": "i", "sellType": 3, "sellValue": 1, "imgName": "daoju_6000"},
         {"ID": 6001, "name": "b", "enName": "b", "intro": "i", "enIntro": "i", "sellType": 1, "sellValue": -50, "imgName": "daoju_6001"}]})"}});
     MFUtils::setZhuangshi(100);
@@ -158,7 +158,7 @@ TEST_F(Shop, PriceKindsOtherThanDiamondsAndBaileySellNothing) {
 }
 
 TEST_F(Shop, WithoutTheSellTableThePackStoresOpenEmptyAndSellNothing) {
-    useTables({{"sell.txt", ""}});
+    usePack({{"sell.txt", ""}});
     MFUtils::setZhuangshi(1000);
     const int power = MFUtils::getAixing();
     for (int kind : {MFBuyBox::kBailey, MFBuyBox::kPower}) {
@@ -174,7 +174,7 @@ TEST_F(Shop, WithoutTheSellTableThePackStoresOpenEmptyAndSellNothing) {
 }
 
 TEST_F(Shop, APackOfNegativeGoodsOrPriceIsNotSold) {
-    useTables({{"sell.txt", R"({"sells": [
+    usePack({{"sell.txt", R"({"sells": [
         {"ID": 7001, "num": [-1000, 1000], "sellType": 1, "sellValueNum": [10, -10]},
         {"ID": 7002, "num": [-5], "sellType": 1, "sellValueNum": [10]}]})"}});
     MFUtils::setZhuangshi(100);

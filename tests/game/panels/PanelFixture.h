@@ -1,6 +1,7 @@
 #pragma once
-// The shop boxes on the layer stack with the resource pack: a box opened in its layer and
-// settled, its rows and buttons, and content tables of a test's own beside the pack's pictures.
+// The panels on the layer stack with the resource pack rebuilt under the test's own root, so a
+// test can swap in content tables of its own or leave out the hero pictures; the shop box opened
+// and settled, its rows and buttons. Skips without a built pack.
 #include "../StackFixture.h"
 
 #include "panels/MFBuyBox.h"
@@ -9,11 +10,13 @@
 #include "shell/XYListView.h"
 
 #include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 
 class PanelFixture : public StackFixture {
   protected:
@@ -25,28 +28,42 @@ class PanelFixture : public StackFixture {
         StackFixture::SetUp();
     }
     void TearDown() override {
+        for (const std::string& name : m_counted)
+            engine::NotificationCenter::instance().removeObserver(this, name);
         if (m_pack.empty()) return;
         MFBuyBox::rewardReveal = {};
         StackFixture::TearDown();
     }
 
-    // The pack's pictures and conf tables, with `tables` replaced (an empty text drops the file).
-    // Must run before any table is first read.
-    void useTables(const std::map<std::string, std::string>& tables) const {
+    // The pack with these conf files replaced (name -> JSON; an empty text drops the file), and
+    // without the hero pictures when `heroPictures` is false. Call before anything reads a table.
+    void usePack(const std::map<std::string, std::string>& tables, bool heroPictures = true) const {
         namespace fs = std::filesystem;
+        const fs::path pack(m_pack);
         const fs::path root = fs::path(store.directory()) / "res";
         fs::create_directories(root / "conf");
-        fs::create_directory_symlink(fs::path(m_pack) / "w640", root / "w640");
-        for (const auto& entry : fs::directory_iterator(fs::path(m_pack) / "conf"))
-            fs::copy_file(entry.path(), root / "conf" / entry.path().filename());
-        for (const auto& [name, json] : tables) {
-            fs::remove(root / "conf" / name);
+        fs::create_directories(root / "w640");
+        for (const fs::directory_entry& entry : fs::directory_iterator(pack / "w640"))
+            if (heroPictures || entry.path().filename() != "hero")
+                fs::create_symlink(entry.path(), root / "w640" / entry.path().filename());
+        if (!heroPictures) fs::create_directory(root / "w640" / "hero");
+        for (const fs::directory_entry& entry : fs::directory_iterator(pack / "conf"))
+            if (!tables.count(entry.path().filename().string()))
+                fs::create_symlink(entry.path(), root / "conf" / entry.path().filename());
+        for (const auto& [name, json] : tables)
             if (!json.empty()) std::ofstream(root / "conf" / name) << json;
-        }
         engine::FileUtils::instance().setResourceRoot(root.string());
     }
 
-    // A box of `kind` in the box layer, grown and with its rows in place.
+    // Counts posts of `name` from now on.
+    int& count(const std::string& name) {
+        int& hits = m_posts[name];
+        m_counted.push_back(name);
+        engine::NotificationCenter::instance().addObserver(this, name, [&hits] { ++hits; });
+        return hits;
+    }
+
+    // A shop box of `kind` in the box layer, grown and with its rows in place.
     MFBuyBox* open(int kind) {
         MFBuyBox* box = MFBuyBox::create(kind);
         EXPECT_NE(box, nullptr) << "kind " << kind;
@@ -63,10 +80,17 @@ class PanelFixture : public StackFixture {
             if (b->getTag() == tag && b->getPosition().x == x) return b;
         return nullptr;
     }
+    // The first button with `tag` under `root`.
+    template <class T = MFButton> static T* button(const engine::Node* root, int tag) {
+        for (T* b : all<T>(root))
+            if (b->getTag() == tag) return b;
+        return nullptr;
+    }
     static engine::Vec2 centre(const engine::Node* node) {
         const engine::Size size = node->getContentSize();
         return node->convertToWorldSpace({size.width / 2, size.height / 2});
     }
+    template <class T> static int countIn(const engine::Node* layer) { return int(all<T>(layer).size()); }
     int effectCount(const std::string& file) const {
         return int(std::count(audio->calls.begin(), audio->calls.end(), "playEffect " + file));
     }
@@ -78,5 +102,8 @@ class PanelFixture : public StackFixture {
         return out;
     }
 
+  private:
     std::string m_pack;
+    std::map<std::string, int> m_posts;
+    std::vector<std::string> m_counted;
 };
