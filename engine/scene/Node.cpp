@@ -110,9 +110,7 @@ const AffineTransform& Node::computeTransform() const {
     return m_transform;
 }
 
-inline void Node::refreshWorld() const {
-    const uint64_t parentStamp = m_parent ? m_parent->m_worldStamp : 0;
-    if (!m_worldDirty && m_parentWorldStamp == parentStamp) return;
+void Node::recomputeWorld() const {
     // Kept in registers on the way to the world transform: this runs for every moving node.
     AffineTransform local = m_transform;
     if (m_transformDirty) {
@@ -120,14 +118,14 @@ inline void Node::refreshWorld() const {
         m_transformDirty = false;
     }
     m_world = m_parent ? m_parent->m_world * local : local;
-    m_parentWorldStamp = parentStamp;
+    m_parentWorldStamp = m_parent ? m_parent->m_worldStamp : 0;
     m_worldStamp = ++g_worldStamp;
     m_worldDirty = false;
 }
 
 const AffineTransform& Node::worldTransform() const {
     if (m_parent) m_parent->worldTransform();
-    refreshWorld();
+    if (worldStale()) recomputeWorld();
     return m_world;
 }
 
@@ -384,7 +382,7 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
     // Through the scene each parent hands down its own cached world transform, so still nodes
     // keep theirs; any other transform (a capture into a texture) is applied afresh.
     if (m_parent ? &parentToWorld == &m_parent->m_world : parentToWorld == AffineTransform::identity()) {
-        refreshWorld();
+        if (worldStale()) recomputeWorld();
         visitWith(list, m_world);
     } else {
         visitWith(list, parentToWorld * nodeToParentTransform());
@@ -392,6 +390,10 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
 }
 
 void Node::visitWith(DrawList& list, const AffineTransform& world) {
+    if (m_children.empty()) {
+        draw(list, world);
+        return;
+    }
     if (m_childrenUnsorted) sortChildren();
     std::size_t i = 0;
     const std::size_t n = m_children.size();
@@ -408,8 +410,10 @@ void Node::visitChildren(DrawList& list, const AffineTransform& world, std::size
     constexpr std::size_t kRun = 32;
     while (from < to) {
         const std::size_t end = std::min(to, from + kRun);
-        for (std::size_t k = from; k < end; ++k)
-            if (m_children[k]->m_visible) m_children[k]->updateTrig();
+        for (std::size_t k = from; k < end; ++k) {
+            const Node* child = m_children[k];
+            if (child->m_visible && child->m_transformDirty) child->updateTrig();
+        }
         for (; from < end; ++from)
             m_children[from]->visit(list, world);
     }
