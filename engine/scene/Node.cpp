@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -405,14 +406,23 @@ void Node::visitWith(DrawList& list, const AffineTransform& world) {
 }
 
 void Node::visitChildren(DrawList& list, const AffineTransform& world, std::size_t from, std::size_t to) {
-    // In runs whose turns are worked out first: one child's trigonometry then overlaps the
-    // next one's instead of stalling each visit in turn.
+    // In runs: the children that moved get their turn worked out and their data fetched first,
+    // so one child's trigonometry and memory waits overlap the next one's instead of stalling
+    // each visit in turn.
     constexpr std::size_t kRun = 32;
     while (from < to) {
         const std::size_t end = std::min(to, from + kRun);
         for (std::size_t k = from; k < end; ++k) {
             const Node* child = m_children[k];
-            if (child->m_visible && child->m_transformDirty) child->updateTrig();
+            if (!child->m_visible || !child->m_transformDirty) continue;
+            // The node's placement and the first bytes past the node, where a kind keeps what it
+            // draws with. Only a hint (addresses, not accesses), so it may reach past a plain node.
+            const auto at = reinterpret_cast<std::uintptr_t>(child);
+            auto fetch = [at](std::uintptr_t offset) {
+                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+            };
+            fetch(64), fetch(128), fetch(sizeof(Node)), fetch(sizeof(Node) + 64);
+            child->updateTrig();
         }
         for (; from < end; ++from)
             m_children[from]->visit(list, world);
