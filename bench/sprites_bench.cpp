@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -206,19 +207,28 @@ template <class F> double microsecondsPerFrame(F&& frame) {
            kRuns;
 }
 
+// Rounds of each in turn and the median of each side, so a burst of load elsewhere on the
+// machine does not decide the ratio.
 void reportCpuRatio() {
-    double engineUs = 0, handUs = 0;
-    {
-        EngineScene scene;
-        engineUs = microsecondsPerFrame([&] { scene.frame(); });
-    }
-    {
+    constexpr int kRounds = 5;
+    std::vector<double> engineUs, handUs;
+    for (int round = 0; round < kRounds; ++round) {
+        {
+            EngineScene scene;
+            engineUs.push_back(microsecondsPerFrame([&] { scene.frame(); }));
+        }
         HandLoop loop;
-        handUs = microsecondsPerFrame([&] { loop.frame(); });
+        handUs.push_back(microsecondsPerFrame([&] { loop.frame(); }));
     }
-    const double ratio = engineUs / handUs;
-    std::printf("engine frame %.0f us, hand-written loop %.0f us: ratio %.2f (target <= 2.0) %s\n", engineUs,
-                handUs, ratio, ratio <= 2.0 ? "ok" : "OVER TARGET");
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double engine = median(engineUs), hand = median(handUs);
+    const double ratio = engine / hand;
+    std::printf("engine frame %.0f us, hand-written loop %.0f us (medians of %d rounds): ratio %.2f (target "
+                "<= 2.0) %s\n",
+                engine, hand, kRounds, ratio, ratio <= 2.0 ? "ok" : "OVER TARGET");
 }
 
 } // namespace

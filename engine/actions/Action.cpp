@@ -44,7 +44,7 @@ void ActionInterval::step(float dt) {
 }
 
 float ActionInterval::progress() const {
-    if (isDone()) return 1;
+    if (ActionInterval::isDone()) return 1;
     return static_cast<float>(m_elapsed / m_duration);
 }
 

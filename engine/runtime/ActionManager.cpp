@@ -14,9 +14,13 @@ ActionManager::~ActionManager() {
     removeAllActions();
 }
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
+ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = m_index.find(target);
-    return it == m_index.end() ? nullptr : it->second;
+    return it == m_index.end() ? nullptr : &m_entries[it->second];
+}
+
+const ActionManager::Entry* ActionManager::find(const Node* target) const {
+    return const_cast<ActionManager*>(this)->find(target);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -26,9 +30,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* entry = find(target);
     if (!entry) {
-        m_entries.push_back(std::make_unique<Entry>(Entry{target, {}, paused}));
-        entry = m_entries.back().get();
-        m_index.emplace(target, entry);
+        m_index.emplace(target, m_entries.size());
+        entry = &m_entries.emplace_back(Entry{target, {}, paused});
     }
     action->retain();
     entry->actions.push_back(action);
@@ -36,16 +39,26 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::removeAt(Entry& entry, std::size_t index) {
+    // The books are settled before the action's own stop code runs.
     Action* action = entry.actions[index];
     if (m_updating) {
         entry.actions[index] = nullptr;
         entry.hasHoles = m_needsPurge = true;
     } else {
         entry.actions.erase(entry.actions.begin() + static_cast<std::ptrdiff_t>(index));
+        if (entry.actions.empty()) dropEntry(entry);
     }
     action->stop();
-    action->release();
-    if (!m_updating && entry.actions.empty()) dropEntry(&entry);
+    releaseAction(action);
+    compactIfSparse();
+}
+
+void ActionManager::releaseAction(Action* action) {
+    // During an update the action may be the one stepping: it lives until the update is over.
+    if (m_updating)
+        m_releaseAfterUpdate.push_back(action);
+    else
+        action->release();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -72,15 +85,15 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
     // Out of the index at once, so a new node at the same address starts afresh.
-    m_index.erase(target);
     std::vector<Action*> actions;
     actions.swap(entry->actions);
-    dropEntry(entry);
+    dropEntry(*entry);
     for (Action* a : actions) {
         if (!a) continue;
         a->stop();
-        a->release();
+        releaseAction(a);
     }
+    compactIfSparse();
 }
 
 void ActionManager::removeAllActions() {
@@ -88,14 +101,21 @@ void ActionManager::removeAllActions() {
         removeAllActionsFromTarget(const_cast<Node*>(m_index.begin()->first));
 }
 
-void ActionManager::dropEntry(Entry* entry) {
-    m_index.erase(entry->target);
-    entry->target = nullptr;
-    if (m_updating) {
-        m_hasDropped = true; // freed after the update; the loop may still hold it
-        return;
-    }
-    std::erase_if(m_entries, [&](const std::unique_ptr<Entry>& e) { return e.get() == entry; });
+void ActionManager::dropEntry(Entry& entry) {
+    m_index.erase(entry.target);
+    entry.target = nullptr;
+    entry.actions = {};
+    ++m_dropped;
+}
+
+void ActionManager::compactIfSparse() {
+    // Not while updating: the loop stands on the entries. Closing the gaps once they are half
+    // of the list keeps dropping an entry cheap however many there are.
+    if (m_updating || m_dropped <= 16 || m_dropped * 2 <= m_entries.size()) return;
+    std::erase_if(m_entries, [](const Entry& e) { return !e.target; });
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_index[m_entries[i].target] = i;
+    m_dropped = 0;
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -127,43 +147,47 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     m_updating = true;
+    // Entries added during this frame wait for the next one. A step may add entries and so move
+    // them all: each is looked up again by its place after every step.
     for (std::size_t i = 0, n = m_entries.size(); i < n; ++i) {
-        Entry* entry = m_entries[i].get();
-        if (!entry->target || entry->paused) continue;
-        RefPtr<Node> keep(entry->target);
+        if (!m_entries[i].target || m_entries[i].paused) continue;
+        RefPtr<Node> keep(m_entries[i].target);
         // Actions added during this frame wait for the next one.
-        for (std::size_t j = 0, count = entry->actions.size(); j < count && entry->target; ++j) {
-            Action* action = entry->actions[j];
+        for (std::size_t j = 0, count = m_entries[i].actions.size(); j < count && m_entries[i].target; ++j) {
+            Action* action = m_entries[i].actions[j];
             if (!action) continue;
-            RefPtr<Action> hold(action);
             action->step(dt);
-            if (entry->target && j < entry->actions.size() && entry->actions[j] == action && action->isDone())
-                removeAt(*entry, j);
+            Entry& entry = m_entries[i];
+            if (entry.target && j < entry.actions.size() && entry.actions[j] == action && action->isDone())
+                removeAt(entry, j);
         }
     }
     m_updating = false;
     purge();
+    std::vector<Action*> released;
+    released.swap(m_releaseAfterUpdate);
+    for (Action* a : released)
+        a->release();
+    // Keeps the storage for the next frame unless a release queued more meanwhile.
+    if (m_releaseAfterUpdate.empty()) {
+        released.clear();
+        m_releaseAfterUpdate.swap(released);
+    }
 }
 
 void ActionManager::purge() {
-    if (!m_needsPurge && !m_hasDropped) return;
-    m_needsPurge = false;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        Entry* entry = m_entries[i].get();
-        if (entry->target && entry->hasHoles) {
-            std::erase(entry->actions, nullptr);
-            entry->hasHoles = false;
-        }
-        if (entry->target && entry->actions.empty()) {
-            m_index.erase(entry->target);
-            entry->target = nullptr;
-            m_hasDropped = true;
+    if (m_needsPurge) {
+        m_needsPurge = false;
+        for (Entry& entry : m_entries) {
+            if (!entry.target) continue;
+            if (entry.hasHoles) {
+                std::erase(entry.actions, nullptr);
+                entry.hasHoles = false;
+            }
+            if (entry.actions.empty()) dropEntry(entry);
         }
     }
-    if (m_hasDropped) {
-        std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return !e->target; });
-        m_hasDropped = false;
-    }
+    compactIfSparse();
 }
 
 } // namespace engine

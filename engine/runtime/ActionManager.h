@@ -5,7 +5,6 @@
 // the next frame. The manager retains its actions; targets are retained only while stepped.
 // Main thread only.
 #include <cstddef>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -37,20 +36,27 @@ class ActionManager {
 
   private:
     struct Entry {
-        Node* target;
+        Node* target;                 // null once dropped
         std::vector<Action*> actions; // retained; null where stopped during a step
         bool paused;
         bool hasHoles = false;
     };
-    Entry* find(const Node* target) const;
+    Entry* find(const Node* target);
+    const Entry* find(const Node* target) const;
     void removeAt(Entry& entry, std::size_t index);
-    void dropEntry(Entry* entry);
+    void releaseAction(Action* action);
+    void dropEntry(Entry& entry);
+    void compactIfSparse();
     void purge();
 
-    std::vector<std::unique_ptr<Entry>> m_entries; // order of first action; null once dropped
-    std::unordered_map<const Node*, Entry*> m_index;
+    // In order of first action, side by side so an update walks them without chasing pointers.
+    // Dropped entries stay as gaps until enough pile up to be worth closing.
+    std::vector<Entry> m_entries;
+    std::unordered_map<const Node*, std::size_t> m_index; // the target's place in m_entries
+    std::size_t m_dropped = 0;
+    // Actions stopped during an update, released once it is over; so no step needs a hold.
+    std::vector<Action*> m_releaseAfterUpdate;
     bool m_updating = false;
-    bool m_hasDropped = false;
     bool m_needsPurge = false; // something finished or was removed during the update
 };
 

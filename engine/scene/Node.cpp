@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -110,9 +111,7 @@ const AffineTransform& Node::computeTransform() const {
     return m_transform;
 }
 
-inline void Node::refreshWorld() const {
-    const uint64_t parentStamp = m_parent ? m_parent->m_worldStamp : 0;
-    if (!m_worldDirty && m_parentWorldStamp == parentStamp) return;
+void Node::recomputeWorld() const {
     // Kept in registers on the way to the world transform: this runs for every moving node.
     AffineTransform local = m_transform;
     if (m_transformDirty) {
@@ -120,14 +119,14 @@ inline void Node::refreshWorld() const {
         m_transformDirty = false;
     }
     m_world = m_parent ? m_parent->m_world * local : local;
-    m_parentWorldStamp = parentStamp;
+    m_parentWorldStamp = m_parent ? m_parent->m_worldStamp : 0;
     m_worldStamp = ++g_worldStamp;
     m_worldDirty = false;
 }
 
 const AffineTransform& Node::worldTransform() const {
     if (m_parent) m_parent->worldTransform();
-    refreshWorld();
+    if (worldStale()) recomputeWorld();
     return m_world;
 }
 
@@ -384,7 +383,7 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
     // Through the scene each parent hands down its own cached world transform, so still nodes
     // keep theirs; any other transform (a capture into a texture) is applied afresh.
     if (m_parent ? &parentToWorld == &m_parent->m_world : parentToWorld == AffineTransform::identity()) {
-        refreshWorld();
+        if (worldStale()) recomputeWorld();
         visitWith(list, m_world);
     } else {
         visitWith(list, parentToWorld * nodeToParentTransform());
@@ -392,6 +391,10 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
 }
 
 void Node::visitWith(DrawList& list, const AffineTransform& world) {
+    if (m_children.empty()) {
+        draw(list, world);
+        return;
+    }
     if (m_childrenUnsorted) sortChildren();
     std::size_t i = 0;
     const std::size_t n = m_children.size();
@@ -403,13 +406,24 @@ void Node::visitWith(DrawList& list, const AffineTransform& world) {
 }
 
 void Node::visitChildren(DrawList& list, const AffineTransform& world, std::size_t from, std::size_t to) {
-    // In runs whose turns are worked out first: one child's trigonometry then overlaps the
-    // next one's instead of stalling each visit in turn.
+    // In runs: the children that moved get their turn worked out and their data fetched first,
+    // so one child's trigonometry and memory waits overlap the next one's instead of stalling
+    // each visit in turn.
     constexpr std::size_t kRun = 32;
     while (from < to) {
         const std::size_t end = std::min(to, from + kRun);
-        for (std::size_t k = from; k < end; ++k)
-            if (m_children[k]->m_visible) m_children[k]->updateTrig();
+        for (std::size_t k = from; k < end; ++k) {
+            const Node* child = m_children[k];
+            if (!child->m_visible || !child->m_transformDirty) continue;
+            // The node's placement and the first bytes past the node, where a kind keeps what it
+            // draws with. Only a hint (addresses, not accesses), so it may reach past a plain node.
+            const auto at = reinterpret_cast<std::uintptr_t>(child);
+            auto fetch = [at](std::uintptr_t offset) {
+                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+            };
+            fetch(64), fetch(128), fetch(sizeof(Node)), fetch(sizeof(Node) + 64);
+            child->updateTrig();
+        }
         for (; from < end; ++from)
             m_children[from]->visit(list, world);
     }

@@ -197,8 +197,11 @@ class Node : public Ref {
     void updateTrig() const;
     AffineTransform localTransform() const;
     const AffineTransform& computeTransform() const;
-    // The cached world transform, brought up to date with the parent's (already current) one.
-    void refreshWorld() const;
+    // Whether the cached world transform missed a change here or in the parent's (current) one.
+    bool worldStale() const {
+        return m_worldDirty || m_parentWorldStamp != (m_parent ? m_parent->m_worldStamp : 0);
+    }
+    void recomputeWorld() const;
     const AffineTransform& worldTransform() const;
     // Draws the node and its children with the node's world transform.
     void visitWith(DrawList& list, const AffineTransform& world);
@@ -207,26 +210,27 @@ class Node : public Ref {
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void dropHandlers();
 
-    // What a visit reads comes first, so a frame touches few cache lines per node.
+    // Laid out by use: what every visit reads, then what a moving node needs, then the rest,
+    // so a frame touches few cache lines per node.
+    bool m_visible = true;
+    mutable bool m_transformDirty = true, m_worldDirty = true;
+    mutable bool m_childrenUnsorted = false;
+    int m_zOrder = 0;
+    float m_rotation = 0;
+    // The world transform is valid while m_worldDirty is clear and the parent's world stamp is
+    // still the one it was computed from; every recomputation takes a new, unique stamp.
+    mutable uint64_t m_worldStamp = 0, m_parentWorldStamp = 0;
+    Node* m_parent = nullptr;
+    mutable std::vector<Node*> m_children; // retained
+    // cos and sin of m_trigRotation: a node that moves without turning costs no trigonometry.
+    mutable float m_trigRotation = 0, m_cos = 1, m_sin = 0;
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
     float m_scaleX = 1, m_scaleY = 1;
-    float m_rotation = 0;
-    // cos and sin of m_trigRotation: a node that moves without turning costs no trigonometry.
-    mutable float m_trigRotation = 0, m_cos = 1, m_sin = 0;
-    mutable AffineTransform m_transform;
-    // The world transform is valid while m_worldDirty is clear and the parent's world stamp is
-    // still the one it was computed from; every recomputation takes a new, unique stamp.
-    mutable AffineTransform m_world;
-    mutable uint64_t m_worldStamp = 0, m_parentWorldStamp = 0;
-    mutable bool m_transformDirty = true, m_worldDirty = true;
     bool m_ignoreAnchorPointForPosition = false;
-    bool m_visible = true;
-    mutable bool m_childrenUnsorted = false;
-    int m_zOrder = 0;
-    Node* m_parent = nullptr;
-    mutable std::vector<Node*> m_children; // retained
+    mutable AffineTransform m_transform;
+    mutable AffineTransform m_world;
     Color3B m_color, m_displayedColor;
     uint8_t m_opacity = 255, m_displayedOpacity = 255;
     bool m_cascadeColor = false, m_cascadeOpacity = false;
