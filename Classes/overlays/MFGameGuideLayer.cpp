@@ -2,6 +2,7 @@
 
 #include "battle/BattleBoxes.h"
 #include "overlays/GoalLines.h"
+#include "panels/MFPanelKit.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -204,6 +205,9 @@ void MFGameGuideLayer::close() {
 }
 
 void installGuide() {
+    // The recruit and hero panels show their tips the first time they open.
+    MFPanelKit::setGuideMaker(
+        [](int kind) -> engine::Node* { return MFGameGuideLayer::create(nullptr, kind); });
     BattleBoxes::instance().openGuide = [](const MFGateConf* gate, int kind) {
         MFGameGuideLayer* guide = MFGameGuideLayer::create(gate, kind);
         if (!guide) {

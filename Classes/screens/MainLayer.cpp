@@ -1,6 +1,5 @@
 #include "screens/MainLayer.h"
 
-#include "panels/MFBuyBox.h"
 #include "screens/MainMessionLayer.h"
 #include "screens/MenuGoldLayer.h"
 #include "screens/ScreenHooks.h"
@@ -12,8 +11,6 @@
 engine::Scene* MainLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
     NBLayerStack::attachTo(scene);
-    if (!ScreenHooks::starAwards)
-        ScreenHooks::starAwards = [] { return MFBuyBox::create(MFBuyBox::kAwards); };
     if (MenuGoldLayer* topBar = MenuGoldLayer::create(7, 9, 6))
         NBFourthLayer::getInstance()->addChild(topBar);
     if (MainLayer* screen = create(true)) NBFirstLayer::getInstance()->addChild(screen);

@@ -5,6 +5,7 @@
 #include "panels/MFDaojuDetailBox.h"
 #include "screens/MainLayer.h"
 #include "screens/MenuGoldLayer.h"
+#include "screens/ScreenBoxes.h"
 #include "screens/ScreenHooks.h"
 
 #include "engine/services/NotificationCenter.h"
@@ -389,16 +390,19 @@ TEST_F(Shop, TopBarButtonsOpenTheirStores) {
     }
 }
 
-TEST_F(Shop, TheMainSceneGivesTheMapsStarButtonTheAwardList) {
+TEST_F(Shop, LaunchGivesTheMapsStarButtonTheAwardListAndClaimsTheReveal) {
     ScreenHooks::starAwards = {};
-    engine::RefPtr<engine::Scene> main(MainLayer::createScene());
+    MFBuyBox::rewardReveal = {};
+    installScreenBoxes();
     ASSERT_TRUE(ScreenHooks::starAwards);
+    ASSERT_TRUE(MFBuyBox::rewardReveal);
     engine::Node* made = ScreenHooks::starAwards();
     auto* box = dynamic_cast<MFBuyBox*>(made);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getKind(), MFBuyBox::kAwards);
+    // A reward the reveal cannot grant gives no box, so the claim leaves the rows alone.
+    EXPECT_EQ(MFBuyBox::rewardReveal(999999, 1, 1), nullptr);
     ScreenHooks::starAwards = {};
-    NBLayerStack::attachTo(scene);
 }
 
 } // namespace
