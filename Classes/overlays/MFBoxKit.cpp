@@ -23,6 +23,19 @@ MainScreenFactory& mainScreenFactory() {
     static MainScreenFactory factory;
     return factory;
 }
+
+// The left half at the screen's centre, its mirror image to its right.
+engine::Sprite* layOutPanel(engine::Node* box, engine::Sprite* panel, engine::Sprite* mirror) {
+    panel->setAnchorPoint({1, 0.5f});
+    panel->setPosition(320, MFUtils::getDesignSize().height / 2);
+    box->addChild(panel);
+    const engine::Size size = panel->getContentSize();
+    mirror->setFlipX(true);
+    mirror->setAnchorPoint({0, 0.5f});
+    mirror->setPosition(size.width, size.height / 2);
+    panel->addChild(mirror);
+    return panel;
+}
 } // namespace
 
 void makeModal(engine::Layer* box, int priority) {
@@ -31,12 +44,15 @@ void makeModal(engine::Layer* box, int priority) {
     box->setTouchEnabled(true);
 }
 
-void addDimmer(engine::Node* box) {
+void addDimmer(engine::Node* box, uint8_t opacity) {
     engine::Scale9Sprite* dimmer = engine::Scale9Sprite::create("img/cp9_swallow_layerBg.png");
-    if (!dimmer) return;
+    if (!dimmer) {
+        ENGINE_LOGW("the box dimmer picture is missing");
+        return;
+    }
     dimmer->setPreferredSize({700, 1200});
     dimmer->setPosition(320, MFUtils::getDesignSize().height / 2);
-    dimmer->setOpacity(90);
+    dimmer->setOpacity(opacity);
     box->addChild(dimmer);
 }
 
@@ -47,15 +63,17 @@ engine::Sprite* addPanel(engine::Node* box, std::string_view picture) {
         ENGINE_LOGW("box panel %.*s is missing", int(picture.size()), picture.data());
         return nullptr;
     }
-    panel->setAnchorPoint({1, 0.5f});
-    panel->setPosition(320, MFUtils::getDesignSize().height / 2);
-    box->addChild(panel);
-    const engine::Size size = panel->getContentSize();
-    mirror->setFlipX(true);
-    mirror->setAnchorPoint({0, 0.5f});
-    mirror->setPosition(size.width, size.height / 2);
-    panel->addChild(mirror);
-    return panel;
+    return layOutPanel(box, panel, mirror);
+}
+
+engine::Sprite* picture(std::string_view name) {
+    if (engine::Sprite* sprite = MFUtils::create(name, 2)) return sprite;
+    return engine::Sprite::create();
+}
+
+engine::Sprite* addPanelOrBlank(engine::Node* box, std::string_view name) {
+    engine::Sprite* panel = picture(name);
+    return layOutPanel(box, panel, picture(name));
 }
 
 void runEntrance(engine::Node* panel) {
@@ -72,12 +90,12 @@ MFButton* addButton(engine::Node* panel, std::string_view picture, int tag, engi
     button->setHandler(std::move(handler));
     button->setPosition(position);
     panel->addChild(button, 2);
-    if (!caption.empty()) {
-        MFLabelTTF* label = MFLabelTTF::create(caption, captionSize, {255, 255, 255});
-        const engine::Size face = button->getContentSize();
-        label->setPosition(face.width / 2, face.height / 2 + raise);
-        button->addChild(label, captionZ);
-    }
+    if (!caption.empty())
+        if (MFLabelTTF* label = MFLabelTTF::create(caption, captionSize, {255, 255, 255})) {
+            const engine::Size face = button->getContentSize();
+            label->setPosition(face.width / 2, face.height / 2 + raise);
+            button->addChild(label, captionZ);
+        }
     return button;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// What the boxes over a battle share: the modal look (dimmer, mirrored panel, captioned
-// buttons, elastic entrance) and the way back from a battle to the main screen.
+// What the modal boxes share: the look (dimmer, mirrored panel, captioned buttons, elastic
+// entrance) and the way back from a battle to the main screen.
 // Main thread only.
 #include "engine/base/Math.h"
 #include "engine/scene/MenuItem.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -21,11 +22,15 @@ namespace MFBoxKit {
 // The box's own touch handler at `priority`, swallowing; a box that claims every touch in
 // onTouchBegan blocks everything under it.
 void makeModal(engine::Layer* box, int priority);
-// The dimmer nine-slice, 700 x 1200 at opacity 90, centred on the screen.
-void addDimmer(engine::Node* box);
+// The dimmer nine-slice, 700 x 1200 at `opacity`, centred on the screen; logged when missing.
+void addDimmer(engine::Node* box, uint8_t opacity = 90);
+// A picture of the img folder, or an empty sprite (the factory logs) so a layout still holds.
+engine::Sprite* picture(std::string_view name);
 // A panel of a left-half picture (anchor (1, 0.5) at the screen's centre) and its mirror
 // image (anchor (0, 0.5) at (w, h/2)); null (logged) when the picture is missing.
 engine::Sprite* addPanel(engine::Node* box, std::string_view picture);
+// The same panel, but empty sprites stand in for a missing picture, so it is never null.
+engine::Sprite* addPanelOrBlank(engine::Node* box, std::string_view picture);
 // The panel grows from 0.2 to full size with an elastic ease-out (period 0.7) over 0.6 s.
 void runEntrance(engine::Node* panel);
 // A button of `picture` at `priority` on the panel at z 2, with `caption` (when not empty) in a

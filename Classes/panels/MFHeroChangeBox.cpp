@@ -1,5 +1,6 @@
 #include "panels/MFHeroChangeBox.h"
 
+#include "overlays/MFBoxKit.h"
 #include "panels/MFPanelKit.h"
 #include "shell/MFSelectButton.h"
 #include "shell/MFUtils.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr float kStripeY[] = {522, 442, 365, 283};
 
 void addCentred(engine::Node* parent, const char* name, int z) {
-    engine::Sprite* sprite = MFPanelKit::picture(name);
+    engine::Sprite* sprite = MFBoxKit::picture(name);
     const engine::Size size = parent->getContentSize();
     sprite->setPosition(size.width / 2, size.height / 2);
     parent->addChild(sprite, z);
@@ -26,24 +27,24 @@ MFHeroChangeBox* MFHeroChangeBox::create(int heroId) {
 
 bool MFHeroChangeBox::init(int heroId) {
     if (!engine::Layer::init()) return false;
-    MFPanelKit::makeModal(this, kTouchPriority);
+    MFBoxKit::makeModal(this, kTouchPriority);
     m_shownHero = heroId;
-    MFPanelKit::addDimmer(this, 90);
-    m_frame = MFPanelKit::addFrame(this, "info_bg");
+    MFBoxKit::addDimmer(this);
+    m_frame = MFBoxKit::addPanelOrBlank(this, "info_bg");
     m_sheet = engine::Node::create();
     m_sheet->setPosition(0, 0);
     m_frame->addChild(m_sheet, 10);
     auto handler = [this](engine::MenuItem* sender) { btnTouch(sender); };
-    MFPanelKit::addButton(m_frame, "btn_chacha", kCloseTag, {564, 600}, -528, {}, handler);
+    MFBoxKit::addButton(m_frame, "btn_chacha", kCloseTag, {564, 600}, -528, {}, 30, 5, handler);
     for (float y : kStripeY) {
-        engine::Sprite* stripe = MFPanelKit::picture("info_item_bg");
+        engine::Sprite* stripe = MFBoxKit::picture("info_item_bg");
         stripe->setAnchorPoint({0, 0.5f});
         stripe->setPosition(274, y);
         m_frame->addChild(stripe);
     }
-    MFPanelKit::addButton(m_frame, "btn_bg", kConfirmTag, {300, 60}, -510, MFUtils::getStringBykey("f_sure"),
-                          handler);
-    engine::Sprite* stripBack = MFPanelKit::picture("change_item_bg");
+    MFBoxKit::addButton(m_frame, "btn_bg", kConfirmTag, {300, 60}, -510, MFUtils::getStringBykey("f_sure"),
+                        30, 5, handler);
+    engine::Sprite* stripBack = MFBoxKit::picture("change_item_bg");
     stripBack->setAnchorPoint({0, 0});
     stripBack->setPosition(27, 110);
     m_frame->addChild(stripBack);
@@ -54,7 +55,7 @@ bool MFHeroChangeBox::init(int heroId) {
     }
     addList();
     refalsh(heroId);
-    MFPanelKit::runEntrance(m_frame);
+    MFBoxKit::runEntrance(m_frame);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "panels/MFHeroInfoBox.h"
 
 #include "data/MFHeroConf.h"
+#include "overlays/MFBoxKit.h"
 #include "panels/MFHeroChangeBox.h"
 #include "panels/MFJHUPBox.h"
 #include "panels/MFPanelKit.h"
@@ -31,34 +32,34 @@ bool MFHeroInfoBox::init() {
     centre.addObserver(this, "HERO_UP", [this] { heroShengji(); });
     centre.addObserver(this, "HERO_JINHUA", [this] { heroJinHua(); });
 
-    MFPanelKit::makeModal(this, kTouchPriority);
+    MFBoxKit::makeModal(this, kTouchPriority);
     m_heroId = MFUtils::getFightHero();
-    MFPanelKit::addDimmer(this, 90);
-    m_frame = MFPanelKit::addFrame(this, "info_bg");
+    MFBoxKit::addDimmer(this);
+    m_frame = MFBoxKit::addPanelOrBlank(this, "info_bg");
     auto handler = [this](engine::MenuItem* sender) { btnTouch(sender); };
-    MFPanelKit::addButton(m_frame, "btn_chacha", kCloseTag, {564, 600}, -528, {}, handler);
+    MFBoxKit::addButton(m_frame, "btn_chacha", kCloseTag, {564, 600}, -528, {}, 30, 5, handler);
     m_texts = engine::Node::create();
     m_texts->setPosition(0, 0);
     m_frame->addChild(m_texts, 10);
     for (float y : kStripeY) {
-        engine::Sprite* stripe = MFPanelKit::picture("info_item_bg");
+        engine::Sprite* stripe = MFBoxKit::picture("info_item_bg");
         stripe->setAnchorPoint({0, 0.5f});
         stripe->setPosition(274, y);
         m_frame->addChild(stripe);
     }
-    MFPanelKit::addButton(m_frame, "btn_bg", kChangeTag, {116, 66}, -510, MFUtils::getStringBykey("f_change"),
-                          handler);
-    MFPanelKit::addButton(m_frame, "btn_bg", kUpgradeTag, {309, 66}, -510, MFUtils::getStringBykey("f_up"),
-                          handler);
-    MFPanelKit::addButton(m_frame, "btn_bg", kEvolveTag, {499, 66}, -510, MFUtils::getStringBykey("f_jinhua"),
-                          handler);
+    MFBoxKit::addButton(m_frame, "btn_bg", kChangeTag, {116, 66}, -510, MFUtils::getStringBykey("f_change"),
+                        30, 5, handler);
+    MFBoxKit::addButton(m_frame, "btn_bg", kUpgradeTag, {309, 66}, -510, MFUtils::getStringBykey("f_up"), 30,
+                        5, handler);
+    MFBoxKit::addButton(m_frame, "btn_bg", kEvolveTag, {499, 66}, -510, MFUtils::getStringBykey("f_jinhua"),
+                        30, 5, handler);
     m_figure = MFPanelKit::heroFigure(m_heroId, 0.78f);
     if (m_figure) {
         m_figure->setPosition(kFigurePosition);
         m_frame->addChild(m_figure);
     }
     reflashInfo();
-    MFPanelKit::runEntrance(m_frame);
+    MFBoxKit::runEntrance(m_frame);
     MFPanelKit::showGuideOnce(
         MFUtils::getOpenChuanyuan(), [] { MFUtils::setOpenChuanyuan(true); }, 1);
     return true;
@@ -90,7 +91,7 @@ void MFHeroInfoBox::celebrate(const char* lightName, const char* captionName) {
         at = m_figure->getPosition();
         centre = {at.x, at.y + m_figure->getContentSize().height / 2 * m_figure->getScaleY()};
     }
-    engine::Sprite* light = MFPanelKit::picture(lightName);
+    engine::Sprite* light = MFBoxKit::picture(lightName);
     light->setPosition(centre);
     light->setScale(0.1f);
     m_frame->addChild(light, 5);
@@ -99,7 +100,7 @@ void MFHeroInfoBox::celebrate(const char* lightName, const char* captionName) {
         engine::RotateBy::create(1.5f, -360),
         engine::RemoveSelf::create(),
     }));
-    engine::Sprite* caption = MFPanelKit::picture(MFUtils::fileToEn(captionName));
+    engine::Sprite* caption = MFBoxKit::picture(MFUtils::fileToEn(captionName));
     caption->setPosition(at);
     caption->setScale(0.1f);
     m_frame->addChild(caption, 100);

@@ -3,6 +3,7 @@
 #include "data/MFHeroConf.h"
 #include "data/MFHeroConfList.h"
 #include "data/MFUpConf.h"
+#include "overlays/MFBoxKit.h"
 #include "panels/MFPanelKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
@@ -50,16 +51,16 @@ bool MFJHUPBox::init(int heroId, int kind) {
     }
     m_heroId = heroId;
     m_kind = kind;
-    MFPanelKit::makeModal(this, kTouchPriority);
-    MFPanelKit::addDimmer(this, 90);
-    engine::Sprite* frame = MFPanelKit::addFrame(this, "detail_bg");
+    MFBoxKit::makeModal(this, kTouchPriority);
+    MFBoxKit::addDimmer(this);
+    engine::Sprite* frame = MFBoxKit::addPanelOrBlank(this, "detail_bg");
     auto handler = [this](engine::MenuItem* sender) { btnTouch(sender); };
-    MFPanelKit::addButton(frame, "btn_chacha", kCloseTag, {525, 292}, kButtonPriority, {}, handler);
+    MFBoxKit::addButton(frame, "btn_chacha", kCloseTag, {525, 292}, kButtonPriority, {}, 30, 5, handler);
     if (MFButton* confirm =
-            MFPanelKit::addButton(frame, "btn_bg", kConfirmTag, {267, 49}, kButtonPriority, {}, handler))
+            MFBoxKit::addButton(frame, "btn_bg", kConfirmTag, {267, 49}, kButtonPriority, {}, 30, 5, handler))
         confirm->addSp(MFUtils::fileToEn("font_queding"));
     const bool diamonds = kind == kEvolution || band->m_coastType == 1;
-    engine::Sprite* icon = MFPanelKit::picture(diamonds ? "main_zhuangshi" : "main_beili");
+    engine::Sprite* icon = MFBoxKit::picture(diamonds ? "main_zhuangshi" : "main_beili");
     icon->setPosition(383, 160);
     frame->addChild(icon);
     if (MFLabelTTF* assist =
@@ -68,7 +69,7 @@ bool MFJHUPBox::init(int heroId, int kind) {
         frame->addChild(assist);
     }
     addPriceLine(frame);
-    MFPanelKit::runEntrance(frame);
+    MFBoxKit::runEntrance(frame);
     return true;
 }
 

@@ -1,42 +1,23 @@
 #pragma once
-// What the recruit and hero panels share: the modal look (dimmer, mirrored frame, captioned
-// buttons, elastic entrance), the hero's standing figure and the four lines of a hero sheet,
-// and the guide the first opening of a panel shows. Main thread only.
+// What only the recruit and hero panels share (their modal look comes from MFBoxKit): left
+// labels, the hero's standing figure and the four lines of a hero sheet, and the guide the
+// first opening of a panel shows. Main thread only.
 #include "engine/base/Math.h"
-#include "engine/scene/MenuItem.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
-class Layer;
 class Node;
 class Sprite;
 } // namespace engine
-
-class MFButton;
 
 namespace MFPanelKit {
 
 constexpr engine::Color3B kWhite{255, 255, 255};
 
 bool isEnglish();
-// A picture of the img folder, or an empty sprite (the factory logs) so a layout still holds.
-engine::Sprite* picture(std::string_view name);
-// The box's own touch handler at `priority`, swallowing every touch.
-void makeModal(engine::Layer* box, int priority);
-// The dimmer nine-slice, 700 x 1200 centred on the screen.
-void addDimmer(engine::Node* box, uint8_t opacity);
-// A frame of a left-half picture (anchor (1, 0.5) at the screen's centre) and its mirror image.
-engine::Sprite* addFrame(engine::Node* box, std::string_view name);
-// The frame grows from 0.2 to full size with an elastic ease-out (period 0.7) over 0.6 s.
-void runEntrance(engine::Node* frame);
-// A button of `name` at `priority` on `parent`; `caption` (when not empty) is a white label of
-// size 30 centred 5 above the face's middle.
-MFButton* addButton(engine::Node* parent, std::string_view name, int tag, engine::Vec2 position, int priority,
-                    std::string_view caption, engine::MenuItem::Handler handler);
 // A white outlined label of `size`, anchored left at `position` on `parent`.
 void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position);
 

@@ -4,6 +4,7 @@
 #include "data/MFChoujianConfList.h"
 #include "data/MFHeroConf.h"
 #include "data/MFHeroConfList.h"
+#include "overlays/MFBoxKit.h"
 #include "panels/MFPanelKit.h"
 #include "panels/MFgetBox.h"
 #include "shell/MFButton.h"
@@ -47,11 +48,11 @@ bool MFZhaomuBox::init(int kind) {
     if (!engine::Layer::init()) return false;
     m_kind = kind;
     engine::Random::instance().srand48(static_cast<long>(engine::Clock::instance().now()));
-    MFPanelKit::makeModal(this, kTouchPriority);
-    MFPanelKit::addDimmer(this, 90);
-    m_frame = MFPanelKit::addFrame(this, "zhaomu_bg");
-    MFPanelKit::addButton(m_frame, "btn_chacha", kCloseTag, {584, 750}, kButtonPriority, {},
-                          [this](engine::MenuItem* sender) { btnTouch(sender); });
+    MFBoxKit::makeModal(this, kTouchPriority);
+    MFBoxKit::addDimmer(this);
+    m_frame = MFBoxKit::addPanelOrBlank(this, "zhaomu_bg");
+    MFBoxKit::addButton(m_frame, "btn_chacha", kCloseTag, {584, 750}, kButtonPriority, {}, 30, 5,
+                        [this](engine::MenuItem* sender) { btnTouch(sender); });
     addLotteryBanner();
     m_list = XYListView::createWith(280, kListPriority, {558, 440}, nullptr);
     if (m_list) {
@@ -59,23 +60,23 @@ bool MFZhaomuBox::init(int kind) {
         m_frame->addChild(m_list);
     }
     addList();
-    MFPanelKit::runEntrance(m_frame);
+    MFBoxKit::runEntrance(m_frame);
     MFPanelKit::showGuideOnce(
         MFUtils::getZhaomu(), [] { MFUtils::setZhaomu(true); }, 2);
     return true;
 }
 
 void MFZhaomuBox::addLotteryBanner() {
-    engine::Sprite* banner = MFPanelKit::picture(MFUtils::fileToEn("zhaomu_choujiang"));
+    engine::Sprite* banner = MFBoxKit::picture(MFUtils::fileToEn("zhaomu_choujiang"));
     banner->setPosition(m_frame->getContentSize().width, 606);
     m_frame->addChild(banner, 1);
-    engine::Sprite* diamond = MFPanelKit::picture("main_zhuangshi");
+    engine::Sprite* diamond = MFBoxKit::picture("main_zhuangshi");
     diamond->setPosition(420, 104);
     banner->addChild(diamond);
     MFPanelKit::addLeftLabel(banner, "100", 28, {453, 104});
     if (MFButton* draw =
-            MFPanelKit::addButton(banner, MFUtils::fileToEn("set_btn"), 0, {457, 45}, kButtonPriority, {},
-                                  [this](engine::MenuItem* sender) { suijizhaomu(sender); }))
+            MFBoxKit::addButton(banner, MFUtils::fileToEn("set_btn"), 0, {457, 45}, kButtonPriority, {}, 30,
+                                5, [this](engine::MenuItem* sender) { suijizhaomu(sender); }))
         draw->addSp(MFUtils::fileToEn("font_choujiang"));
 }
 
@@ -97,7 +98,7 @@ engine::Node* MFZhaomuBox::makeRow(int heroId) {
     }
     const bool english = MFPanelKit::isEnglish();
     engine::Node* row = engine::Node::create();
-    engine::Sprite* plate = MFPanelKit::picture("zhaomu_item_bg");
+    engine::Sprite* plate = MFBoxKit::picture("zhaomu_item_bg");
     plate->setAnchorPoint({0, 0});
     plate->setPosition(4, 10);
     row->addChild(plate);
@@ -115,14 +116,14 @@ engine::Node* MFZhaomuBox::makeRow(int heroId) {
     MFPanelKit::addLeftLabel(plate, text, size, {182, 48});
 
     if (MFButton* hire =
-            MFPanelKit::addButton(plate, MFUtils::fileToEn("set_btn"), heroId, {460, 101}, kRowButtonPriority,
-                                  {}, [this](engine::MenuItem* sender) { zhaomu(sender); }))
+            MFBoxKit::addButton(plate, MFUtils::fileToEn("set_btn"), heroId, {460, 101}, kRowButtonPriority,
+                                {}, 30, 5, [this](engine::MenuItem* sender) { zhaomu(sender); }))
         hire->addSp(english ? "font_goumai_en" : "font_zhaomu");
     if (engine::Sprite* figure = MFPanelKit::heroFigure(heroId, figureScale(heroId))) {
         figure->setPosition(102, 17);
         plate->addChild(figure);
     }
-    engine::Sprite* diamond = MFPanelKit::picture("main_zhuangshi");
+    engine::Sprite* diamond = MFBoxKit::picture("main_zhuangshi");
     diamond->setPosition(417, 161);
     plate->addChild(diamond);
     std::snprintf(text, sizeof text, "%d", hero->m_zhaomuValue);

@@ -4,6 +4,7 @@
 #include "data/MFDaojuConfList.h"
 #include "data/MFHeroConf.h"
 #include "data/MFHeroConfList.h"
+#include "overlays/MFBoxKit.h"
 #include "panels/MFPanelKit.h"
 #include "platform/NWAudioManager.h"
 #include "shell/MFLabelTTF.h"
@@ -70,8 +71,8 @@ bool MFgetBox::init(int code, int count, int awardId) {
     grant();
 
     NWAudioManager::playEffect("music/music_zhaomu.mp3");
-    MFPanelKit::makeModal(this, kTouchPriority);
-    MFPanelKit::addDimmer(this, 160);
+    MFBoxKit::makeModal(this, kTouchPriority);
+    MFBoxKit::addDimmer(this, 160);
     const float halfHeight = MFUtils::getDesignSize().height / 2;
     addBurst(halfHeight);
     engine::NotificationCenter::instance().post(kGateDataChange);
@@ -146,7 +147,7 @@ std::string MFgetBox::rewardText() const {
 }
 
 void MFgetBox::addBurst(float halfHeight) {
-    engine::Sprite* light = MFPanelKit::picture("get_light");
+    engine::Sprite* light = MFBoxKit::picture("get_light");
     light->setPosition(320, halfHeight + 100);
     light->setScale(0.1f);
     addChild(light);
@@ -163,7 +164,7 @@ void MFgetBox::showHero(engine::Sprite* figure, float halfHeight) {
     figure->setScale(1.53f);
     figure->setPosition(320, halfHeight + 100);
     addChild(figure, 1);
-    engine::Sprite* plate = MFPanelKit::picture("get_hero_bg");
+    engine::Sprite* plate = MFBoxKit::picture("get_hero_bg");
     plate->setPosition(320, halfHeight - 112);
     addChild(plate, 1);
     if (Stars* stars = Stars::create(hero->m_pinzhi, Stars::kCentre, "select_star", 1, 1)) {
