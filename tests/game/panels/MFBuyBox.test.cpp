@@ -1,6 +1,7 @@
 #include "panels/MFBuyBox.h"
 
 #include "PanelFixture.h"
+#include "game/KillChild.h"
 
 #include "panels/MFDaojuDetailBox.h"
 #include "screens/MainLayer.h"
@@ -10,9 +11,8 @@
 
 #include "engine/services/NotificationCenter.h"
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -195,19 +195,14 @@ TEST_F(Shop, APackOfNegativeGoodsOrPriceIsNotSold) {
 }
 
 // Buys bailey packs until killed; the parent checks that every saved state adds up.
-[[noreturn]] void buyForever(MFBuyBox* box, int readyPipe) {
+void buyForever(MFBuyBox* box, const std::function<void()>& ready) {
     MFUtils::setToastHandler({});
     engine::MenuItem* pack = engine::MenuItem::create();
     pack->setTag(0); // 1000 bailey for 10 diamonds
-    for (bool told = false; MFUtils::getZhuangshi() >= 10;) {
+    while (MFUtils::getZhuangshi() >= 10) {
         box->buyThing(pack);
-        if (!told) {
-            (void)!write(readyPipe, "x", 1);
-            told = true;
-        }
+        ready();
     }
-    pause();
-    _exit(0);
 }
 
 TEST_F(Shop, APurchaseChargesAndGrantsTogetherEvenWhenKilledMidway) {
@@ -217,22 +212,9 @@ TEST_F(Shop, APurchaseChargesAndGrantsTogetherEvenWhenKilledMidway) {
     ASSERT_NE(box, nullptr);
     for (int round = 0; round < 8; ++round) {
         engine::KeyValueStore::instance().close(); // the child opens the store on its own
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            buyForever(box, ready[1]);
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
-        usleep(static_cast<useconds_t>(round * 2000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_NO_FATAL_FAILURE(
+            killChildMidway(std::chrono::microseconds(round * 2000),
+                            [box](const std::function<void()>& ready) { buyForever(box, ready); }));
 
         engine::KeyValueStore::instance().close(); // the next start reads what the child left
         const int spent = kStart - MFUtils::getZhuangshi();

@@ -1,13 +1,13 @@
 #include "PanelFixture.h"
+#include "game/KillChild.h"
 
 #include "panels/MFJHUPBox.h"
 #include "panels/MFgetBox.h"
 
 #include "engine/services/KeyValueStore.h"
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -18,16 +18,12 @@ class PanelKill : public PanelFixture {
   protected:
     // Claims star award after star award (50 diamonds each) and buys level after level until
     // killed.
-    [[noreturn]] static void payForever(int readyPipe) {
-        bool told = false;
+    [[noreturn]] static void payForever(const std::function<void()>& ready) {
         for (int award = 1;; ++award) {
             if (!MFUtils::getLingqvById(award)) MFgetBox::create(MFgetBox::kDiamonds, 50, award);
             if (MFJHUPBox* up = MFJHUPBox::create(1000, MFJHUPBox::kUpgrade))
                 up->btnTouch(button(up, MFJHUPBox::kConfirmTag));
-            if (!told) {
-                (void)!write(readyPipe, "x", 1);
-                told = true;
-            }
+            ready();
         }
     }
 };
@@ -42,23 +38,7 @@ TEST_F(PanelKill, ClaimsAndStepsArePaidExactlyWithWhatTheyGive) {
     engine::KeyValueStore::instance().close(); // the child opens the store of its own
     int killedMidway = 0;
     for (int round = 0; round < 8; ++round) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            payForever(ready[1]);
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
-        usleep(static_cast<useconds_t>(round * 2000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_NO_FATAL_FAILURE(killChildMidway(std::chrono::microseconds(round * 2000), payForever));
 
         int claimed = 0;
         for (int award = 1; award <= 100000 && MFUtils::getLingqvById(award); ++award)
