@@ -20,18 +20,7 @@ using namespace battletest;
 
 namespace {
 
-// No line anywhere; swapping (0,2) with (0,3) lines up three kind-0 tiles at the bottom left.
-const std::string kLineBoard = R"(
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 0 1 2 3 4
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 1 4 2 3 4
-0 0 3 0 4 5 1
-)";
-
-// The same with a skill tile at the bottom right.
+// kLineBoard with a skill tile at the bottom right.
 const std::string kSkillBoard = R"(
 0 1 2 3 4 5 0
 2 3 4 5 0 1 2

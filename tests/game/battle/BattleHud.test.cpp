@@ -25,18 +25,7 @@ using namespace battletest;
 
 namespace {
 
-// No line anywhere; swapping (0,2) with (0,3) lines up three kind-0 tiles at the bottom left.
-const std::string kBoard = R"(
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 0 1 2 3 4
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 1 4 2 3 4
-0 0 3 0 4 5 1
-)";
-
-// The same board with a chest in the middle, where nothing below it can move.
+// kLineBoard with a chest in the middle, where nothing below it can move.
 const std::string kChestBoard = R"(
 0 1 2 3 4 5 0
 2 3 4 5 0 1 2
@@ -63,7 +52,6 @@ constexpr ButtonPlace kButtons[] = {
 
 class Hud : public BattleTest {
   protected:
-    std::vector<BoardEvent> log;
     int shops = 0, pauses = 0, banners = 0, lossGuides = 0;
     std::vector<battle::GateResult> results;
     int dataChanges = 0;
@@ -95,9 +83,9 @@ class Hud : public BattleTest {
         HostBridge::setInstance(nullptr);
     }
 
-    gameMainLayer* openHud(const std::string& board = kBoard) {
+    gameMainLayer* openHud(const std::string& board = kLineBoard) {
         open(board);
-        layer->setBoardListener([this](const BoardEvent& e) { log.push_back(e); });
+        recordBoardEvents();
         frames(2);
         return layer;
     }
@@ -113,10 +101,6 @@ class Hud : public BattleTest {
         const engine::Vec2 at = button(tag)->getPosition();
         touch(engine::TouchPhase::Began, at);
         touch(engine::TouchPhase::Ended, at);
-    }
-    int count(BoardEventType type) const {
-        return static_cast<int>(
-            std::count_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; }));
     }
     int childrenOf(const std::function<bool(engine::Node*)>& is) const {
         const auto& children = layer->getChildren();
@@ -283,8 +267,7 @@ TEST_F(Hud, SkillTileRightAfterAReshuffleNeitherHangsNorSpends) {
     EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 0);
     EXPECT_EQ(button(BattleHud::kSkillTile)->getNum(), 0);
     ASSERT_EQ(count(BoardEventType::SpecialCreated), 1);
-    const auto special = std::find_if(
-        log.begin(), log.end(), [](const BoardEvent& e) { return e.type == BoardEventType::SpecialCreated; });
+    const BoardEvent* special = first(BoardEventType::SpecialCreated);
     EXPECT_EQ(layer->tileAt(special->cell)->getDisplayMode(), DisplayMode::Skill);
 }
 
@@ -305,7 +288,7 @@ TEST_F(Hud, PressesWhileTilesMoveAreIgnored) {
 
 TEST_F(Hud, PressesWhileASkillTileWaitsAreIgnored) {
     MFUtils::setDaojuNum(BattleHud::kReshuffleItem, 1);
-    std::string board = kBoard;
+    std::string board = kLineBoard;
     board.replace(board.find("0 1 2 3 4 5 0"), 1, "S");
     openHud(board);
     tap(6, 0);

@@ -13,17 +13,6 @@ using namespace battletest;
 
 namespace {
 
-// No line anywhere; swapping (0,2) with (0,3) lines up three kind-0 tiles at the bottom left.
-const std::string kLineBoard = R"(
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 0 1 2 3 4
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 1 4 2 3 4
-0 0 3 0 4 5 1
-)";
-
 std::string withRows(std::string row1, std::string row0) {
     std::string board = kLineBoard;
     const auto rows = board.rfind("4 5 1 4 2 3 4");
@@ -32,21 +21,10 @@ std::string withRows(std::string row1, std::string row0) {
 
 class BattleLayer : public BattleTest {
   protected:
-    std::vector<BoardEvent> log;
-
     gameMainLayer* openLogged(const std::string& board) {
         open(board);
-        layer->setBoardListener([this](const BoardEvent& e) { log.push_back(e); });
+        recordBoardEvents();
         return layer;
-    }
-    int count(BoardEventType type) const {
-        return static_cast<int>(
-            std::count_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; }));
-    }
-    const BoardEvent* first(BoardEventType type) const {
-        auto it =
-            std::find_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; });
-        return it == log.end() ? nullptr : &*it;
     }
 };
 

@@ -18,16 +18,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace battletest {
 
 using namespace battle;
 
 inline constexpr float kFrame = 1.f / 60;
+
+// No line anywhere; swapping (0,2) with (0,3) lines up three kind-0 tiles at the bottom left.
+inline const std::string kLineBoard = R"(
+0 1 2 3 4 5 0
+2 3 4 5 0 1 2
+4 5 0 1 2 3 4
+0 1 2 3 4 5 0
+2 3 4 5 0 1 2
+4 5 1 4 2 3 4
+0 0 3 0 4 5 1
+)";
 
 class BattleTest : public ::testing::Test {
   protected:
@@ -36,6 +49,8 @@ class BattleTest : public ::testing::Test {
     engine::RecordingAudioEngine* audio = nullptr;
     gameMainLayer* layer = nullptr;
     MFGateConf gate;
+    // What the open board told its listener, once recordBoardEvents() is called.
+    std::vector<BoardEvent> log;
 
     void SetUp() override {
         director.configure({});
@@ -77,6 +92,21 @@ class BattleTest : public ::testing::Test {
         director.runWithScene(scene);
         director.step(0); // the scene goes on the stage
         return layer;
+    }
+
+    // From now on every event of the open board goes into `log`.
+    void recordBoardEvents() {
+        layer->setBoardListener([this](const BoardEvent& e) { log.push_back(e); });
+    }
+    int count(BoardEventType type) const {
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; }));
+    }
+    // The first logged event of `type`, or null.
+    const BoardEvent* first(BoardEventType type) const {
+        auto it =
+            std::find_if(log.begin(), log.end(), [type](const BoardEvent& e) { return e.type == type; });
+        return it == log.end() ? nullptr : &*it;
     }
 
     // One frame: the clock and the actions move on together.
