@@ -2,7 +2,7 @@
 // The main scene's layer stack on the null renderer: a 640 x 960 design space, a virtual
 // clock, a recording audio engine and host, a fresh store, toasts in the toast layer, and
 // the resource pack (pictures and conf tables) when the build made one.
-#include "FreshStore.h"
+#include "SceneFixture.h"
 
 #include "overlays/MFToastBox.h"
 #include "platform/HostBridge.h"
@@ -11,27 +11,17 @@
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 
-#include "engine/base/Clock.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-class StackFixture : public ::testing::Test {
+class StackFixture : public SceneFixture {
   protected:
     void SetUp() override {
-        engine::Director::instance().configure({.frameWidth = 640, .frameHeight = 960});
-        engine::Clock::instance().useVirtual(1'700'000'000);
-        auto recorder = std::make_unique<engine::RecordingAudioEngine>();
-        audio = recorder.get();
-        engine::AudioEngine::setInstance(std::move(recorder));
+        startDirector();
         auto bridge = std::make_unique<RecordingHostBridge>();
         host = bridge.get();
         HostBridge::setInstance(std::move(bridge));
@@ -42,38 +32,19 @@ class StackFixture : public ::testing::Test {
         MFUtils::setToastHandler(&MFToastBox::show);
         scene = engine::Scene::create();
         NBLayerStack::attachTo(scene);
-        engine::Director::instance().runWithScene(scene);
-        step();
+        runScene();
     }
     void TearDown() override {
         MFUtils::setToastHandler({});
-        engine::Director::instance().purge();
-        engine::AudioEngine::setInstance(nullptr);
+        SceneFixture::TearDown();
         HostBridge::setInstance(nullptr);
-        engine::Clock::instance().useReal();
     }
 
-    // One frame of 1/60 s; the virtual clock moves with it.
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Clock::instance().advance(1.0 / 60);
-            engine::Director::instance().step(1.f / 60);
-        }
-    }
-    void touch(engine::TouchPhase phase, engine::Vec2 at, int finger = 0) {
-        engine::Director::instance().touchDispatcher().dispatch(finger, phase, at);
-    }
+    // A tap, then one frame.
     void tap(engine::Vec2 at) {
         touch(engine::TouchPhase::Began, at);
         touch(engine::TouchPhase::Ended, at);
         step();
-    }
-    // A swallowing handler at `priority` that claims every touch and counts it.
-    void listen(int priority, int& hits) {
-        engine::TouchCallbacks callbacks;
-        callbacks.began = [&hits](const engine::Touch&) { return ++hits, true; };
-        engine::Director::instance().touchDispatcher().addTargetedHandler(scene, priority, true,
-                                                                          std::move(callbacks));
     }
 
     // Every node of type T under `root`, depth first.
@@ -97,8 +68,5 @@ class StackFixture : public ::testing::Test {
     }
     static std::vector<MFToastBox*> toasts() { return all<MFToastBox>(NBSeventhLayer::getInstance()); }
 
-    FreshStore store;
-    engine::RecordingAudioEngine* audio = nullptr;
     RecordingHostBridge* host = nullptr;
-    engine::Scene* scene = nullptr;
 };
