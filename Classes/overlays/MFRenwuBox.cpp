@@ -22,7 +22,7 @@ bool MFRenwuBox::init(const MFGateConf* gate) {
     engine::Sprite* panel = MFBoxKit::addPanel(this, "labu_bg");
     if (!panel) return false; // no buttons to close it with
     const float w = panel->getContentSize().width;
-    const bool english = MFUtils::getLanType() == 3;
+    const bool english = MFUtils::isEnglish();
 
     m_sheet = MFUtils::create("labu_item_bg", 2);
     if (m_sheet) {

@@ -46,10 +46,6 @@ void showAfter(engine::Node* node, float delay) {
     node->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::Show::create()}));
 }
 
-bool isEnglish() {
-    return MFUtils::getLanType() == 3;
-}
-
 } // namespace
 
 MFResultBox* MFResultBox::create(int result, const MFGateConf* gate, int stars, int addStar, int bailey,
@@ -127,7 +123,7 @@ void MFResultBox::showResult() {
     if (m_newMissionOpened && m_gateConf) {
         const MFMissionConf* mission =
             MFMissionConfList::getInstance()->getMissionConfByID(m_gateConf->m_belongMissionId + 1);
-        if (mission) MFUtils::showMsg((isEnglish() ? "open " : "解锁") + mission->m_name, 3);
+        if (mission) MFUtils::showMsg((MFUtils::isEnglish() ? "open " : "解锁") + mission->m_name, 3);
     }
 
     m_panel = MFBoxKit::addPanel(this, "game_result_bg");
@@ -150,7 +146,7 @@ void MFResultBox::showResult() {
     MFBoxKit::addButton(m_panel, "btn_bg", kTagSure, {440, 55}, kButtonPriority,
                         MFUtils::getStringBykey("f_sure"), 28, 7, handler);
     MFBoxKit::addButton(m_panel, "btn_bg", kTagAgain, {159, 55}, kButtonPriority,
-                        isEnglish() ? "again" : "再一次", 28, 7, handler);
+                        MFUtils::isEnglish() ? "again" : "再一次", 28, 7, handler);
     addStars(w);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.7f), engine::CallFunc::create([this] { showAddInfo(); })}));

@@ -1,5 +1,6 @@
 #include "overlays/MFToastBox.h"
 
+#include "overlays/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -13,17 +14,6 @@
 namespace {
 
 constexpr engine::Color3B kWhite{255, 255, 255};
-
-bool isEnglish() {
-    return MFUtils::getLanType() == 3;
-}
-
-// A picture of the img folder, or an empty sprite (logged by the factory) so the box still
-// shows its text and still closes.
-engine::Sprite* picture(std::string_view name) {
-    if (engine::Sprite* sprite = MFUtils::create(name, 2)) return sprite;
-    return engine::Sprite::create();
-}
 
 } // namespace
 
@@ -52,7 +42,7 @@ bool MFToastBox::init(const char* text, int kind) {
 
 void MFToastBox::addLightRays() {
     const float h = MFUtils::getDesignSize().height;
-    engine::Sprite* rays = picture("get_light");
+    engine::Sprite* rays = MFBoxKit::picture("get_light");
     rays->setPosition(320, h / 2);
     rays->setScale(0.1f);
     addChild(rays);
@@ -63,21 +53,12 @@ void MFToastBox::addLightRays() {
 }
 
 void MFToastBox::addPanel() {
-    const float h = MFUtils::getDesignSize().height;
     if (m_kind == kKindDiamonds) {
-        // The left half and its mirror image meet on the panel's right edge.
-        m_panel = picture("huoqvZuanshi_bg");
-        m_panel->setAnchorPoint({1, 0.5f});
-        const engine::Size half = m_panel->getContentSize();
-        engine::Sprite* mirror = picture("huoqvZuanshi_bg");
-        mirror->setFlipX(true);
-        mirror->setAnchorPoint({0, 0.5f});
-        mirror->setPosition(half.width, half.height / 2);
-        m_panel->addChild(mirror);
-    } else {
-        m_panel = picture("toast_bg");
+        m_panel = MFBoxKit::addPanelOrBlank(this, "huoqvZuanshi_bg");
+        return;
     }
-    m_panel->setPosition(320, h / 2);
+    m_panel = MFBoxKit::picture("toast_bg");
+    m_panel->setPosition(320, MFUtils::getDesignSize().height / 2);
     addChild(m_panel);
 }
 
@@ -85,7 +66,7 @@ void MFToastBox::addText(const char* text) {
     if (!text) ENGINE_LOGW("toast without a text (a missing language key?); shown empty");
     MFLabelTTF* label = MFLabelTTF::create(text ? text : "", 30, kWhite);
     if (!label) return;
-    if (isEnglish()) label->setFontSize(21);
+    if (MFUtils::isEnglish()) label->setFontSize(21);
     const engine::Size size = m_panel->getContentSize();
     if (m_kind == kKindDiamonds)
         label->setPosition(size.width, 118);

@@ -24,10 +24,6 @@ namespace {
 
 constexpr engine::Color3B kWhite{255, 255, 255};
 
-bool isEnglish() {
-    return MFUtils::getLanType() == 3;
-}
-
 std::string format(const char* pattern, int value) {
     char text[48];
     std::snprintf(text, sizeof text, pattern, value);
@@ -35,7 +31,7 @@ std::string format(const char* pattern, int value) {
 }
 
 const char* titleOf(int kind) {
-    const bool en = isEnglish();
+    const bool en = MFUtils::isEnglish();
     switch (kind) {
     case MFBuyBox::kItems:
         return en ? "Store" : "Skarn商店";
@@ -233,7 +229,7 @@ void MFBuyBox::addPackRows(std::vector<engine::Node*>& rows, int offerId) {
 
 void MFBuyBox::addAwardRows(std::vector<engine::Node*>& rows) {
     const int stars = MFUtils::getTotalStar();
-    const bool en = isEnglish();
+    const bool en = MFUtils::isEnglish();
     for (const auto& award : MFAwardConfList::getInstance()->all()) {
         if (MFUtils::getLingqvById(award->m_ID) || award->m_requilyStar > stars) continue;
         engine::Sprite* bg = nullptr;
@@ -260,7 +256,7 @@ void MFBuyBox::addAwardRows(std::vector<engine::Node*>& rows) {
 
 void MFBuyBox::addMessageRow(std::vector<engine::Node*>& rows) {
     if (MFUtils::getMsgRead(kMessageId)) return;
-    const bool en = isEnglish();
+    const bool en = MFUtils::isEnglish();
     engine::Sprite* bg = nullptr;
     rows.push_back(makeRow(bg));
     const float middle = bg->getContentSize().height / 2;

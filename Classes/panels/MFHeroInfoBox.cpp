@@ -112,7 +112,7 @@ void MFHeroInfoBox::celebrate(const char* lightName, const char* captionName) {
 }
 
 void MFHeroInfoBox::showMaxMessage(const char* english, const char* chinese) const {
-    MFUtils::showMsg(MFPanelKit::isEnglish() ? english : chinese, 1);
+    MFUtils::showMsg(MFUtils::isEnglish() ? english : chinese, 1);
 }
 
 void MFHeroInfoBox::btnTouch(engine::MenuItem* sender) {

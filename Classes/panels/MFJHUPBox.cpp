@@ -74,7 +74,7 @@ bool MFJHUPBox::init(int heroId, int kind) {
 }
 
 void MFJHUPBox::addPriceLine(engine::Sprite* frame) {
-    const bool english = MFPanelKit::isEnglish();
+    const bool english = MFUtils::isEnglish();
     char text[128];
     if (m_kind == kEvolution)
         std::snprintf(text, sizeof text, english ? "this revolution you need %d " : "此次进化需要%d",

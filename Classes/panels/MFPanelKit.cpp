@@ -20,10 +20,6 @@ GuideMaker& guideMaker() {
 }
 } // namespace
 
-bool isEnglish() {
-    return MFUtils::getLanType() == 3;
-}
-
 void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position) {
     MFLabelTTF* label = MFLabelTTF::create(text, size, kWhite);
     if (!label) return;
@@ -49,7 +45,7 @@ void addHeroSheet(engine::Node* container, int heroId) {
         ENGINE_LOGW("hero %d has no record; its sheet stays empty", heroId);
         return;
     }
-    const bool english = isEnglish();
+    const bool english = MFUtils::isEnglish();
     const int level = MFUtils::getHeroLv(heroId);
     char text[256];
     std::snprintf(text, sizeof text, "%s  Lv:%d/%d", hero->m_name.c_str(), level,

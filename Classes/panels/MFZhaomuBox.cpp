@@ -96,7 +96,7 @@ engine::Node* MFZhaomuBox::makeRow(int heroId) {
         ENGINE_LOGW("recruit candidate %d has no hero record; no row", heroId);
         return nullptr;
     }
-    const bool english = MFPanelKit::isEnglish();
+    const bool english = MFUtils::isEnglish();
     engine::Node* row = engine::Node::create();
     engine::Sprite* plate = MFBoxKit::picture("zhaomu_item_bg");
     plate->setAnchorPoint({0, 0});

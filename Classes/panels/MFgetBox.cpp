@@ -141,7 +141,7 @@ std::string MFgetBox::rewardText() const {
         what = itemRecord(m_code)->m_name;
     }
     char text[256];
-    std::snprintf(text, sizeof text, MFPanelKit::isEnglish() ? "%s %s %d" : "%s%s%d",
+    std::snprintf(text, sizeof text, MFUtils::isEnglish() ? "%s %s %d" : "%s%s%d",
                   MFUtils::getStringBykey("f_get").c_str(), what.c_str(), m_count);
     return text;
 }
@@ -172,7 +172,7 @@ void MFgetBox::showHero(engine::Sprite* figure, float halfHeight) {
         plate->addChild(stars);
     }
     char text[256];
-    std::snprintf(text, sizeof text, MFPanelKit::isEnglish() ? "get %d quality %s" : "获得%d星%s",
+    std::snprintf(text, sizeof text, MFUtils::isEnglish() ? "get %d quality %s" : "获得%d星%s",
                   hero->m_pinzhi, hero->m_name.c_str());
     if (MFLabelTTF* label = MFLabelTTF::create(text, 30, MFPanelKit::kWhite)) {
         label->setPosition(320, halfHeight - 188);

@@ -171,7 +171,7 @@ engine::Node* MFMaoxianBox::makeRow(int gateId) {
     }
 
     addLabel(row, MFUtils::getStringBykey("f_maoxianhaiyu") + number(" %d", shown), 26, {144, 92}, true);
-    const bool english = MFUtils::getLanType() == 3;
+    const bool english = MFUtils::isEnglish();
     addLabel(row, MFUtils::getStringBykey("f_award"), english ? 20.8f : 26, {144, 48}, true);
     if (gate) addReward(row, *gate);
     return holder;

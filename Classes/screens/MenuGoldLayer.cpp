@@ -1,5 +1,6 @@
 #include "screens/MenuGoldLayer.h"
 
+#include "overlays/MFBoxKit.h"
 #include "panels/MFBuyBox.h"
 #include "panels/MFHeroInfoBox.h"
 #include "panels/MFZhaomuBox.h"
@@ -53,13 +54,6 @@ const Counter kCounters[] = {
     {"main_label_bg", 400, "main_beili", &MFUtils::getBeili, 23, MenuGoldLayer::kBaileyPlus},
 };
 
-// A picture of the img folder, or an empty sprite (logged by the factory) so the bar keeps
-// its layout.
-engine::Sprite* picture(std::string_view name) {
-    if (engine::Sprite* sprite = MFUtils::create(name, 2)) return sprite;
-    return engine::Sprite::create();
-}
-
 } // namespace
 
 MenuGoldLayer* MenuGoldLayer::create(int a, int b, int c) {
@@ -102,7 +96,7 @@ void MenuGoldLayer::addMenuButtons() {
         button->setTag(entry.tag);
         button->setTarget(this, &MenuGoldLayer::begin);
         button->setPosition(entry.x, entry.fromTop ? h - entry.y : entry.y);
-        if (entry.tag == kExtra) button->setLabelSize(MFUtils::getLanType() == 3 ? 23 : 30);
+        if (entry.tag == kExtra) button->setLabelSize(MFUtils::isEnglish() ? 23 : 30);
         m_holder->addChild(button, 2);
     }
 }
@@ -110,7 +104,7 @@ void MenuGoldLayer::addMenuButtons() {
 void MenuGoldLayer::addCounters() {
     const float h = MFUtils::getDesignSize().height;
     for (const Counter& counter : kCounters) {
-        engine::Sprite* frame = picture(counter.frame);
+        engine::Sprite* frame = MFBoxKit::picture(counter.frame);
         frame->setAnchorPoint({0, 0.5f});
         frame->setPosition(counter.x, h - 47);
         m_holder->addChild(frame);
@@ -128,7 +122,7 @@ void MenuGoldLayer::addCounters() {
                 })));
         }
 
-        engine::Sprite* icon = picture(counter.icon);
+        engine::Sprite* icon = MFBoxKit::picture(counter.icon);
         const engine::Size is = icon->getContentSize();
         icon->setPosition(is.width / 2 + 7, fs.height / 2);
         frame->addChild(icon);

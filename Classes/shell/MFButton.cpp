@@ -279,7 +279,7 @@ void MFButton::setNumPoint(const engine::Vec2& point) {
 void MFButton::addlabel(std::string_view text) {
     m_labelText = text;
     removeChildByTag(kLabelTag, true);
-    const float size = MFUtils::getLanType() == 3 ? 26 : 40;
+    const float size = MFUtils::isEnglish() ? 26 : 40;
     MFLabelTTF* label = MFLabelTTF::create(m_labelText, size, engine::Color3B::white());
     if (!label) return;
     label->setPosition(m_picture->getContentSize().width * 0.5f, 10);

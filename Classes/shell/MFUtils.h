@@ -73,6 +73,8 @@ class MFUtils {
     // --- localised text (MFUtilsText.cpp) ---
     // Language kind of the run: 1 simplified Chinese, 2 traditional Chinese, 3 English.
     static int getLanType();
+    // Whether the run's language is English.
+    static bool isEnglish();
     // The keyed text of the run's language file, "%%" shown as "%"; empty when the key is missing.
     static std::string getStringBykey(std::string_view key);
     // A picture name with its English variant: name + "_en" in English, the name otherwise.
