@@ -1,11 +1,9 @@
 #include "state/MFUserData.h"
-#include "game/FreshStore.h"
-#include "platform/RecordingHostBridge.h"
+#include "HostedState.h"
 #include "shell/MFUtils.h"
 
 #include "engine/base/Clock.h"
 #include "engine/runtime/Director.h"
-#include "engine/services/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +26,10 @@ double localTime(int year, int month, int day, int hour = 10, int minute = 0, in
     return static_cast<double>(std::mktime(&tm));
 }
 
-class PowerRegeneration : public ::testing::Test {
+class PowerRegeneration : public HostedState {
   protected:
-    void SetUp() override {
-        auto bridge = std::make_unique<RecordingHostBridge>();
-        host = bridge.get();
-        HostBridge::setInstance(std::move(bridge));
-        engine::NotificationCenter::instance().addObserver(this, "GATE_DATA_CHANGE", [this] { ++changes; });
-    }
     void TearDown() override {
-        engine::NotificationCenter::instance().removeAllObservers(this);
-        HostBridge::setInstance(nullptr);
+        HostedState::TearDown();
         engine::Clock::instance().useReal();
     }
 
@@ -56,10 +47,6 @@ class PowerRegeneration : public ::testing::Test {
             data.changeTime(MFUserData::kTickInterval);
         }
     }
-
-    FreshStore fresh;
-    RecordingHostBridge* host = nullptr;
-    int changes = 0;
 };
 
 TEST_F(PowerRegeneration, FirstRunRefillsTo20AndPostsNothing) {

@@ -1,10 +1,9 @@
+#include "HostedState.h"
 #include "game/ConfFiles.h"
 #include "game/FreshStore.h"
-#include "platform/RecordingHostBridge.h"
 #include "shell/MFUtils.h"
 
 #include "engine/services/KeyValueStore.h"
-#include "engine/services/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -175,21 +174,7 @@ TEST_F(SavedState, AdditionsHoldWithinTheIntRange) {
     EXPECT_EQ(MFUtils::getDaojuNum(6001), -15);
 }
 
-class PointConversion : public SavedState {
-  protected:
-    void SetUp() override {
-        auto bridge = std::make_unique<RecordingHostBridge>();
-        host = bridge.get();
-        HostBridge::setInstance(std::move(bridge));
-        engine::NotificationCenter::instance().addObserver(this, "GATE_DATA_CHANGE", [this] { ++changes; });
-    }
-    void TearDown() override {
-        engine::NotificationCenter::instance().removeAllObservers(this);
-        HostBridge::setInstance(nullptr);
-    }
-    RecordingHostBridge* host = nullptr;
-    int changes = 0;
-};
+class PointConversion : public HostedState {};
 
 TEST_F(PointConversion, TurnsNewHostPointsIntoDiamondsOnce) {
     struct Case {
