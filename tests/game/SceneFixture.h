@@ -10,10 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 class SceneFixture : public ::testing::Test {
   protected:
+    // The resource pack the build made (TARROWIND_RES with its w640 pictures), or empty.
+    static std::string builtPack() {
+        const char* res = std::getenv("TARROWIND_RES");
+        if (!res || !std::filesystem::is_directory(std::string(res) + "/w640")) return {};
+        return res;
+    }
     // The director, the virtual clock and the recording audio engine; call first in SetUp.
     void startDirector() {
         engine::Director::instance().configure({.frameWidth = 640, .frameHeight = 960});

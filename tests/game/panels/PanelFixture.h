@@ -21,10 +21,8 @@
 class PanelFixture : public StackFixture {
   protected:
     void SetUp() override {
-        const char* res = std::getenv("TARROWIND_RES");
-        if (!res || !std::filesystem::is_directory(std::string(res) + "/w640"))
-            GTEST_SKIP() << "the resource pack is not built";
-        m_pack = res;
+        m_pack = builtPack();
+        if (m_pack.empty()) GTEST_SKIP() << "the resource pack is not built";
         StackFixture::SetUp();
     }
     void TearDown() override {

@@ -2,45 +2,30 @@
 // A screen on the stage for one test: the null renderer on a 640 x 960 design space, a
 // virtual clock, a recording audio engine, a fresh store and the resource pack. A test may
 // swap in a mission table of its own; the pack's pictures stay. Hooks are reset afterwards.
-#include "game/FreshStore.h"
+#include "game/SceneFixture.h"
 #include "screens/MainMessionLayer.h"
 #include "screens/ScreenHooks.h"
 #include "shell/XYSceneControll.h"
 
-#include "engine/base/Clock.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-class ScreenFixture : public ::testing::Test {
+class ScreenFixture : public SceneFixture {
   protected:
     void SetUp() override {
-        const char* res = std::getenv("TARROWIND_RES");
-        if (!res || !std::filesystem::is_directory(std::string(res) + "/w640"))
-            GTEST_SKIP() << "the resource pack is not built";
-        m_pack = res;
-        director.configure({.frameWidth = 640, .frameHeight = 960});
+        m_pack = builtPack();
+        if (m_pack.empty()) GTEST_SKIP() << "the resource pack is not built";
+        startDirector();
         XYSceneControll::getInstance()->setDesignSize({640, 960});
         engine::FileUtils::instance().setResourceRoot(m_pack);
         engine::FileUtils::instance().setSearchPaths({"w640"});
-        engine::Clock::instance().useVirtual(1'700'000'000);
-        auto recorder = std::make_unique<engine::RecordingAudioEngine>();
-        audio = recorder.get();
-        engine::AudioEngine::setInstance(std::move(recorder));
         MainMessionLayer::setCurrentMissionIndex(0);
     }
     void TearDown() override {
-        director.purge();
-        engine::AudioEngine::setInstance(nullptr);
-        engine::Clock::instance().useReal();
+        SceneFixture::TearDown();
         ScreenHooks::settingsBox = {};
         ScreenHooks::starAwards = {};
         ScreenHooks::adventureSea = {};
@@ -65,30 +50,17 @@ class ScreenFixture : public ::testing::Test {
 
     // Puts `node` on the stage in a new running scene.
     engine::Scene* show(engine::Node* node) {
-        engine::Scene* scene = engine::Scene::create();
+        scene = engine::Scene::create();
         if (node) scene->addChild(node);
-        director.runWithScene(scene);
-        step();
+        runScene();
         return scene;
-    }
-    // Frames of 1/60 s; the virtual clock moves with them.
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Clock::instance().advance(1.0 / 60);
-            director.step(1.f / 60);
-        }
-    }
-    void touch(engine::TouchPhase phase, engine::Vec2 at) {
-        director.touchDispatcher().dispatch(0, phase, at);
     }
     void tap(engine::Vec2 at) {
         touch(engine::TouchPhase::Began, at);
         touch(engine::TouchPhase::Ended, at);
     }
 
-    FreshStore store;
     engine::Director& director = engine::Director::instance();
-    engine::RecordingAudioEngine* audio = nullptr;
 
   private:
     std::string m_pack;
