@@ -7,10 +7,11 @@
 #include "battle/MFHeroSprite.h"
 #include "battle/model/BoardFile.h"
 #include "data/MFGateConf.h"
+#include "overlays/MFBoxKit.h"
 #include "platform/NWAudioManager.h"
+#include "screens/skyLayer.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
-#include "screens/skyLayer.h"
 #include "shell/NBSwaltLayer.h"
 
 #include "engine/actions/ActionEase.h"
@@ -149,9 +150,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
         }
 
     scheduleUpdate();
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MFBoxKit::makeModal(this, kTouchPriority);
     m_hud->addLabelsAndGauge();
     BattleBoxes::guide(gate, 0);
     return true;

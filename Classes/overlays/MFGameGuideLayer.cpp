@@ -2,6 +2,7 @@
 
 #include "battle/BattleBoxes.h"
 #include "overlays/GoalLines.h"
+#include "overlays/MFBoxKit.h"
 #include "panels/MFPanelKit.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -82,9 +83,7 @@ MFGameGuideLayer* MFGameGuideLayer::create(const MFGateConf* gate, int kind) {
 
 bool MFGameGuideLayer::init(const MFGateConf* gate, int kind) {
     if (!engine::Layer::init()) return false;
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MFBoxKit::makeModal(this, kTouchPriority);
     m_gateConf = gate;
     m_kind = kind;
     const float dY = (MFUtils::getDesignSize().height - 960) * 0.5f;
@@ -173,12 +172,7 @@ void MFGameGuideLayer::canRemove(engine::Node*) {
 
 void MFGameGuideLayer::setNodeVisible(engine::Node* node) {
     if (node) node->setVisible(true);
-    engine::Scale9Sprite* dimmer = engine::Scale9Sprite::create("img/cp9_swallow_layerBg.png");
-    if (!dimmer) return;
-    dimmer->setPreferredSize({700, 1200});
-    dimmer->setPosition(320, MFUtils::getDesignSize().height / 2);
-    dimmer->setOpacity(160);
-    addChild(dimmer);
+    MFBoxKit::addDimmer(this, 160);
 }
 
 void MFGameGuideLayer::onTouchEnded(const engine::Touch&) {

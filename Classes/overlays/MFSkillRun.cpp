@@ -1,5 +1,6 @@
 #include "overlays/MFSkillRun.h"
 
+#include "overlays/MFBoxKit.h"
 #include "platform/NWAudioManager.h"
 #include "shell/MFUtils.h"
 
@@ -49,9 +50,7 @@ int MFSkillRun::titleOf(int heroId) {
 bool MFSkillRun::init(int heroId) {
     if (!Layer::init()) return false;
     NWAudioManager::playEffect("music/music_hengfu.mp3");
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MFBoxKit::makeModal(this, kTouchPriority);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("winAni.plist");
     m_heroId = heroId;
 

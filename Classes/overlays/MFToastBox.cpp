@@ -28,9 +28,7 @@ void MFToastBox::show(const std::string& text, int kind) {
 bool MFToastBox::init(const char* text, int kind) {
     if (!engine::Layer::init()) return false;
     m_kind = kind;
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MFBoxKit::makeModal(this, kTouchPriority);
     if (m_kind == kKindGoodNews) addLightRays();
     addPanel();
     addText(text);

@@ -2,6 +2,7 @@
 
 #include "data/MFGateConfList.h"
 #include "data/XYLanguageConfList.h"
+#include "overlays/MFBoxKit.h"
 #include "platform/NWAudioManager.h"
 #include "screens/MainLayer.h"
 #include "screens/SailorBob.h"
@@ -130,9 +131,7 @@ bool LoginLayer::init() {
 
     scheduleUpdate();
     setKeypadEnabled(true);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MFBoxKit::makeModal(this, kTouchPriority);
     engine::TextureCache::instance().removeUnusedTextures();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "battle/gameMainLayer.h"
 #include "data/MFGateConfList.h"
 #include "data/MFMissionConfList.h"
+#include "overlays/MFBoxKit.h"
 #include "screens/skyLayer.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
@@ -68,9 +69,7 @@ bool selectLayer::init(int missionId) {
     engine::NotificationCenter::instance().addObserver(this, kGateDataChange,
                                                        [this] { reflashGate(nullptr); });
 
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MFBoxKit::makeModal(this, kTouchPriority);
     return true;
 }
 
