@@ -91,7 +91,7 @@ MFButton* addButton(engine::Node* panel, std::string_view picture, int tag, engi
     button->setPosition(position);
     panel->addChild(button, 2);
     if (!caption.empty())
-        if (MFLabelTTF* label = MFLabelTTF::create(caption, captionSize, {255, 255, 255})) {
+        if (MFLabelTTF* label = MFLabelTTF::create(caption, captionSize, engine::Color3B::white())) {
             const engine::Size face = button->getContentSize();
             label->setPosition(face.width / 2, face.height / 2 + raise);
             button->addChild(label, captionZ);

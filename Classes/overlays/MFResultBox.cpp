@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr engine::Color3B kWhite{255, 255, 255};
-
 struct StarSlot {
     float x; // < 0: the panel's centre line
     float y;
@@ -235,7 +233,7 @@ void MFResultBox::showAddInfo() {
         lines.push_back({std::to_string(m_itemCount), 300, 125, true, 0.8f});
     }
     for (const Line& line : lines) {
-        MFLabelTTF* label = MFLabelTTF::create(line.text, 30, kWhite);
+        MFLabelTTF* label = MFLabelTTF::create(line.text, 30, engine::Color3B::white());
         if (!label) continue;
         if (line.left) label->setAnchorPoint({0, 0.5f});
         label->setPosition(line.x, line.y);

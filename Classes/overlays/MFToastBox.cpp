@@ -11,12 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 
-namespace {
-
-constexpr engine::Color3B kWhite{255, 255, 255};
-
-} // namespace
-
 MFToastBox* MFToastBox::create(const char* text, int kind) {
     return engine::makeAutoreleased<MFToastBox>(text, kind);
 }
@@ -62,7 +56,7 @@ void MFToastBox::addPanel() {
 
 void MFToastBox::addText(const char* text) {
     if (!text) ENGINE_LOGW("toast without a text (a missing language key?); shown empty");
-    MFLabelTTF* label = MFLabelTTF::create(text ? text : "", 30, kWhite);
+    MFLabelTTF* label = MFLabelTTF::create(text ? text : "", 30, engine::Color3B::white());
     if (!label) return;
     if (MFUtils::isEnglish()) label->setFontSize(21);
     const engine::Size size = m_panel->getContentSize();

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr engine::Color3B kWhite{255, 255, 255};
-
 std::string format(const char* pattern, int value) {
     char text[48];
     std::snprintf(text, sizeof text, pattern, value);
@@ -71,7 +69,7 @@ engine::Sprite* addPicture(engine::Node* parent, std::string_view name, engine::
 
 // A white label; `anchorX` 0 anchors its left end at `at`, 1 its right end, 0.5 its centre.
 void addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 at, float anchorX) {
-    MFLabelTTF* label = MFLabelTTF::create(text, size, kWhite);
+    MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
     if (!label) return;
     label->setAnchorPoint({anchorX, 0.5f});
     label->setPosition(at);

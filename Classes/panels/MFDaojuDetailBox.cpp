@@ -9,9 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 
-namespace {
-constexpr engine::Color3B kWhite{255, 255, 255};
-}
+namespace {}
 
 MFDaojuDetailBox* MFDaojuDetailBox::create(int itemId) {
     if (!MFDaojuConfList::getInstance()->getDaojuConfByID(itemId)) {
@@ -43,11 +41,11 @@ bool MFDaojuDetailBox::init(int itemId) {
         picture->setPosition(90, 155);
         m_panel->addChild(picture);
     }
-    if (MFLabelTTF* name = MFLabelTTF::create(item->m_name, 33, kWhite)) {
+    if (MFLabelTTF* name = MFLabelTTF::create(item->m_name, 33, engine::Color3B::white())) {
         name->setPosition(267, 273);
         m_panel->addChild(name);
     }
-    if (MFLabelTTF* intro = MFLabelTTF::create(item->m_intro, 30, kWhite)) {
+    if (MFLabelTTF* intro = MFLabelTTF::create(item->m_intro, 30, engine::Color3B::white())) {
         intro->setAnchorPoint({0, 0.5f});
         intro->setPosition(171, 166);
         m_panel->addChild(intro);

@@ -64,7 +64,7 @@ bool MFJHUPBox::init(int heroId, int kind) {
     icon->setPosition(383, 160);
     frame->addChild(icon);
     if (MFLabelTTF* assist =
-            MFLabelTTF::create(MFUtils::getStringBykey("f_assist"), 33, MFPanelKit::kWhite)) {
+            MFLabelTTF::create(MFUtils::getStringBykey("f_assist"), 33, engine::Color3B::white())) {
         assist->setPosition(267, 273);
         frame->addChild(assist);
     }
@@ -82,7 +82,7 @@ void MFJHUPBox::addPriceLine(engine::Sprite* frame) {
     else
         std::snprintf(text, sizeof text, english ? "this upgrade you need %d " : "此次升级需要%d",
                       nextBand(m_heroId)->m_coastNum);
-    MFLabelTTF* line = MFLabelTTF::create(text, english ? 21 : 30, MFPanelKit::kWhite);
+    MFLabelTTF* line = MFLabelTTF::create(text, english ? 21 : 30, engine::Color3B::white());
     if (!line) return;
     line->setAnchorPoint({1, 0.5f});
     line->setPosition(363, 160);

@@ -21,7 +21,7 @@ GuideMaker& guideMaker() {
 } // namespace
 
 void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position) {
-    MFLabelTTF* label = MFLabelTTF::create(text, size, kWhite);
+    MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
     if (!label) return;
     label->setAnchorPoint({0, 0.5f});
     label->setPosition(position);

@@ -15,8 +15,6 @@ class Sprite;
 
 namespace MFPanelKit {
 
-constexpr engine::Color3B kWhite{255, 255, 255};
-
 // A white outlined label of `size`, anchored left at `position` on `parent`.
 void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position);
 

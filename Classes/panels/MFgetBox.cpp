@@ -174,7 +174,7 @@ void MFgetBox::showHero(engine::Sprite* figure, float halfHeight) {
     char text[256];
     std::snprintf(text, sizeof text, MFUtils::isEnglish() ? "get %d quality %s" : "获得%d星%s",
                   hero->m_pinzhi, hero->m_name.c_str());
-    if (MFLabelTTF* label = MFLabelTTF::create(text, 30, MFPanelKit::kWhite)) {
+    if (MFLabelTTF* label = MFLabelTTF::create(text, 30, engine::Color3B::white())) {
         label->setPosition(320, halfHeight - 188);
         addChild(label, 1);
     }
@@ -186,11 +186,11 @@ void MFgetBox::showGoods(engine::Sprite* goods, float halfHeight) {
     addChild(goods, 1);
     char count[24];
     std::snprintf(count, sizeof count, "x%d", m_count);
-    if (MFLabelTTF* label = MFLabelTTF::create(count, 30, MFPanelKit::kWhite)) {
+    if (MFLabelTTF* label = MFLabelTTF::create(count, 30, engine::Color3B::white())) {
         label->setPosition(320, halfHeight + 56);
         addChild(label, 1);
     }
-    if (MFLabelTTF* label = MFLabelTTF::create(rewardText(), 30, MFPanelKit::kWhite)) {
+    if (MFLabelTTF* label = MFLabelTTF::create(rewardText(), 30, engine::Color3B::white())) {
         label->setPosition(320, halfHeight - 6);
         addChild(label, 1);
     }

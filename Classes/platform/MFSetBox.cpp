@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr engine::Color3B kWhite{255, 255, 255};
-
 struct Row {
     int tag;
     float y;
@@ -29,7 +27,7 @@ constexpr Row kRows[] = {
 engine::Node* faceFor(int tag) {
     if (tag == MFSetBox::kTagQuit) return MFUtils::create(MFUtils::fileToEn("font_tuichu"), 2);
     const bool on = tag == MFSetBox::kTagEffect ? MFLocalData::getEffect() : MFLocalData::getMusic();
-    return MFLabelTTF::create(MFSetBox::switchText(on), 30, kWhite);
+    return MFLabelTTF::create(MFSetBox::switchText(on), 30, engine::Color3B::white());
 }
 
 } // namespace
@@ -64,7 +62,8 @@ bool MFSetBox::init() {
             icon->setPosition(48, mid);
             bg->addChild(icon, 5);
         }
-        if (MFLabelTTF* text = MFLabelTTF::create(MFUtils::getStringBykey(row.caption), 30, kWhite)) {
+        if (MFLabelTTF* text =
+                MFLabelTTF::create(MFUtils::getStringBykey(row.caption), 30, engine::Color3B::white())) {
             text->setAnchorPoint({0, 0.5f});
             text->setPosition(106, mid);
             bg->addChild(text, 5);

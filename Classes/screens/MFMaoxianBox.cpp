@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr const char* kGateOpened = "GATE_GATE_MAOXIAN_DATA_NEW";
 
 std::string number(const char* format, int a, int b = 0) {
@@ -33,7 +32,7 @@ std::string number(const char* format, int a, int b = 0) {
 
 MFLabelTTF* addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
                      bool leftAligned, int z = 0) {
-    MFLabelTTF* label = MFLabelTTF::create(text, size, kWhite);
+    MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
     if (!label) return nullptr;
     if (leftAligned) label->setAnchorPoint({0, 0.5f});
     label->setPosition(at);

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kGateDataChange = "GATE_DATA_CHANGE";
-constexpr engine::Color3B kWhite{255, 255, 255};
 
 struct MenuButton {
     int tag;
@@ -137,7 +136,7 @@ void MenuGoldLayer::addCounters() {
         // Room for every int, INT_MIN's sign included.
         char text[16];
         std::snprintf(text, sizeof text, "%d", counter.value());
-        if (MFLabelTTF* label = MFLabelTTF::create(text, counter.labelSize, kWhite)) {
+        if (MFLabelTTF* label = MFLabelTTF::create(text, counter.labelSize, engine::Color3B::white())) {
             label->setPosition(fs.width / 2, fs.height / 2);
             frame->addChild(label);
         }

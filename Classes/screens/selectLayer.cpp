@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kGateDataChange = "GATE_DATA_CHANGE";
-constexpr engine::Color3B kWhite{255, 255, 255};
 
 float designHeight() {
     return MFUtils::getDesignSize().height;
@@ -149,7 +148,7 @@ void selectLayer::addGateButton(int index, int gateId, bool open, int stars) {
         earned->setPosition(13, 30);
         button->addChild(earned, 40);
     }
-    if (MFLabelTTF* number = MFLabelTTF::create(std::to_string(index + 1), 50, kWhite)) {
+    if (MFLabelTTF* number = MFLabelTTF::create(std::to_string(index + 1), 50, engine::Color3B::white())) {
         number->setPosition(size.width / 2, 75);
         button->addChild(number, 40);
     }
