@@ -11,7 +11,6 @@
 #include <cstdio>
 
 namespace {
-constexpr float kStripeY[] = {522, 442, 365, 283};
 
 void addCentred(engine::Node* parent, const char* name, int z) {
     engine::Sprite* sprite = MFBoxKit::picture(name);
@@ -36,12 +35,7 @@ bool MFHeroChangeBox::init(int heroId) {
     m_frame->addChild(m_sheet, 10);
     auto handler = [this](engine::MenuItem* sender) { btnTouch(sender); };
     MFBoxKit::addButton(m_frame, "btn_chacha", kCloseTag, {564, 600}, -528, {}, 30, 5, handler);
-    for (float y : kStripeY) {
-        engine::Sprite* stripe = MFBoxKit::picture("info_item_bg");
-        stripe->setAnchorPoint({0, 0.5f});
-        stripe->setPosition(274, y);
-        m_frame->addChild(stripe);
-    }
+    MFPanelKit::addSheetStripes(m_frame);
     MFBoxKit::addButton(m_frame, "btn_bg", kConfirmTag, {300, 60}, -510, MFUtils::getStringBykey("f_sure"),
                         30, 5, handler);
     engine::Sprite* stripBack = MFBoxKit::picture("change_item_bg");

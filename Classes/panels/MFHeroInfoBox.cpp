@@ -17,7 +17,6 @@
 #include "engine/services/NotificationCenter.h"
 
 namespace {
-constexpr float kStripeY[] = {522, 442, 365, 283};
 constexpr engine::Vec2 kFigurePosition{136, 277};
 } // namespace
 
@@ -41,12 +40,7 @@ bool MFHeroInfoBox::init() {
     m_texts = engine::Node::create();
     m_texts->setPosition(0, 0);
     m_frame->addChild(m_texts, 10);
-    for (float y : kStripeY) {
-        engine::Sprite* stripe = MFBoxKit::picture("info_item_bg");
-        stripe->setAnchorPoint({0, 0.5f});
-        stripe->setPosition(274, y);
-        m_frame->addChild(stripe);
-    }
+    MFPanelKit::addSheetStripes(m_frame);
     MFBoxKit::addButton(m_frame, "btn_bg", kChangeTag, {116, 66}, -510, MFUtils::getStringBykey("f_change"),
                         30, 5, handler);
     MFBoxKit::addButton(m_frame, "btn_bg", kUpgradeTag, {309, 66}, -510, MFUtils::getStringBykey("f_up"), 30,

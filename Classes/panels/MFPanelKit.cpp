@@ -2,6 +2,7 @@
 
 #include "data/MFHeroConf.h"
 #include "data/MFHeroConfList.h"
+#include "overlays/MFBoxKit.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -14,6 +15,9 @@
 namespace MFPanelKit {
 
 namespace {
+// The heights of a hero sheet's four lines, top first.
+constexpr float kSheetLineY[] = {522, 442, 365, 283};
+
 GuideMaker& guideMaker() {
     static GuideMaker maker;
     return maker;
@@ -50,13 +54,22 @@ void addHeroSheet(engine::Node* container, int heroId) {
     char text[256];
     std::snprintf(text, sizeof text, "%s  Lv:%d/%d", hero->m_name.c_str(), level,
                   MFHeroConf::levelCap(MFUtils::getHeroPinzhi(heroId)));
-    addLeftLabel(container, text, 30, {310, 522});
+    addLeftLabel(container, text, 30, {310, kSheetLineY[0]});
     std::snprintf(text, sizeof text, english ? "Attack:%d" : "攻击:%d", hero->attackAtLevel(level));
-    addLeftLabel(container, text, 30, {310, 442});
+    addLeftLabel(container, text, 30, {310, kSheetLineY[1]});
     std::snprintf(text, sizeof text, english ? "health:%d" : "生命:%d", hero->lifeAtLevel(level));
-    addLeftLabel(container, text, 30, {310, 365});
+    addLeftLabel(container, text, 30, {310, kSheetLineY[2]});
     std::snprintf(text, sizeof text, english ? "Skill: %s" : "技能: %s", hero->m_skill2Name.c_str());
-    addLeftLabel(container, text, english ? 24 : 30, {310, 283});
+    addLeftLabel(container, text, english ? 24 : 30, {310, kSheetLineY[3]});
+}
+
+void addSheetStripes(engine::Node* frame) {
+    for (float y : kSheetLineY) {
+        engine::Sprite* stripe = MFBoxKit::picture("info_item_bg");
+        stripe->setAnchorPoint({0, 0.5f});
+        stripe->setPosition(274, y);
+        frame->addChild(stripe);
+    }
 }
 
 void setGuideMaker(GuideMaker maker) {

@@ -24,6 +24,8 @@ engine::Sprite* heroFigure(int heroId, float scale);
 // Name with level and cap, attack, life and skill of a hero at its saved level and quality,
 // anchored left at x = 310 on `container`; nothing (logged) for a hero without a record.
 void addHeroSheet(engine::Node* container, int heroId);
+// The four stripes behind a hero sheet's lines (anchored left at x = 274) on `frame`.
+void addSheetStripes(engine::Node* frame);
 
 // The guide layer of the first opening (kind 1 hero panel, 2 recruit panel); built where the
 // guide lives. Unset, the first-opening flag stays unset so the guide still shows once it exists.
