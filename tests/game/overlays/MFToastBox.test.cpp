@@ -1,6 +1,7 @@
 #include "overlays/MFToastBox.h"
 
 #include "../StackFixture.h"
+#include "game/HostLanguage.h"
 
 #include "data/XYLanguageConfList.h"
 #include "shell/MFButton.h"
@@ -110,14 +111,7 @@ TEST_F(Toast, KindsPickTheirPanel) {
     }
 }
 
-class ToastLanguage : public Toast, public ::testing::WithParamInterface<const char*> {
-  protected:
-    void SetUp() override {
-        const std::string code = GetParam();
-        XYLanguageConfList::setHostLanguageProvider([code] { return code; });
-        Toast::SetUp();
-    }
-};
+class ToastLanguage : public InHostLanguage<Toast> {};
 
 TEST_P(ToastLanguage, EnglishTextIsSmaller) {
     const bool english = MFUtils::getLanType() == XYLanguageConfList::kEnglish;

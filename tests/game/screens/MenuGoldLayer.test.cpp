@@ -1,6 +1,7 @@
 #include "screens/MenuGoldLayer.h"
 
 #include "../StackFixture.h"
+#include "game/HostLanguage.h"
 
 #include "data/XYLanguageConfList.h"
 #include "shell/MFButton.h"
@@ -114,14 +115,7 @@ TEST_F(TopBar, TheExtraButtonShowsNotOpenYet) {
     EXPECT_FALSE(MFUtils::getStringBykey("f_fnopen").empty());
 }
 
-class TopBarLanguage : public TopBar, public ::testing::WithParamInterface<const char*> {
-  protected:
-    void SetUp() override {
-        const std::string code = GetParam();
-        XYLanguageConfList::setHostLanguageProvider([code] { return code; });
-        TopBar::SetUp();
-    }
-};
+class TopBarLanguage : public InHostLanguage<TopBar> {};
 
 TEST_P(TopBarLanguage, CaptionsComeFromTheLanguageAndTheExtraOneIsSmallerInEnglish) {
     MenuGoldLayer* bar = open();
