@@ -12,6 +12,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +112,9 @@ GateSummary simulate(const MFGateConf& gate, const Options& options) {
         summary.winRate += won ? 1 : 0;
         summary.moves += result.moves;
         summary.seconds += result.seconds;
-        summary.lifePercent += battle::FightModel::lifePercent(result.heroLife, result.heroMaxLife);
+        // The last blow may take the life below 0; what remains is then nothing.
+        summary.lifePercent +=
+            battle::FightModel::lifePercent(std::max(result.heroLife, 0), result.heroMaxLife);
         summary.stars += won ? battle::starsForLife(result.heroLife, result.heroMaxLife) : 0;
     }
     for (double* mean :

@@ -9,13 +9,18 @@ namespace battle {
 
 namespace {
 
-// Taps the hinted cell and the neighbour it swaps with; false when none takes it.
+// Taps the hinted cell and then its neighbour that makes a line (a bomb or skill tile goes off
+// by the first tap); true when a move started. Only true neighbours count: one step left or
+// right must stay in the row.
 bool makeHintedMove(BoardModel& board, int cell) {
     board.tapCell(cell);
-    for (int partner : {cell + 1, cell - 1, cell + kBoardWidth, cell - kBoardWidth})
+    if (!board.isIdle()) return true;
+    const int col = colOf(cell);
+    for (int partner : {col + 1 < kBoardWidth ? cell + 1 : -1, col > 0 ? cell - 1 : -1, cell + kBoardWidth,
+                        cell - kBoardWidth})
         if (board.tempSwapIndex(cell, partner)) {
             board.tapCell(partner);
-            return true;
+            return !board.isIdle();
         }
     return false;
 }
@@ -39,10 +44,11 @@ AutoPlayResult AutoPlayer::play(uint64_t seed) const {
         board.clearEvents();
         if (board.isIdle()) {
             const int cell = board.getGuideIndex();
-            if (cell < 0)
-                board.refalsh();
-            else if (makeHintedMove(board, cell))
+            // No move, or one the board does not take: a fresh deal, as the item would give.
+            if (cell >= 0 && makeHintedMove(board, cell))
                 ++result.moves;
+            else
+                board.refalsh();
         }
         engine::Clock::instance().advance(kFrame);
         fight.advance(kFrame);

@@ -29,6 +29,21 @@ TEST(AutoPlayer, PlaysAGateToItsEndWithTheModelsAlone) {
     }
 }
 
+TEST(AutoPlayer, EveryMoveIsASwapOfNeighbours) {
+    // A move to a tile that is no neighbour (one step right off the row's end) starts no swap;
+    // counted anyway it would be one a frame.
+    const FightSetup setup{.hero = {.id = 1000, .attack = 12, .life = 320, .attackType = 1},
+                           .boss = {.id = 1011, .attack = 20, .life = 3000, .attackType = 2},
+                           .skill2AttackTimes = 10};
+    const AutoPlayer player(BoardLayout{}, setup);
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        const AutoPlayResult result = player.play(seed);
+        EXPECT_GT(result.moves, 0);
+        EXPECT_LE(result.moves * 0.15, result.seconds) << "a swap takes 0.15 s";
+    }
+}
+
 TEST(AutoPlayer, TheSameSeedPlaysTheSameGateAndOtherSeedsPlayOthers) {
     const FightSetup setup{.hero = {.id = 1004, .attack = 12, .life = 320, .attackType = 1},
                            .boss = {.id = 1011, .attack = 20, .life = 3000, .attackType = 2},
