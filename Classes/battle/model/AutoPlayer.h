@@ -1,0 +1,41 @@
+#pragma once
+// A player without any node: it plays one gate with the board and fight models alone, making
+// the hinted move whenever the board takes one, on the virtual clock with a fixed seed.
+// Used by the balancing simulator and the bot tests. Main thread only.
+#include "battle/fight/FightModel.h"
+#include "battle/model/BoardTypes.h"
+
+#include <cstdint>
+
+namespace battle {
+
+struct AutoPlayResult {
+    bool over = false;    // a life reached 0 before the time limit
+    bool heroWon = false; // the boss fell
+    int moves = 0;        // swaps made
+    int strikes = 0;      // HeroStrike reports of the board
+    int endings = 0;      // FightEnded events
+    double seconds = 0;   // fight time at the end
+    int heroLife = 0;
+    int heroMaxLife = 0;
+    int iceLeft = 0;
+    uint64_t boardHash = 0;
+    uint64_t fightHash = 0;
+};
+
+class AutoPlayer {
+  public:
+    static constexpr double kFrame = 1.0 / 60;
+    static constexpr double kTimeLimit = 900; // seconds of fight time before it gives up
+
+    AutoPlayer(const BoardLayout& layout, const FightSetup& setup) : m_layout(layout), m_setup(setup) {}
+
+    // Plays the gate once with `seed` and restores the real clock and unfixed chance after.
+    AutoPlayResult play(uint64_t seed) const;
+
+  private:
+    BoardLayout m_layout;
+    FightSetup m_setup;
+};
+
+} // namespace battle
