@@ -1,5 +1,7 @@
 #include "JsonRead.h"
 
+#include "Saturate.h"
+
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
@@ -18,11 +20,9 @@ constexpr int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int>::max();
 
 int saturate(int64_t v, bool* clamped) {
-    if (v < kIntMin || v > kIntMax) {
-        if (clamped) *clamped = true;
-        return v < kIntMin ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(v);
+    const int held = saturateToInt(v);
+    if (clamped && held != v) *clamped = true;
+    return held;
 }
 
 const Json::Value& nullValue() {

@@ -2,6 +2,7 @@
 
 #include "ConfStore.h"
 #include "JsonRead.h"
+#include "Saturate.h"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +12,7 @@
 namespace {
 
 int grown(int first, int growth, int level) {
-    int64_t v = int64_t{first} + (int64_t{level} - 1) * growth;
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return saturateToInt(int64_t{first} + (int64_t{level} - 1) * growth);
 }
 
 } // namespace

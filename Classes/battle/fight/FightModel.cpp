@@ -1,11 +1,11 @@
 #include "battle/fight/FightModel.h"
 
 #include "battle/fight/SkillTimings.h"
+#include "data/Saturate.h"
 
 #include "engine/base/Random.h"
 
 #include <algorithm>
-#include <climits>
 #include <limits>
 
 namespace battle {
@@ -14,10 +14,6 @@ namespace {
 
 // Frame times are summed floats: a moment counts as reached within this margin.
 constexpr double kTimeSlack = 1e-6;
-
-int saturated(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
 
 Fighter fighterOf(const FighterSetup& setup) {
     Fighter fighter;
@@ -55,7 +51,7 @@ FightModel::FightModel(const FightSetup& setup)
 
 int FightModel::lifePercent(int life, int maxLife) {
     if (maxLife <= 0) return 0;
-    return saturated(int64_t(life) * 100 / maxLife);
+    return saturateToInt(int64_t(life) * 100 / maxLife);
 }
 
 void FightModel::onBoardEvent(const BoardEvent& event) {
@@ -122,10 +118,10 @@ void FightModel::landStrike(int striker, int count) {
     impact.attackType = attacker.attackType;
     emit(impact);
     if (striker == kTargetHero) {
-        playHurtAndLife(kTargetBoss, saturated(-int64_t(count) * attacker.attack));
+        playHurtAndLife(kTargetBoss, saturateToInt(-int64_t(count) * attacker.attack));
     } else {
         const long extra = engine::Random::instance().lrand48() % 3;
-        playHurtAndLife(kTargetHero, saturated(-int64_t(attacker.attack) - extra));
+        playHurtAndLife(kTargetHero, saturateToInt(-int64_t(attacker.attack) - extra));
     }
 }
 
@@ -134,7 +130,7 @@ int FightModel::skillDamage(bool ultimate, int count, bool animated) const {
     // The ultimate of a skill tile comes with count 0 and strikes the hero's own number of
     // times; an ultimate that cannot play always does.
     if (ultimate && (!animated || count == 0)) times = m_skill2AttackTimes;
-    return saturated(times * m_hero.attack);
+    return saturateToInt(times * m_hero.attack);
 }
 
 void FightModel::playSkillAndHurt(bool ultimate, int count) {
@@ -165,7 +161,7 @@ void FightModel::bossReset() {
 void FightModel::playHurtAndLife(int target, int delta) {
     if (m_isOver) return;
     Fighter& victim = fighterRef(target);
-    victim.life = saturated(int64_t(victim.life) + delta);
+    victim.life = saturateToInt(int64_t(victim.life) + delta);
     FightEvent event{FightEventType::LifeChanged};
     event.side = target;
     event.delta = delta;
@@ -189,7 +185,7 @@ void FightModel::playHurtAndLife(int target, int delta) {
 int FightModel::regainLife(int target, int amount) {
     if (m_isOver || amount <= 0) return 0;
     Fighter& fighter = fighterRef(target);
-    const int gained = saturated(std::min<int64_t>(amount, int64_t(fighter.maxLife) - fighter.life));
+    const int gained = saturateToInt(std::min<int64_t>(amount, int64_t(fighter.maxLife) - fighter.life));
     if (gained <= 0) return 0;
     fighter.life += gained;
     FightEvent event{FightEventType::LifeChanged};
