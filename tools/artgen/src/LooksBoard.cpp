@@ -49,15 +49,20 @@ void tileIcon(cairo_t* cr, const Context& ctx, const std::string& icon, double w
              {.outline = 2.2, .outlineColor = palette::white});
 }
 
+// The column-blast looks are the row-blast ones turned a quarter: after this the drawing is
+// laid out along x with w and h swapped to match.
+void turnUpright(cairo_t* cr, double& w, double& h, bool vertical) {
+    if (!vertical) return;
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_rotate(cr, pi / 2);
+    cairo_translate(cr, -h / 2, -w / 2);
+    std::swap(w, h);
+}
+
 // A glowing stripe through the tile with an arrowhead at each end: the line-blast looks.
 void blastStripe(cairo_t* cr, double w, double h, bool vertical) {
     cairo_save(cr);
-    if (vertical) {
-        cairo_translate(cr, w / 2, h / 2);
-        cairo_rotate(cr, pi / 2);
-        cairo_translate(cr, -h / 2, -w / 2);
-        std::swap(w, h);
-    }
+    turnUpright(cr, w, h, vertical);
     double cy = h / 2, band = h * 0.36;
     cairo_rectangle(cr, 6, cy - band / 2, w - 12, band);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - band / 2, 0, cy + band / 2);
@@ -72,12 +77,7 @@ void blastStripe(cairo_t* cr, double w, double h, bool vertical) {
 
 void blastHeads(cairo_t* cr, double w, double h, bool vertical) {
     cairo_save(cr);
-    if (vertical) {
-        cairo_translate(cr, w / 2, h / 2);
-        cairo_rotate(cr, pi / 2);
-        cairo_translate(cr, -h / 2, -w / 2);
-        std::swap(w, h);
-    }
+    turnUpright(cr, w, h, vertical);
     double cy = h / 2, s = h * 0.17;
     for (int side = 0; side < 2; ++side) {
         double tip = side == 0 ? 4 : w - 4, dir = side == 0 ? 1 : -1;
