@@ -369,6 +369,7 @@ TEST_F(Shop, TopBarButtonsOpenTheirStores) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->getKind(), b.kind);
         NBSixthLayer::getInstance()->removeAllChildrenWithCleanup(true);
+        step(); // one opening a frame
     }
 }
 
