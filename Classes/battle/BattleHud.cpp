@@ -435,6 +435,7 @@ void BattleHud::endGate(bool heroWon) {
     input.insectLeft = m_insect != nullptr;
     const battle::GateResult result = battle::finishGate(*m_layer.gateConf(), input);
     BattleBoxes::result(result);
+    if (!result.saved) MFUtils::showSaveFailed();
     battle::announceGateEnd(result);
     if (result.won()) return;
     MFUtils::showADDd();
