@@ -90,7 +90,8 @@ MFButton* addRowButton(engine::Node* bg, std::string_view face, int tag, float x
 }
 
 // Grants then charges in one saved batch. Refused, with the shortage toast, when the balance
-// of `priceKind` (1 diamonds, 2 bailey) is below `price`.
+// of `priceKind` (1 diamonds, 2 bailey) is below `price`, and with the save toast when the
+// store rolled the batch back.
 bool pay(int priceKind, int price, const std::function<void()>& grant) {
     if (price < 0) {
         ENGINE_LOGW("shop price %d of kind %d is negative; nothing sold", price, priceKind);
@@ -102,14 +103,15 @@ bool pay(int priceKind, int price, const std::function<void()>& grant) {
         MFUtils::showMsg(MFUtils::getStringBykey(diamonds ? "f_no_zuanshi" : "f_no_beili"), diamonds ? 2 : 1);
         return false;
     }
-    engine::KeyValueStore::instance().transaction([&] {
+    const bool saved = engine::KeyValueStore::instance().transaction([&] {
         grant();
         if (diamonds)
             MFUtils::addZhuangshi(-price);
         else
             MFUtils::addBeili(-price);
     });
-    return true;
+    if (!saved) MFUtils::showSaveFailed();
+    return saved;
 }
 
 void announcePurchase() {
@@ -345,8 +347,14 @@ void MFBuyBox::lingqv(engine::MenuItem* sender) {
         ENGINE_LOGW("star award %d cannot be claimed now", awardId);
         return;
     }
-    engine::Node* reveal =
-        rewardReveal ? rewardReveal(award->m_awardType, award->m_awardNum, awardId) : nullptr;
+    engine::Node* reveal = nullptr;
+    // The reveal claims and pays in the store; a batch rolled back shows nothing of it.
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            if (rewardReveal) reveal = rewardReveal(award->m_awardType, award->m_awardNum, awardId);
+        })) {
+        MFUtils::showSaveFailed();
+        return;
+    }
     if (!reveal) {
         ENGINE_LOGW("star award %d: no reward reveal paid it", awardId);
         return;

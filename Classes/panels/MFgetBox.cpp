@@ -68,7 +68,10 @@ bool MFgetBox::init(int code, int count, int awardId) {
         ENGINE_LOGW("reward %d has no picture; no reveal", code);
         return false;
     }
-    grant();
+    if (!grant()) {
+        ENGINE_LOGW("reward %d x%d could not be saved; no reveal", code, count);
+        return false;
+    }
 
     NWAudioManager::playEffect("music/music_zhaomu.mp3");
     MFBoxKit::makeModal(this, kTouchPriority);
@@ -85,8 +88,8 @@ bool MFgetBox::init(int code, int count, int awardId) {
     return true;
 }
 
-void MFgetBox::grant() const {
-    engine::KeyValueStore::instance().transaction([this] {
+bool MFgetBox::grant() const {
+    return engine::KeyValueStore::instance().transaction([this] {
         if (m_awardId != 0) MFUtils::setLingqvById(m_awardId);
         switch (m_code) {
         case kDiamonds:

@@ -341,18 +341,20 @@ struct KeyValueStore::Impl {
         }
     }
 
-    void endBatch() {
+    // True when the batch was kept.
+    bool endBatch() {
         if (!db) {
             if (failed) memory = std::move(*memoryBefore);
             memoryBefore.reset();
-            return;
+            return !failed;
         }
         if (!failed) {
-            if (step(commit.get())) return;
+            if (step(commit.get())) return true;
             ENGINE_LOGW("save store: commit failed: %s", error());
         }
         if (!sqlite3_get_autocommit(db)) step(rollback.get());
         ENGINE_LOGW("save store: transaction abandoned, none of its writes were kept");
+        return false;
     }
 };
 
@@ -459,7 +461,7 @@ void KeyValueStore::remove(const std::string& key) {
     m_impl->write(key, std::nullopt);
 }
 
-void KeyValueStore::transaction(const std::function<void()>& writes) {
+bool KeyValueStore::transaction(const std::function<void()>& writes) {
     Impl& d = *m_impl;
     if (d.depth++ == 0) d.beginBatch();
     try {
@@ -467,10 +469,11 @@ void KeyValueStore::transaction(const std::function<void()>& writes) {
     } catch (...) {
         // Whatever was written before the throw goes too: the batch is all or nothing.
         d.failed = true;
-        if (--d.depth == 0) d.endBatch();
+        if (--d.depth == 0) (void)d.endBatch();
         throw;
     }
-    if (--d.depth == 0) d.endBatch();
+    if (--d.depth == 0) return d.endBatch();
+    return !d.failed;
 }
 
 void KeyValueStore::flush() {}

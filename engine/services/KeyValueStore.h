@@ -13,7 +13,8 @@ class KeyValueStore {
   public:
     // The store of the process, opened on first use at defaultPath() unless open() came first.
     static KeyValueStore& instance();
-    // "$XDG_DATA_HOME/tarrowind/" or "~/.local/share/tarrowind/", unless setDefaultDirectory() says otherwise.
+    // "$XDG_DATA_HOME/tarrowind/" or "~/.local/share/tarrowind/", unless setDefaultDirectory() says
+    // otherwise.
     static std::string defaultDirectory();
     static void setDefaultDirectory(const std::string& dir);
     static constexpr const char* kFileName = "save.db";
@@ -41,8 +42,9 @@ class KeyValueStore {
     void remove(const std::string& key);
 
     // Runs `writes`; every set/remove inside it lands in one transaction, all or nothing.
-    // Nested calls join the outer transaction.
-    void transaction(const std::function<void()>& writes);
+    // True when the batch was committed; false when it was rolled back and nothing of it was
+    // kept. Nested calls join the outer transaction and say whether it has failed so far.
+    [[nodiscard]] bool transaction(const std::function<void()>& writes);
     // Writes are already durable when set* returns; kept for callers that flush by habit.
     void flush();
 

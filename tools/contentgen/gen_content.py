@@ -312,6 +312,7 @@ TEXTS = {
     "f_no_zuanshi": ("钻石不足！", "鑽石不足！", "Not enough diamonds!"),
     "f_no_beili": ("贝里不足！", "貝里不足！", "Not enough bailey!"),
     "f_buy_success": ("购买成功！", "購買成功！", "Purchase complete!"),
+    "f_save_failed": ("无法保存", "無法保存", "Could not save"),
     "f_no_power": ("体力不足！", "體力不足！", "Not enough power!"),
     "f_assist": ("确定花费吗？", "確定花費嗎？", "Spend it?"),
     "f_change": ("更换", "更換", "Change"),

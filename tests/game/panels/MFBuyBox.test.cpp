@@ -41,11 +41,11 @@ class Shop : public PanelFixture {
     void installReveal() {
         MFBuyBox::rewardReveal = [this](int type, int num, int awardId) -> engine::Node* {
             reveals.push_back({type, num, awardId});
-            engine::KeyValueStore::instance().transaction([&] {
+            const bool saved = engine::KeyValueStore::instance().transaction([&] {
                 MFUtils::setLingqvById(awardId);
                 if (type == 1) MFUtils::addZhuangshi(num);
             });
-            return engine::Node::create();
+            return saved ? engine::Node::create() : nullptr;
         };
     }
     static void starsOnMissionOne(int stars) {
@@ -369,6 +369,7 @@ TEST_F(Shop, TopBarButtonsOpenTheirStores) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->getKind(), b.kind);
         NBSixthLayer::getInstance()->removeAllChildrenWithCleanup(true);
+        step(); // one opening a frame
     }
 }
 
