@@ -277,7 +277,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The simulated host answers the language and offer-wall calls a phone's host would.
-    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(options->host));
+    DesktopHostBridge::Options host = options->host;
+    host.pointsFile = engine::KeyValueStore::defaultDirectory() + DesktopHostBridge::kPointsFileName;
+    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(std::move(host)));
 
     engine::Director& director = engine::Director::instance();
     director.setBackend(backend.get());

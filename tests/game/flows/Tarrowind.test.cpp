@@ -123,6 +123,21 @@ TEST_F(Executable, AMissingOrDamagedPackFontStopsTheStart) {
     EXPECT_EQ(run("--headless --frames 5 --res " + res.string()), 0);
 }
 
+// The diamond plus on the top bar opens the stand-in offer wall, which grants 30 points a
+// time; a second run starts from the total the first left, so its grant is new diamonds.
+TEST_F(Executable, OfferWallPointsOfAnEarlierRunAreNotGrantedAgain) {
+    const fs::path script = dir / "input.txt";
+    std::ofstream(script) << "40 down 0 320 108\n41 up 0 320 108\n"  // start
+                          << "80 down 0 372 913\n81 up 0 372 913\n"; // diamond plus
+    for (int runNumber = 1; runNumber <= 2; ++runNumber) {
+        ASSERT_EQ(
+            run("--headless --window 640x960 --frames 120 --offer-points 30 --input " + script.string()), 0);
+        engine::KeyValueStore saved;
+        ASSERT_TRUE(saved.open((dir / "save" / engine::KeyValueStore::kFileName).string()));
+        EXPECT_EQ(saved.getInt("user_zhuanshi"), 30 * runNumber) << "run " << runNumber;
+    }
+}
+
 TEST_F(Executable, UnknownOptionsGiveTheUsage) {
     EXPECT_EQ(run("--fly"), 2);
     EXPECT_EQ(run("--frames none"), 2);
