@@ -32,9 +32,7 @@ class MFLabelTTF : public engine::Node {
     void setFontSize(float size);
     const std::string& getString() const { return m_text; }
     int getFontSize() const { return m_fontSize; }
-    // The font used when the game font is not in the resources (the host names one).
-    static void setFallbackFont(std::string path);
-    // The game font, or the fallback when the game font is missing.
+    // The game font in the pack (the desktop host will not start without it).
     static const std::string& fontFile();
 
     // Keeps the outlined text inside `box` (design units): the font shrinks a point at a time

@@ -337,6 +337,8 @@ TEXTS = {
     "f_maoxianhaiyu": ("冒险海域", "冒險海域", "Adventure Sea"),
     "f_firstPage": ("已经是第一页了", "已經是第一頁了", "This is the first page"),
     "f_lastPage": ("已经是最后一页了", "已經是最後一頁了", "This is the last page"),
+    "f_cannotSave": ("存储空间不足，进度暂时无法保存", "儲存空間不足，進度暫時無法保存",
+                     "Progress cannot be saved until space is freed"),
 }
 
 
