@@ -87,10 +87,10 @@ void MFJHUPBox::addPriceLine(engine::Sprite* frame) {
     const bool english = MFUtils::isEnglish();
     char text[128];
     if (m_kind == kEvolution)
-        std::snprintf(text, sizeof text, english ? "this revolution you need %d " : "此次进化需要%d",
+        std::snprintf(text, sizeof text, english ? "Evolving costs %d" : "此次进化需要%d",
                       evolutionPrice(MFUtils::getHeroPinzhi(m_heroId)));
     else
-        std::snprintf(text, sizeof text, english ? "this upgrade you need %d " : "此次升级需要%d",
+        std::snprintf(text, sizeof text, english ? "Levelling up costs %d" : "此次升级需要%d",
                       nextBand(m_heroId)->m_coastNum);
     MFLabelTTF* line = MFLabelTTF::create(text, english ? 21 : 30, engine::Color3B::white());
     if (!line) return;

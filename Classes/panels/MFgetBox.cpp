@@ -175,7 +175,7 @@ void MFgetBox::showHero(engine::Sprite* figure, float halfHeight) {
         plate->addChild(stars);
     }
     char text[256];
-    std::snprintf(text, sizeof text, MFUtils::isEnglish() ? "get %d quality %s" : "获得%d星%s",
+    std::snprintf(text, sizeof text, MFUtils::isEnglish() ? "A %d-star %s joins!" : "获得%d星%s",
                   hero->m_pinzhi, hero->m_name.c_str());
     if (MFLabelTTF* label = MFLabelTTF::create(text, 30, engine::Color3B::white())) {
         label->setPosition(320, halfHeight - 188);

@@ -100,15 +100,12 @@ std::optional<Options> parse(int argc, char** argv) {
 }
 
 GateSummary simulate(const MFGateConf& gate, const Options& options) {
-    const battle::AutoPlayer player(battle::boardLayoutOf(gate), battle::fightSetupOf(gate));
+    const battle::AutoPlayer player(battle::boardLayoutOf(gate), battle::battleRulesOf(gate),
+                                    battle::fightSetupOf(gate));
     GateSummary summary{.gate = gate.m_ID};
     for (int run = 0; run < options.runs; ++run) {
         const battle::AutoPlayResult result = player.play(options.seed + static_cast<uint64_t>(run));
-        // The goal counters live in the battle layer; the models decide boss, life and ice.
-        const bool won = battle::isGateWon({.heroWon = result.heroWon,
-                                            .heroLife = result.heroLife,
-                                            .heroMaxLife = result.heroMaxLife,
-                                            .iceLeft = result.iceLeft});
+        const bool won = result.won;
         summary.winRate += won ? 1 : 0;
         summary.moves += result.moves;
         summary.seconds += result.seconds;
