@@ -81,10 +81,6 @@ void winAdventureGate(const MFGateConf& gate, GateResult& result) {
 
 } // namespace
 
-bool isGateWon(const GateEndInput& input) {
-    return input.heroWon && input.goalsLeft <= 0 && input.iceLeft == 0 && !input.insectLeft;
-}
-
 int starsForLife(int life, int maxLife) {
     const int64_t percent = maxLife > 0 ? int64_t{life} * 100 / maxLife : 0;
     if (percent < 31) return 1;

@@ -4,19 +4,11 @@
 // award, the next gate or mission, the adventure reward mark) in one store batch; the
 // notifications follow once it is committed. Plain rules over the saved state; no node.
 // Main thread only.
+#include "battle/model/BattleSession.h"
+
 class MFGateConf;
 
 namespace battle {
-
-// What the battle knows when a life has reached zero.
-struct GateEndInput {
-    bool heroWon = false; // the boss's life reached zero, not the hero's
-    int heroLife = 0;
-    int heroMaxLife = 0;
-    int goalsLeft = 0;       // sum of what the goal counters still ask for
-    int iceLeft = 0;         // cells still under ice
-    bool insectLeft = false; // an insect was placed and is not dead
-};
 
 // What the result box shows; the rewards in it are already saved.
 struct GateResult {
@@ -37,8 +29,6 @@ struct GateResult {
     bool won() const { return kind == kWon; }
 };
 
-// A win needs the boss dead with every goal met, no ice left and no insect alive.
-bool isGateWon(const GateEndInput& input);
 // 1 star below 31 % of the maximum life, 3 from 70 %, else 2; a maximum of 0 or less gives 1.
 int starsForLife(int life, int maxLife);
 

@@ -12,6 +12,7 @@
 
 namespace sim {
 
+using battle::BattleSession;
 using battle::BoardEvent;
 using battle::BoardModel;
 using battle::FightModel;
@@ -21,12 +22,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr int kPotionBelowPercent = 35;
 
-// The wanted goals as the gate record lists them.
-Wants wantsOf(const MFGateConf& gate) {
+// The goals and the insect as the counters over the board show them now.
+Wants wantsOf(const BattleSession& session) {
     Wants wants;
-    const size_t n = std::min(gate.m_getIndex.size(), gate.m_getNum.size());
-    wants.goalKinds.assign(gate.m_getIndex.begin(), gate.m_getIndex.begin() + n);
-    wants.goalCounts.assign(gate.m_getNum.begin(), gate.m_getNum.begin() + n);
+    for (const battle::GoalCounter& goal : session.goals()) {
+        wants.goalKinds.push_back(goal.kind);
+        wants.goalCounts.push_back(goal.left);
+    }
+    if (const battle::InsectModel* insect = session.insect()) wants.insectCell = insect->pos();
     return wants;
 }
 
@@ -41,22 +44,10 @@ void usePotion(FightModel& fight, int held, PlayResult& result) {
 
 } // namespace
 
-const char* reasonName(LossReason reason) {
-    switch (reason) {
-    case LossReason::None:
-        return "";
-    case LossReason::HeroFell:
-        return "hero-fell";
-    case LossReason::GoalLeft:
-        return "goal-left";
-    case LossReason::IceLeft:
-        return "ice-left";
-    case LossReason::InsectAlive:
-        return "insect-alive";
-    case LossReason::TimeUp:
-        return "time-up";
-    }
-    return "";
+std::string reasonName(const PlayResult& play) {
+    if (play.won) return "";
+    if (play.timeUp) return "timeUp";
+    return battle::lossReasonName(play.reason);
 }
 
 PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, const PlaySettings& settings,
@@ -65,77 +56,65 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
     engine::Random::instance().fixSeed(seed);
     const std::unique_ptr<Bot> bot = makeBot(settings.bot);
     BoardModel board{battle::boardLayoutOf(gate)};
-    FightModel fight(fighters);
-    const Wants wants = wantsOf(gate);
+    BattleSession session(board, battle::battleRulesOf(gate), fighters);
+    FightModel& fight = session.fight();
     board.start();
-    fight.continueGame(); // the guide closed
+    // What the guide's close posts: the boss starts striking and the insect crawls.
+    session.continueGame();
+    session.placeInsect();
     PlayResult result;
     result.gate = gate.m_ID;
     result.seed = seed;
     long frame = 0;
     double nextMoveAt = settings.pace;
-    while (!fight.isOver() && fight.time() < settings.timeLimit) {
+    while (!session.decided() && fight.time() < settings.timeLimit) {
         board.step();
         for (const BoardEvent& event : board.events())
-            fight.onBoardEvent(event);
+            session.onBoardEvent(event);
         board.clearEvents();
         if (settings.items == ItemPolicy::Potion) usePotion(fight, settings.potions, result);
-        if (board.isIdle() && fight.time() + 1e-9 >= nextMoveAt && bot) {
-            if (const std::optional<Move> move = bot->choose(board, wants)) {
-                if (makeMove(board, *move)) {
-                    ++result.moves;
-                    result.taps.push_back({frame, move->from});
-                    if (move->to >= 0) result.taps.push_back({frame, move->to});
-                    nextMoveAt = fight.time() + settings.pace;
-                }
+        if (bot && board.isIdle() && fight.time() + 1e-9 >= nextMoveAt) {
+            const std::optional<Move> move = bot->choose(board, wantsOf(session));
+            if (move && makeMove(board, *move)) {
+                ++result.moves;
+                result.taps.push_back({frame, move->from});
+                if (move->to >= 0) result.taps.push_back({frame, move->to});
+                nextMoveAt = fight.time() + settings.pace;
             }
         }
-        // Frames in which the board rests and the fight has nothing due pass without a step:
-        // the clock and the fight move exactly as frame by frame, only the board is not asked.
+        // Frames in which the board rests pass without asking it: the clock, the fight and the
+        // insect still move frame by frame, so every blow and crawl lands on its own frame.
         long frames = 1;
-        if (settings.jumps && board.isResting() && board.isSettled()) {
+        if (settings.jumps && !fight.isOver() && board.isResting() && board.isSettled()) {
             const double horizon = std::min(
                 {fight.timeToNextChange(), nextMoveAt - fight.time(), settings.timeLimit - fight.time()});
             frames = std::max(1L, static_cast<long>(std::floor(horizon / kFrame)));
         }
         for (long i = 0; i < frames; ++i) {
             engine::Clock::instance().advance(kFrame);
-            fight.advance(kFrame);
-            ++frame;
-            const bool ended = fight.isOver();
+            session.advance(kFrame);
             fight.clearEvents();
-            if (ended) break;
+            session.clearEvents();
+            ++frame;
+            if (fight.isOver()) break;
         }
-        if (fight.isOver()) board.setOver(true);
     }
-    // Tiles already going still count for the end of the gate.
-    for (int i = 0; i < 600 && board.removalsPending(); ++i) {
-        board.step();
-        board.clearEvents();
-        engine::Clock::instance().advance(kFrame);
-    }
+    const battle::GateEndInput end = session.endInput();
+    result.won = session.won();
+    result.reason = session.lossReason();
+    result.timeUp = !session.decided();
     result.seconds = fight.time();
     result.heroLife = std::max(fight.hero().life, 0);
     result.heroMaxLife = fight.hero().maxLife;
     result.bossLife = std::max(fight.boss().life, 0);
-    result.iceLeft = board.iceLeft();
-    const battle::GateEndInput end{.heroWon = fight.heroWon(),
-                                   .heroLife = fight.hero().life,
-                                   .heroMaxLife = fight.hero().maxLife,
-                                   .goalsLeft = result.goalsLeft,
-                                   .iceLeft = result.iceLeft};
-    result.won = battle::isGateWon(end);
-    if (result.won) {
-        result.stars = battle::starsForLife(fight.hero().life, fight.hero().maxLife);
-    } else if (!fight.isOver()) {
-        result.reason = LossReason::TimeUp;
-    } else if (!fight.heroWon()) {
-        result.reason = LossReason::HeroFell;
-    } else if (result.goalsLeft > 0) {
-        result.reason = LossReason::GoalLeft;
-    } else {
-        result.reason = LossReason::IceLeft;
-    }
+    result.goalsLeft = end.goalsLeft;
+    result.iceLeft = end.iceLeft;
+    for (const battle::GoalCounter& goal : session.goals())
+        if (goal.left > 0) {
+            result.goalKindLeft = goal.kind;
+            break;
+        }
+    if (result.won) result.stars = battle::starsForLife(fight.hero().life, fight.hero().maxLife);
     engine::Random::instance().unfixSeed();
     engine::Clock::instance().useReal();
     return result;

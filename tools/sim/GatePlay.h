@@ -5,6 +5,7 @@
 #include "Bots.h"
 
 #include "battle/fight/FightModel.h"
+#include "battle/model/BattleSession.h"
 
 #include <cstdint>
 #include <string>
@@ -13,9 +14,6 @@
 class MFGateConf;
 
 namespace sim {
-
-enum class LossReason { None, HeroFell, GoalLeft, IceLeft, InsectAlive, TimeUp };
-const char* reasonName(LossReason reason);
 
 // Items the bot may use from the saved counts.
 enum class ItemPolicy { None, Potion };
@@ -39,8 +37,9 @@ struct PlayResult {
     int gate = 0;
     uint64_t seed = 0;
     bool won = false;
-    LossReason reason = LossReason::None;
-    int goalKindLeft = -1; // with GoalLeft: the first goal kind still wanted
+    battle::LossReason reason = battle::LossReason::None;
+    bool timeUp = false;   // given up undecided after the time limit
+    int goalKindLeft = -1; // with goals left: the first kind still wanted
     int moves = 0;
     double seconds = 0;
     int heroLife = 0;
@@ -52,6 +51,9 @@ struct PlayResult {
     int potions = 0;
     std::vector<Tap> taps;
 };
+
+// Why a play was lost ("heroFell", "goalsLeft", "iceLeft", "insectAlive", "timeUp"); "" for a win.
+std::string reasonName(const PlayResult& play);
 
 // Plays `gate` once with `fighters`; chance and clock are put back after. Touches no saved state.
 PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, const PlaySettings& settings,

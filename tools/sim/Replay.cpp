@@ -10,8 +10,8 @@ void writeInputScript(const MFGateConf& gate, const PlayResult& play, const Opti
                       std::ostream& out) {
     const battle::BoardModel board{battle::boardLayoutOf(gate)};
     out << "# gate " << gate.m_ID << ", seed " << play.seed << ", bot " << options.play.bot << ", pace "
-        << options.play.pace << " s: " << (play.won ? "won" : reasonName(play.reason)) << " after "
-        << play.moves << " moves\n# play it: tarrowind --gate " << gate.m_ID << " --seed " << play.seed
+        << options.play.pace << " s: " << (play.won ? "won" : reasonName(play)) << " after " << play.moves
+        << " moves\n# play it: tarrowind --gate " << gate.m_ID << " --seed " << play.seed
         << " --headless --input THIS_FILE\n";
     for (const Tap& tap : play.taps) {
         const engine::Vec2 p = board.positionOfItem(battle::rowOf(tap.cell), battle::colOf(tap.cell));

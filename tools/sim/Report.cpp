@@ -153,7 +153,7 @@ void writePlaysJsonl(const std::string& path, const std::vector<PlayResult>& pla
             "\"seconds\":%.2f,\"life\":%d,\"maxLife\":%d,\"bossLife\":%d,\"stars\":%d,\"goalsLeft\":%d,"
             "\"iceLeft\":%d,\"potions\":%d}\n",
             p.gate, i < levels.size() ? levels[i] : 0, static_cast<unsigned long long>(p.seed),
-            p.won ? "true" : "false", reasonName(p.reason), p.moves, p.seconds, p.heroLife, p.heroMaxLife,
+            p.won ? "true" : "false", reasonName(p).c_str(), p.moves, p.seconds, p.heroLife, p.heroMaxLife,
             p.bossLife, p.stars, p.goalsLeft, p.iceLeft, p.potions);
         out << line;
     }

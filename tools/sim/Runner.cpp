@@ -19,23 +19,24 @@ namespace {
 
 std::string encode(size_t index, const PlayResult& r) {
     char line[256];
-    std::snprintf(line, sizeof line, "%zu %d %d %d %d %.17g %d %d %d %d %d %d %d\n", index, r.won ? 1 : 0,
-                  static_cast<int>(r.reason), r.goalKindLeft, r.moves, r.seconds, r.heroLife, r.heroMaxLife,
-                  r.bossLife, r.stars, r.goalsLeft, r.iceLeft, r.potions);
+    std::snprintf(line, sizeof line, "%zu %d %d %d %d %d %.17g %d %d %d %d %d %d %d\n", index, r.won ? 1 : 0,
+                  static_cast<int>(r.reason), r.timeUp ? 1 : 0, r.goalKindLeft, r.moves, r.seconds,
+                  r.heroLife, r.heroMaxLife, r.bossLife, r.stars, r.goalsLeft, r.iceLeft, r.potions);
     return line;
 }
 
 bool decode(const std::string& line, const std::vector<Job>& jobs, std::vector<PlayResult>& out) {
     std::istringstream in(line);
     size_t index = 0;
-    int won = 0, reason = 0;
+    int won = 0, reason = 0, timeUp = 0;
     PlayResult r;
-    if (!(in >> index >> won >> reason >> r.goalKindLeft >> r.moves >> r.seconds >> r.heroLife >>
+    if (!(in >> index >> won >> reason >> timeUp >> r.goalKindLeft >> r.moves >> r.seconds >> r.heroLife >>
           r.heroMaxLife >> r.bossLife >> r.stars >> r.goalsLeft >> r.iceLeft >> r.potions) ||
         index >= jobs.size())
         return false;
     r.won = won != 0;
-    r.reason = static_cast<LossReason>(reason);
+    r.reason = static_cast<battle::LossReason>(reason);
+    r.timeUp = timeUp != 0;
     r.gate = jobs[index].gate->m_ID;
     r.seed = jobs[index].seed;
     out[index] = r;

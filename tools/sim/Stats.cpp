@@ -30,7 +30,7 @@ GateFigures summarise(int gate, int level, const std::vector<PlayResult>& plays)
             f.life += battle::FightModel::lifePercent(play.heroLife, play.heroMaxLife);
             if (play.stars >= 1 && play.stars <= 3) ++f.stars[play.stars - 1];
         } else {
-            ++f.losses[reasonName(play.reason)];
+            ++f.losses[reasonName(play)];
         }
     }
     if (f.plays) {
