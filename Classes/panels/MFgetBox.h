@@ -28,8 +28,9 @@ class MFgetBox : public engine::Layer {
     // with a count that is not negative.
     static bool canGrant(int code, int count);
     // The award claim (when `awardId` is not 0) and the grant, in one store batch, with no
-    // reveal; the reveal and the balancing simulator's campaign grant this way.
-    static void grant(int code, int count, int awardId);
+    // reveal; false when the store rolled it back. The reveal and the balancing simulator's
+    // campaign grant this way.
+    static bool grant(int code, int count, int awardId);
 
     // The first touch anywhere closes the reveal; the reward was granted when it opened.
     bool onTouchBegan(const engine::Touch&) override;
