@@ -35,11 +35,11 @@ class StoreOnABadDisk : public ::testing::Test {
         file = (dir / KeyValueStore::kFileName).string();
         KeyValueStore store;
         ASSERT_TRUE(store.open(file));
-        store.transaction([&] {
+        ASSERT_TRUE(store.transaction([&] {
             store.setInt("user_zhuanshi", 777);
             store.setBool("hero_yongyou_1003", true);
             store.setString("note", "kept");
-        });
+        }));
     }
     void TearDown() override {
         diskFault("", DiskFault::None);
@@ -84,11 +84,11 @@ TEST_F(StoreOnABadDisk, ShowsTheSavedValuesKeepsTheFileAndSavesOnceWritesWork) {
             EXPECT_TRUE(store.getBool("hero_yongyou_1003"));
 
             // The session goes on over what was read, batches staying all or nothing.
-            store.transaction([&] {
+            EXPECT_TRUE(store.transaction([&] {
                 store.setInt("user_zhuanshi", 700);
                 store.setBool("hero_yongyou_1004", true);
-            });
-            EXPECT_THROW(store.transaction([&] {
+            }));
+            EXPECT_THROW((void)store.transaction([&] {
                 store.setInt("user_zhuanshi", 0);
                 throw std::runtime_error("half way");
             }),
@@ -115,12 +115,12 @@ TEST_F(StoreOnABadDisk, ShowsTheSavedValuesKeepsTheFileAndSavesOnceWritesWork) {
         EXPECT_EQ(again.getInt("user_beili"), 5);
         EXPECT_TRUE(filesBeside().empty());
         // Back to the first state for the next case.
-        again.transaction([&] {
+        ASSERT_TRUE(again.transaction([&] {
             again.setInt("user_zhuanshi", 777);
             again.remove("hero_yongyou_1004");
             again.remove("user_beili");
             again.setString("note", "kept");
-        });
+        }));
     }
 }
 
