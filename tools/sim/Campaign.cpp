@@ -58,10 +58,11 @@ bool recruit(int minQuality, Spent& spent) {
         if (!best || hero->m_pinzhi > best->m_pinzhi) best = hero;
     }
     if (!best) return false;
-    engine::KeyValueStore::instance().transaction([&] {
-        MFgetBox::grant(best->m_ID, 1, 0);
-        MFUtils::addZhuangshi(-best->m_zhaomuValue);
-    });
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            MFgetBox::grant(best->m_ID, 1, 0);
+            MFUtils::addZhuangshi(-best->m_zhaomuValue);
+        }))
+        return false;
     ++spent.recruits;
     fightWithTheStrongest();
     return true;
@@ -76,10 +77,11 @@ bool draw(Spent& spent) {
     const MFChoujianConf* prize = MFZhaomuBox::chooseByWeight(
         item ? MFZhaomuBox::pool(MFChoujianConf::kItemPool) : heroes, random.lrand48());
     if (!prize || !MFgetBox::canGrant(prize->m_awardConfId, prize->m_awardNum)) return false;
-    engine::KeyValueStore::instance().transaction([&] {
-        MFgetBox::grant(prize->m_awardConfId, prize->m_awardNum, 0);
-        MFUtils::addZhuangshi(-MFZhaomuBox::kDrawPrice);
-    });
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            MFgetBox::grant(prize->m_awardConfId, prize->m_awardNum, 0);
+            MFUtils::addZhuangshi(-MFZhaomuBox::kDrawPrice);
+        }))
+        return false;
     ++spent.draws;
     fightWithTheStrongest();
     return true;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sim {
 
@@ -31,6 +32,10 @@ Wants wantsOf(const BattleSession& session) {
     }
     if (const battle::InsectModel* insect = session.insect()) wants.insectCell = insect->pos();
     return wants;
+}
+
+bool goalsDone(BattleSession& session) {
+    return session.goalsLeft() == 0 && session.board().iceLeft() == 0 && !session.insect();
 }
 
 // The life item as the battle's button gives it: half the maximum back.
@@ -56,7 +61,12 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
     engine::Random::instance().fixSeed(seed);
     const std::unique_ptr<Bot> bot = makeBot(settings.bot);
     BoardModel board{battle::boardLayoutOf(gate)};
-    BattleSession session(board, battle::battleRulesOf(gate), fighters);
+    battle::FightSetup setup = fighters;
+    if (settings.goalsOnly) {
+        setup.boss.attack = 0;
+        setup.boss.life = std::numeric_limits<int>::max() / 2;
+    }
+    BattleSession session(board, battle::battleRulesOf(gate), setup);
     FightModel& fight = session.fight();
     board.start();
     // What the guide's close posts: the boss starts striking and the insect crawls.
@@ -72,6 +82,14 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
         for (const BoardEvent& event : board.events())
             session.onBoardEvent(event);
         board.clearEvents();
+        if (result.goalSeconds < 0 && goalsDone(session)) {
+            result.goalSeconds = fight.time();
+            result.goalAttacks =
+                setup.hero.attack > 0
+                    ? static_cast<double>(fight.boss().maxLife - fight.boss().life) / setup.hero.attack
+                    : 0;
+            if (settings.goalsOnly) break;
+        }
         if (settings.items == ItemPolicy::Potion) usePotion(fight, settings.potions, result);
         if (bot && board.isIdle() && fight.time() + 1e-9 >= nextMoveAt) {
             const std::optional<Move> move = bot->choose(board, wantsOf(session));

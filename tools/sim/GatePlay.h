@@ -25,6 +25,7 @@ struct PlaySettings {
     bool jumps = true;      // skip frames in which nothing can happen
     double timeLimit = 600; // fight seconds after which a play counts as given up
     int potions = 0;        // life potions the player holds for the play
+    bool goalsOnly = false; // an unhurt boss that never falls: the play ends once the goals are met
 };
 
 // A tap the bot made, on the frame it made it.
@@ -49,6 +50,10 @@ struct PlayResult {
     int goalsLeft = 0;
     int iceLeft = 0;
     int potions = 0;
+    // When every goal, the ice and the insect were done: fight seconds and the boss's loss in
+    // hero attacks by then (-1: never). The boss must last at least that long.
+    double goalSeconds = -1;
+    double goalAttacks = -1;
     std::vector<Tap> taps;
 };
 

@@ -63,7 +63,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     bool seed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
-        if (opt == "--json" || opt == "--quiet" || opt == "--no-jumps") {
+        if (opt == "--json" || opt == "--quiet" || opt == "--no-jumps" || opt == "--goals-only") {
+            if (opt == "--goals-only") o.play.goalsOnly = true;
             if (opt == "--json") o.json = true;
             if (opt == "--quiet") o.quiet = true;
             if (opt == "--no-jumps") o.play.jumps = false;

@@ -128,15 +128,16 @@ void writeGatesCsv(const std::string& path, const std::vector<GateRow>& rows) {
     std::ofstream out(path);
     out << "gate,level,plays,wins,win_rate,win_low,win_high,moves,seconds,life,stars1,stars2,stars3,main_"
            "loss,"
-           "feasibility\n";
+           "feasibility,goal_seconds,goal_attacks_p90\n";
     char line[512];
     for (const GateRow& row : rows) {
         const GateFigures& f = row.figures;
         const Interval i = f.interval();
-        std::snprintf(line, sizeof line, "%d,%d,%d,%d,%.4f,%.4f,%.4f,%.2f,%.2f,%.1f,%d,%d,%d,%s,%.2f\n",
-                      f.gate, f.level, f.plays, f.wins, f.winRate(), i.low, i.high, f.moves, f.seconds,
-                      f.life, f.stars[0], f.stars[1], f.stars[2], mainLoss(f).c_str(),
-                      row.feasibility.ratio());
+        std::snprintf(line, sizeof line,
+                      "%d,%d,%d,%d,%.4f,%.4f,%.4f,%.2f,%.2f,%.1f,%d,%d,%d,%s,%.2f,%.2f,%.1f\n", f.gate,
+                      f.level, f.plays, f.wins, f.winRate(), i.low, i.high, f.moves, f.seconds, f.life,
+                      f.stars[0], f.stars[1], f.stars[2], mainLoss(f).c_str(), row.feasibility.ratio(),
+                      f.goalSeconds, f.goalAttacks);
         out << line;
     }
 }

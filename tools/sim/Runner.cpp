@@ -19,9 +19,10 @@ namespace {
 
 std::string encode(size_t index, const PlayResult& r) {
     char line[256];
-    std::snprintf(line, sizeof line, "%zu %d %d %d %d %d %.17g %d %d %d %d %d %d %d\n", index, r.won ? 1 : 0,
-                  static_cast<int>(r.reason), r.timeUp ? 1 : 0, r.goalKindLeft, r.moves, r.seconds,
-                  r.heroLife, r.heroMaxLife, r.bossLife, r.stars, r.goalsLeft, r.iceLeft, r.potions);
+    std::snprintf(line, sizeof line, "%zu %d %d %d %d %d %.17g %d %d %d %d %d %d %d %.17g %.17g\n", index,
+                  r.won ? 1 : 0, static_cast<int>(r.reason), r.timeUp ? 1 : 0, r.goalKindLeft, r.moves,
+                  r.seconds, r.heroLife, r.heroMaxLife, r.bossLife, r.stars, r.goalsLeft, r.iceLeft,
+                  r.potions, r.goalSeconds, r.goalAttacks);
     return line;
 }
 
@@ -31,7 +32,8 @@ bool decode(const std::string& line, const std::vector<Job>& jobs, std::vector<P
     int won = 0, reason = 0, timeUp = 0;
     PlayResult r;
     if (!(in >> index >> won >> reason >> timeUp >> r.goalKindLeft >> r.moves >> r.seconds >> r.heroLife >>
-          r.heroMaxLife >> r.bossLife >> r.stars >> r.goalsLeft >> r.iceLeft >> r.potions) ||
+          r.heroMaxLife >> r.bossLife >> r.stars >> r.goalsLeft >> r.iceLeft >> r.potions >> r.goalSeconds >>
+          r.goalAttacks) ||
         index >= jobs.size())
         return false;
     r.won = won != 0;

@@ -38,6 +38,18 @@ GateFigures summarise(int gate, int level, const std::vector<PlayResult>& plays)
         f.seconds /= f.plays;
     }
     if (f.wins) f.life /= f.wins;
+    std::vector<double> attacks;
+    double seconds = 0;
+    for (const PlayResult& play : plays)
+        if (play.goalSeconds >= 0) {
+            seconds += play.goalSeconds;
+            attacks.push_back(play.goalAttacks);
+        }
+    if (!attacks.empty()) {
+        f.goalSeconds = seconds / static_cast<double>(attacks.size());
+        std::sort(attacks.begin(), attacks.end());
+        f.goalAttacks = attacks[std::min(attacks.size() - 1, attacks.size() * 9 / 10)];
+    }
     return f;
 }
 

@@ -25,6 +25,8 @@ struct GateFigures {
     double moves = 0;                  // mean over plays
     double seconds = 0;                // mean over plays
     double life = 0;                   // mean remaining life in % over wins
+    double goalSeconds = -1;           // mean over the plays that met every goal; -1 when none did
+    double goalAttacks = -1;           // 90th percentile of the boss's loss in hero attacks by then
     std::array<int, 3> stars{};        // wins with 1, 2, 3 stars
     std::map<std::string, int> losses; // reason -> plays
     double winRate() const { return plays ? static_cast<double>(wins) / plays : 0; }

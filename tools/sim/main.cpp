@@ -16,6 +16,7 @@
 #include "data/MFMissionConf.h"
 #include "data/MFMissionConfList.h"
 
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 
@@ -215,6 +216,8 @@ int main(int argc, char** argv) {
         std::printf("%d differences\n", changes);
         return 0;
     }
+    // The board notes every special it could not place; a sweep of many plays would drown in them.
+    engine::setLogLevel(engine::LogLevel::Warning);
     ScratchStore store;
     if (!store.ok()) {
         std::fprintf(stderr, "sim: no temporary directory for the saved store\n");
