@@ -6,8 +6,8 @@
 #include "platform/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 
+#include "InputPlayback.h"
 #include "shell/AppDelegate.h"
-#include "shell/InputPlayback.h"
 #include "shell/MFLabelTTF.h"
 
 #include "engine/backend/Backend.h"

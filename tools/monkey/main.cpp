@@ -3,12 +3,12 @@
 // foreground, a lost context) and checks the game's invariants after every event. A failure
 // prints its seed and event number; the events so far are always on disk as an --input
 // script (kept only when something failed), so a crash leaves its replay behind too.
+#include "InputPlayback.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFHeroConfList.h"
 #include "platform/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 #include "shell/AppDelegate.h"
-#include "shell/InputPlayback.h"
 #include "shell/MFUtils.h"
 
 #include "engine/backend/Backend.h"

@@ -1,4 +1,4 @@
-#include "shell/InputPlayback.h"
+#include "InputPlayback.h"
 
 #include "shell/AppDelegate.h"
 
