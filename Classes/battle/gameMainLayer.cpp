@@ -118,6 +118,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     NBLayerStack::hideMapForBattle();
     NWAudioManager::playBGMusic(
         numbered("music/music_fight_", static_cast<int>(random.lrand48() % 2 + 1), ".mp3"), true);
+    MFUtils::loadADD(); // the host readies an advertisement for the end of the gate
     m_gateConf = gate;
     const engine::Size design = engine::Director::instance().winSize();
     m_designWidth = static_cast<float>(static_cast<int>(design.width));
