@@ -405,6 +405,7 @@ void BattleHud::endGate() {
     m_ended = true;
     const battle::GateResult result = battle::finishGate(*m_layer.gateConf(), m_session.endInput());
     BattleBoxes::result(result);
+    if (!result.saved) MFUtils::showSaveFailed();
     battle::announceGateEnd(result);
     if (result.won()) return;
     MFUtils::showADDd();

@@ -101,17 +101,22 @@ GateResult finishGate(const MFGateConf& gate, const GateEndInput& input) {
     result.kind = GateResult::kWon;
     result.stars = starsForLife(input.heroLife, input.heroMaxLife);
     MFUserData::getInstance(); // its first start writes the day's refill: not part of this win
-    engine::KeyValueStore::instance().transaction([&] {
+    result.saved = engine::KeyValueStore::instance().transaction([&] {
         if (gate.m_gateType == MFGateConf::kAdventureGate)
             winAdventureGate(gate, result);
         else
             winMissionGate(gate, result);
     });
+    if (!result.saved) {
+        ENGINE_LOGW("gate %d: the win could not be saved; no reward is shown", gate.m_ID);
+        result.addStar = result.bailey = result.diamonds = result.itemId = result.itemNum = 0;
+        result.newMissionOpened = result.newAdventureGateOpened = false;
+    }
     return result;
 }
 
 void announceGateEnd(const GateResult& result) {
-    if (!result.won()) return;
+    if (!result.won() || !result.saved) return;
     auto& notes = engine::NotificationCenter::instance();
     if (result.newMissionOpened) notes.post("GATE_GATE_DATA_NEW");
     if (result.newAdventureGateOpened) notes.post("GATE_GATE_MAOXIAN_DATA_NEW");

@@ -25,6 +25,8 @@ struct GateResult {
     int itemNum = 0;
     bool newMissionOpened = false;
     bool newAdventureGateOpened = false;
+    // False when the store rolled the win back: nothing of it was kept, so nothing is shown as gained.
+    bool saved = true;
 
     bool won() const { return kind == kWon; }
 };
@@ -34,8 +36,8 @@ int starsForLife(int life, int maxLife);
 
 // Decides the gate and saves a win in one transaction; a loss saves nothing.
 GateResult finishGate(const MFGateConf& gate, const GateEndInput& input);
-// After a win: "GATE_GATE_DATA_NEW" or "GATE_GATE_MAOXIAN_DATA_NEW" when it opened one, then
-// "GATE_DATA_CHANGE" once. After a loss: nothing.
+// After a saved win: "GATE_GATE_DATA_NEW" or "GATE_GATE_MAOXIAN_DATA_NEW" when it opened one,
+// then "GATE_DATA_CHANGE" once. After a loss or a win the store rolled back: nothing.
 void announceGateEnd(const GateResult& result);
 
 } // namespace battle

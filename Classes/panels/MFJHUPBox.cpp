@@ -15,6 +15,16 @@
 #include "engine/services/NotificationCenter.h"
 
 #include <cstdio>
+#include <functional>
+
+namespace {
+// The step's writes in one saved batch; a batch the store rolled back is told, not shown as done.
+bool saved(const std::function<void()>& writes) {
+    if (engine::KeyValueStore::instance().transaction(writes)) return true;
+    MFUtils::showSaveFailed();
+    return false;
+}
+} // namespace
 
 MFJHUPBox* MFJHUPBox::create(int heroId, int kind) {
     return engine::makeAutoreleased<MFJHUPBox>(heroId, kind);
@@ -77,10 +87,10 @@ void MFJHUPBox::addPriceLine(engine::Sprite* frame) {
     const bool english = MFUtils::isEnglish();
     char text[128];
     if (m_kind == kEvolution)
-        std::snprintf(text, sizeof text, english ? "this revolution you need %d " : "此次进化需要%d",
+        std::snprintf(text, sizeof text, english ? "Evolving costs %d" : "此次进化需要%d",
                       evolutionPrice(MFUtils::getHeroPinzhi(m_heroId)));
     else
-        std::snprintf(text, sizeof text, english ? "this upgrade you need %d " : "此次升级需要%d",
+        std::snprintf(text, sizeof text, english ? "Levelling up costs %d" : "此次升级需要%d",
                       nextBand(m_heroId)->m_coastNum);
     MFLabelTTF* line = MFLabelTTF::create(text, english ? 21 : 30, engine::Color3B::white());
     if (!line) return;
@@ -98,11 +108,10 @@ bool MFJHUPBox::takeStep() const {
             MFUtils::showMsg(MFUtils::getStringBykey("f_no_zuanshi"), 2);
             return false;
         }
-        engine::KeyValueStore::instance().transaction([&] {
+        return saved([&] {
             MFUtils::setHeroPinzhi(m_heroId, quality + 1);
             MFUtils::addZhuangshi(-price);
         });
-        return true;
     }
     // The band is read again: the level may have moved since the box opened.
     const MFUpConf* band = nextBand(m_heroId);
@@ -125,14 +134,13 @@ bool MFJHUPBox::takeStep() const {
         return false;
     }
     const int level = MFUtils::getHeroLv(m_heroId);
-    engine::KeyValueStore::instance().transaction([&] {
+    return saved([&] {
         MFUtils::setHeroLv(m_heroId, level + 1);
         if (diamonds)
             MFUtils::addZhuangshi(-price);
         else
             MFUtils::addBeili(-price);
     });
-    return true;
 }
 
 void MFJHUPBox::btnTouch(engine::MenuItem* sender) {

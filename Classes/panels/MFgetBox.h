@@ -37,7 +37,7 @@ class MFgetBox : public engine::Layer {
 
   private:
     // The award claim and the grant, in one store batch.
-    void grant() const;
+    bool grant() const;
     engine::Sprite* makeRewardPicture() const;
     std::string rewardText() const;
     void addBurst(float halfHeight);

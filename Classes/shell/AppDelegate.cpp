@@ -32,7 +32,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60);
     const engine::Size frame = director.framePixels();
 
-    engine::FileUtils::instance().setSearchPaths({"w640"});
+    engine::FileUtils::instance().setSearchPaths({kSearchPath});
     director.setContentScaleFactor(1.3f);
 
     const engine::Size design = designSizeFor(frame);

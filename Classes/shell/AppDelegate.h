@@ -13,6 +13,8 @@ class Scene;
 
 class AppDelegate : public engine::Application {
   public:
+    // The pack's folder of pictures, tables and the font, under the resource root.
+    static constexpr const char* kSearchPath = "w640";
     // Builds the scene launch runs first; the host picks it (loading screen, a battle, ...).
     using FirstScene = std::function<engine::Scene*()>;
 

@@ -148,14 +148,24 @@ std::string besideExecutable(const char* name) {
     return error ? std::string(name) : (exe.parent_path() / name).string();
 }
 
-// A font of the system for text when the pack has no game font yet.
-void pickFallbackFont() {
-    for (const char* font : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                             "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"})
-        if (std::filesystem::exists(font)) {
-            MFLabelTTF::setFallbackFont(font);
-            return;
-        }
+// Every text is drawn with the pack's font; without it Chinese would come out as boxes, so
+// a missing or unreadable font stops the start with its path.
+bool packFontReadable(const std::string& res) {
+    const std::string path =
+        (std::filesystem::path(res) / AppDelegate::kSearchPath / MFLabelTTF::kFont).string();
+    if (!std::filesystem::exists(path)) {
+        ENGINE_LOGE("the pack's font %s is missing; the game cannot draw its texts", path.c_str());
+        return false;
+    }
+    const std::optional<std::string> bytes = engine::FileUtils::readFile(path);
+    // TrueType, OpenType or a collection, by the tag the file starts with.
+    const std::string_view tag = bytes ? std::string_view(*bytes).substr(0, 4) : std::string_view();
+    if (tag != std::string_view("\0\1\0\0", 4) && tag != "true" && tag != "OTTO" && tag != "ttcf") {
+        ENGINE_LOGE("the pack's font %s %s; the game cannot draw its texts", path.c_str(),
+                    bytes ? "is not a font" : "cannot be read");
+        return false;
+    }
+    return true;
 }
 
 // The scene launch opens: the battle of "--gate N", the showcase, or else the loading screen.
@@ -254,7 +264,7 @@ int main(int argc, char** argv) {
     if (!options->save.empty()) engine::KeyValueStore::setDefaultDirectory(options->save);
     if (options->seed) engine::Random::instance().fixSeed(*options->seed);
     if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
-    pickFallbackFont();
+    if (!packFontReadable(res)) return 1;
 
     engine::BackendConfig config;
     config.kind = options->headless ? engine::BackendKind::Headless : engine::BackendKind::Desktop;
@@ -267,7 +277,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The simulated host answers the language and offer-wall calls a phone's host would.
-    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(options->host));
+    DesktopHostBridge::Options host = options->host;
+    host.pointsFile = engine::KeyValueStore::defaultDirectory() + DesktopHostBridge::kPointsFileName;
+    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(std::move(host)));
 
     engine::Director& director = engine::Director::instance();
     director.setBackend(backend.get());
