@@ -1,8 +1,8 @@
 #include "battle/gameMainLayer.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
+#include "battle/BattlePorts.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
 #include "battle/fight/FightSetup.h"
@@ -167,7 +167,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     notes.addObserver(this, "DAOJU_NUM_CHANGE", [this] { m_hud->reflashDaojuNum(); });
     MFBoxKit::makeModal(this, kTouchPriority);
     m_hud->addLabelsAndGauge();
-    BattleBoxes::guide(gate, 0);
+    battlePorts().openGuide(gate, GuideKind::BattleGoals);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "platform/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/MFLabelTTF.h"
 
 #include "engine/backend/Backend.h"

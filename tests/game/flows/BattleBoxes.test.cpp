@@ -2,6 +2,7 @@
 // wiring, the loading screen's start button, the map, the gate chooser, the battle's buttons.
 #include "../SceneFixture.h"
 
+#include "app/AppDelegate.h"
 #include "battle/BattleHud.h"
 #include "battle/gameMainLayer.h"
 #include "overlays/MFGameGuideLayer.h"
@@ -13,7 +14,6 @@
 #include "screens/MainLayer.h"
 #include "screens/MainMessionLayer.h"
 #include "screens/selectLayer.h"
-#include "shell/AppDelegate.h"
 #include "shell/MFButton.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
