@@ -1,6 +1,5 @@
 #include "battle/BattleLaunch.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/gameMainLayer.h"
 #include "battle/model/BoardFile.h"
 #include "data/MFGateConfList.h"
@@ -45,7 +44,6 @@ gameMainLayer* openBattle(const BattleLaunch& launch, engine::Node* parent) {
     if (!launch.traceFile.empty()) layer->setTraceFile(launch.traceFile);
     if (!launch.dumpBoardFile.empty()) layer->setDumpFile(launch.dumpBoardFile);
     parent->addChild(layer);
-    BattleBoxes::startWithoutGuide();
     return layer;
 }
 

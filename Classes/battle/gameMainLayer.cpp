@@ -1,8 +1,8 @@
 #include "battle/gameMainLayer.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
+#include "battle/BattlePorts.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
 #include "battle/fight/FightSetup.h"
@@ -118,6 +118,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     NBLayerStack::hideMapForBattle();
     NWAudioManager::playBGMusic(
         numbered("music/music_fight_", static_cast<int>(random.lrand48() % 2 + 1), ".mp3"), true);
+    MFUtils::loadADD(); // the host readies an advertisement for the end of the gate
     m_gateConf = gate;
     const engine::Size design = engine::Director::instance().winSize();
     m_designWidth = static_cast<float>(static_cast<int>(design.width));
@@ -166,7 +167,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     notes.addObserver(this, "DAOJU_NUM_CHANGE", [this] { m_hud->reflashDaojuNum(); });
     MFBoxKit::makeModal(this, kTouchPriority);
     m_hud->addLabelsAndGauge();
-    BattleBoxes::guide(gate, 0);
+    battlePorts().openGuide(gate, GuideKind::BattleGoals);
     return true;
 }
 

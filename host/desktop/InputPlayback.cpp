@@ -1,6 +1,6 @@
 #include "InputPlayback.h"
 
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"

@@ -7,7 +7,7 @@
 #include "screens/LoginLayer.h"
 
 #include "InputPlayback.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/MFLabelTTF.h"
 
 #include "engine/backend/Backend.h"

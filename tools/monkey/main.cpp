@@ -8,7 +8,7 @@
 #include "data/MFHeroConfList.h"
 #include "platform/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/MFUtils.h"
 
 #include "engine/backend/Backend.h"

@@ -4,11 +4,11 @@
 // Skips without a built pack.
 #include "game/StackFixture.h"
 
+#include "app/AppDelegate.h"
 #include "panels/MFBuyBox.h"
 #include "screens/MainLayer.h"
 #include "screens/MainMessionLayer.h"
 #include "screens/ScreenHooks.h"
-#include "shell/AppDelegate.h"
 #include "shell/MFButton.h"
 
 #include <memory>
@@ -23,10 +23,6 @@ class MainScreenLaunch : public StackFixture {
     void TearDown() override {
         if (builtPack().empty()) return;
         StackFixture::TearDown();
-        ScreenHooks::settingsBox = {};
-        ScreenHooks::starAwards = {};
-        ScreenHooks::adventureSea = {};
-        MFBuyBox::rewardReveal = {};
     }
     // Launches into the main screen and lets it come up.
     void launch() {

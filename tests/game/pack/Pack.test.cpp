@@ -4,7 +4,7 @@
 // must be in the pack.
 #include "../FreshStore.h"
 #include "Manifest.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/MFUtils.h"
 
 #include "engine/backend/Backend.h"

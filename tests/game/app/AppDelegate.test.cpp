@@ -1,7 +1,7 @@
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/XYSceneControll.h"
 
-#include "ShellFixture.h"
+#include "../shell/ShellFixture.h"
 
 #include "engine/scene/Scene.h"
 

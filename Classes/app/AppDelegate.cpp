@@ -1,11 +1,7 @@
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 
-#include "overlays/MFBattleOverlays.h"
-#include "overlays/MFGameGuideLayer.h"
-#include "overlays/MFToastBox.h"
 #include "platform/NWAudioManager.h"
-#include "screens/ScreenBoxes.h"
-#include "shell/MFUtils.h"
+#include "shell/GameSession.h"
 #include "shell/XYSceneControll.h"
 
 #include "engine/base/Log.h"
@@ -20,6 +16,7 @@
 AppDelegate::AppDelegate(FirstScene firstScene) : m_firstScene(std::move(firstScene)) {}
 
 AppDelegate::~AppDelegate() {
+    GameSession::current().unwire();
     engine::AudioEngine::instance().end();
 }
 
@@ -49,10 +46,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                 frame.height, design.width, design.height,
                 engine::FileUtils::instance().resourceRoot().c_str());
 
-    installBattleOverlays();
-    installScreenBoxes();
-    installGuide();
-    MFUtils::setToastHandler(&MFToastBox::show);
+    GameSession::current().wire({.battle = m_ports, .screens = m_ports});
     NWAudioManager::preloadBackgroundMusic("music/music_login_bg.mp3");
     NWAudioManager::preloadBackgroundMusic("music/music_index_bg.mp3");
 

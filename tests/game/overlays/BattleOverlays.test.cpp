@@ -1,8 +1,5 @@
-#include "overlays/MFBattleOverlays.h"
-
 #include "OverlaySupport.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
 #include "overlays/MFPauseBox.h"
@@ -15,14 +12,6 @@ namespace {
 // The boxes as the battle opens them: from its pause button and from the end of the gate.
 class BattleOverlays : public OverlayTest {
   protected:
-    void SetUp() override {
-        OverlayTest::SetUp();
-        installBattleOverlays();
-    }
-    void TearDown() override {
-        BattleBoxes::instance() = BattleBoxes{};
-        OverlayTest::TearDown();
-    }
     template <class Box> Box* theBox() const {
         const auto& boxes = NBSixthLayer::getInstance()->getChildren();
         return boxes.size() == 1 ? dynamic_cast<Box*>(boxes[0]) : nullptr;

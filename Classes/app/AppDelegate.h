@@ -2,6 +2,8 @@
 // The application delegate: the launch sequence (frame rate, search path, content scale,
 // design resolution, music preload, first scene) and the background / foreground hooks.
 // Main thread only.
+#include "app/GamePorts.h"
+
 #include "engine/base/Math.h"
 #include "engine/runtime/Application.h"
 
@@ -34,4 +36,5 @@ class AppDelegate : public engine::Application {
 
   private:
     FirstScene m_firstScene;
+    GamePorts m_ports; // the wiring of the running game
 };
