@@ -148,6 +148,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
         m_model->placeTiles(board->tiles);
     else
         m_model->start();
+    // The trace file is named only once the layer exists; it still starts with the deal.
+    m_openingEvents = m_model->events();
     playEvents();
     // Hand-placed tiles are shown at once; empty cells fill on the first step.
     if (board)
@@ -247,6 +249,8 @@ bool gameMainLayer::setTraceFile(const std::string& path) {
         return false;
     }
     m_trace = battle::TraceWriter(m_traceFile.get());
+    m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), m_openingEvents);
+    m_openingEvents.clear();
     return true;
 }
 
@@ -306,6 +310,7 @@ void gameMainLayer::removeShan() {
 // ---- the step and the touches ----
 
 void gameMainLayer::update(float) {
+    m_openingEvents.clear(); // no trace was asked for with the layer
     // Nothing moves on while a tile still shows a board animation.
     if (isAnimating()) {
         m_isIdle = false;

@@ -233,6 +233,11 @@ int main(int argc, char** argv) {
     if (options->seed) engine::Random::instance().fixSeed(*options->seed);
     if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
     if (!packFontReadable(res)) return 1;
+    // A script must not test a battle other than the one it asked for.
+    if (std::string problem; battleLaunch.wanted() && !checkBattleLaunch(battleLaunch, problem)) {
+        std::fprintf(stderr, "tarrowind: %s\n", problem.c_str());
+        return 2;
+    }
 
     engine::BackendConfig config;
     config.kind = options->headless ? engine::BackendKind::Headless : engine::BackendKind::Desktop;
