@@ -278,6 +278,10 @@ void BattleHud::openShop() {
     BattleBoxes::buy(2);
 }
 
+void BattleHud::pressPause() {
+    btnSelect(m_btnPause);
+}
+
 void BattleHud::btnSelect(engine::MenuItem* item) {
     if (!item || ignoresPresses()) return;
     m_layer.removeShan();

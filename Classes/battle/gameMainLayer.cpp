@@ -151,6 +151,11 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
 
     scheduleUpdate();
     MFBoxKit::makeModal(this, kTouchPriority);
+    // Back pauses the battle; boxes over it are newer and hear the key first.
+    setBackHandler([this] {
+        m_hud->pressPause();
+        return true;
+    });
     m_hud->addLabelsAndGauge();
     BattleBoxes::guide(gate, 0);
     return true;
