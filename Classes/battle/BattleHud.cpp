@@ -256,6 +256,10 @@ void BattleHud::openShop() {
     battlePorts().openShop(ShopKind::Items);
 }
 
+void BattleHud::pressPause() {
+    btnSelect(m_btnPause);
+}
+
 void BattleHud::btnSelect(engine::MenuItem* item) {
     if (!item || ignoresPresses()) return;
     m_layer.removeShan();

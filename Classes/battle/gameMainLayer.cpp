@@ -168,6 +168,11 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     notes.addObserver(this, "ADD_INSERT_RUN", [this] { initInsect(); });
     notes.addObserver(this, "DAOJU_NUM_CHANGE", [this] { m_hud->reflashDaojuNum(); });
     MFBoxKit::makeModal(this, kTouchPriority);
+    // Back pauses the battle; boxes over it are newer and hear the key first.
+    setBackHandler([this] {
+        m_hud->pressPause();
+        return true;
+    });
     m_hud->addLabelsAndGauge();
     battlePorts().openGuide(gate, GuideKind::BattleGoals);
     return true;
