@@ -3,7 +3,6 @@
 #include "shell/XYSceneControll.h"
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Animation.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 
@@ -164,6 +164,10 @@ int MFUtils::getCurTime(int kind) {
 void MFUtils::showMsg(std::string_view text, int kind) {
     ENGINE_LOGI("toast (%d): %.*s", kind, int(text.size()), text.data());
     if (toastHandler()) toastHandler()(std::string(text), kind);
+}
+
+void MFUtils::showSaveFailed() {
+    showMsg(getStringBykey("f_save_failed"), 1);
 }
 
 void MFUtils::setToastHandler(ToastHandler handler) {

@@ -1,7 +1,7 @@
 #pragma once
 // UTF-8 text (Chinese included) to premultiplied RGBA8 pictures through SDL2_ttf.
 // Glyphs come out white: a label tints them with its vertex colour. Main thread only.
-#include "engine/backend/ImageLoader.h"
+#include "engine/services/ImageLoader.h"
 
 #include <map>
 #include <set>
@@ -32,6 +32,12 @@ class TextRasterizer {
     // The text as a picture; empty for empty text, and empty with one warning per font
     // when the font cannot be opened. Lines break at '\n' and, with a box width, at that width.
     Image render(std::string_view utf8, const TextStyle& style);
+    // The pixel size `render` gives the text without a box (lines at '\n' only); zero for empty
+    // text or a font that cannot be opened.
+    struct Extent {
+        int width = 0, height = 0;
+    };
+    Extent measure(std::string_view utf8, const std::string& fontFile, int pixelSize);
     // Closes every open font (they reopen on demand).
     void closeFonts();
 
