@@ -14,7 +14,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FrameStatsRecorder.h"
 #include "engine/runtime/InputScript.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
@@ -49,6 +51,7 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --lang CODE        the host's language code: zh-CN, zh-TW or any other for English
                      (default: from LANG)
   --offer-points N   points the simulated offer wall grants each time it is shown
+  --stats FILE       what the frames cost (CPU, draw calls, overdraw, memory) as JSON at exit
   --help             this text
 )";
 
@@ -62,6 +65,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<double> clock;
     std::string input;
+    std::string stats;
     BattleLaunch battle;
     bool showcase = false;
     DesktopHostBridge::Options host;
@@ -107,6 +111,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             ok = value(v) && (o.screenshot = v, true);
         } else if (arg == "--input") {
             ok = value(v) && (o.input = v, true);
+        } else if (arg == "--stats") {
+            ok = value(v) && (o.stats = v, true);
         } else if (arg == "--frames") {
             ok = value(v) && parseNumber(v, o.frames) && o.frames > 0;
         } else if (arg == "--window") {
@@ -180,7 +186,8 @@ engine::Scene* firstScene() {
 
 // Steps frames until the director ends or the frame count is reached; script events of a
 // frame come before it, its screenshots after it is drawn.
-void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend) {
+void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend,
+               engine::FrameStatsRecorder* stats) {
     engine::Director& director = engine::Director::instance();
     const double interval = director.animationInterval();
     using SteadyClock = std::chrono::steady_clock;
@@ -198,7 +205,13 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
             last = now;
         }
         if (options.clock) engine::Clock::instance().advance(interval);
+        const double cpuBefore = stats ? engine::FrameStatsRecorder::threadCpuSeconds() : 0;
         director.step(dt);
+        if (stats) {
+            const engine::Size screen = backend.framePixels();
+            stats->record(engine::FrameStatsRecorder::threadCpuSeconds() - cpuBefore,
+                          engine::Renderer::instance().lastStats(), double(screen.width) * screen.height);
+        }
         for (; shotsFrom < next; ++shotsFrom)
             if (script.events[shotsFrom].kind == engine::InputEvent::Kind::Screenshot)
                 backend.writeScreenshot(script.events[shotsFrom].path);
@@ -261,8 +274,11 @@ int main(int argc, char** argv) {
         AppDelegate app(firstScene);
         director.setApplication(&app);
         if (app.applicationDidFinishLaunching()) {
-            runFrames(*options, script, *backend);
+            std::optional<engine::FrameStatsRecorder> stats;
+            if (!options->stats.empty()) stats.emplace();
+            runFrames(*options, script, *backend, stats ? &*stats : nullptr);
             if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
+            if (stats && !stats->write(options->stats)) result = 1;
         } else {
             result = 1;
         }
