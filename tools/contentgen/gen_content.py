@@ -31,11 +31,11 @@ START_HERO = dict(firstAttack=80, growAttack=2, firstLife=320, growLife=30)
 RATE = {3: 6.5, 4: 5.5, 5: 5.0, 6: 4.3}  # boss damage per second, in hero attacks, at 1.5 s a move
 GOAL_TILES = {3: 2.6, 4: 1.9, 5: 1.5, 6: 1.2}  # goal tiles a second a goal is sized by
 # The strongest hero a player can have at a gate, against hero 1000 at the expected level: about
-# twice the level (what a player who spends every coin reaches), and from the second mission on
-# a better recruit.
-HIGH_LEVEL = lambda level: min(200, 2 * level + 10)
+# twice the level (what a player who spends every coin reaches) and never below the first
+# quality's cap, and from the second mission on a better recruit.
+HIGH_LEVEL = lambda level: min(200, max(60, 2 * level + 10))
 BETTER_HERO = 1.3
-GOAL_MARGIN = 1.1
+GOAL_MARGIN = 1.25
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "goal_attacks.json")) as f:
     GOAL_ATTACKS = {int(k): v for k, v in json.load(f).items()}
 BOSS_POOL = list(range(1001, 1020))
@@ -153,7 +153,9 @@ def tune_gate(rng, gate_id, progress, level, within, share):
     # The boss lasts the fight at the expected level, and at least until the goals are met for
     # the strongest hero a player can have here.
     strongest = hero_attack(HIGH_LEVEL(level)) * (BETTER_HERO if progress >= 0.12 else 1.0)
-    life_for_goals = GOAL_ATTACKS.get(gate_id, 0) * strongest * GOAL_MARGIN
+    # Ice is the slowest goal to finish for sure (a removal must land on each cell): more margin.
+    margin = GOAL_MARGIN * (1.2 if "fill_b" in gate else 1.0)
+    life_for_goals = GOAL_ATTACKS.get(gate_id, 0) * strongest * margin
     boss_life = max(seconds * RATE[kinds] * attack, life_for_goals)
     seconds = boss_life / (RATE[kinds] * attack)
     gate["bosslife"] = int(round(boss_life, -1))
