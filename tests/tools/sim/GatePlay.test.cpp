@@ -43,6 +43,23 @@ TEST(GatePlay, EveryBotPlaysAGateToItsEnd) {
         }
 }
 
+TEST(GatePlay, TheSameSeedPlaysTheSameGameAndOtherSeedsPlayOthers) {
+    const PlainGate gate;
+    const PlayResult first = sim::playGate(gate, fighters(6, 2500), PlaySettings{}, 23);
+    const PlayResult again = sim::playGate(gate, fighters(6, 2500), PlaySettings{}, 23);
+    EXPECT_EQ(first.seconds, again.seconds);
+    EXPECT_EQ(first.heroLife, again.heroLife);
+    ASSERT_EQ(first.taps.size(), again.taps.size());
+    for (size_t i = 0; i < first.taps.size(); ++i)
+        EXPECT_EQ(first.taps[i].cell, again.taps[i].cell) << "tap " << i;
+    bool anyDiffers = false;
+    for (uint64_t seed = 24; seed < 28 && !anyDiffers; ++seed) {
+        const PlayResult other = sim::playGate(gate, fighters(6, 2500), PlaySettings{}, seed);
+        anyDiffers = other.seconds != first.seconds || other.heroLife != first.heroLife;
+    }
+    EXPECT_TRUE(anyDiffers);
+}
+
 TEST(GatePlay, JumpsOverRestingFramesPlayTheSameGameAsFrameByFrame) {
     PlainGate gate;
     gate.m_getIndex = {2};
