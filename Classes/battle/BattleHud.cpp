@@ -325,6 +325,7 @@ void BattleHud::useLife() {
 void BattleHud::onBoardEvent(const BoardEvent& event) {
     switch (event.type) {
     case BoardEventType::RemovalPass:
+    case BoardEventType::Settled:
         showGauge(event.power);
         break;
     case BoardEventType::HammerUsed:

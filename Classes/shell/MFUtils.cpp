@@ -3,7 +3,6 @@
 #include "shell/XYSceneControll.h"
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Animation.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 

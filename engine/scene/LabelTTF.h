@@ -33,6 +33,12 @@ class LabelTTF : public Sprite {
     void setHorizontalAlignment(TextHAlign align);
     void setVerticalAlignment(TextVAlign align);
 
+    // The pixel size the text takes at `pixelSize` without a box (lines at '\n' only), for
+    // callers that lay text out themselves; zero for empty text or a font that cannot be opened.
+    static TextRasterizer::Extent measure(std::string_view utf8, const std::string& fontFile, int pixelSize) {
+        return TextRasterizer::instance().measure(utf8, fontFile, pixelSize);
+    }
+
   private:
     void rebuild();
 

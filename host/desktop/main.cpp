@@ -6,6 +6,7 @@
 #include "platform/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 
+#include "InputPlayback.h"
 #include "shell/AppDelegate.h"
 #include "shell/MFLabelTTF.h"
 
@@ -177,39 +178,6 @@ engine::Scene* firstScene() {
     return showcaseWanted ? createShowcaseScene() : LoginLayer::createScene();
 }
 
-void playEvent(const engine::InputEvent& event, engine::Backend& backend) {
-    engine::Director& director = engine::Director::instance();
-    using Kind = engine::InputEvent::Kind;
-    switch (event.kind) {
-    case Kind::Down:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Began, event.point);
-        break;
-    case Kind::Move:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Moved, event.point);
-        break;
-    case Kind::Up:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Ended, event.point);
-        break;
-    case Kind::Back:
-        director.handleBackKey();
-        break;
-    case Kind::Background:
-        director.enterBackground();
-        break;
-    case Kind::Foreground:
-        director.enterForeground();
-        break;
-    case Kind::ContextLoss:
-        if (backend.recreateContext())
-            AppDelegate::surfaceRecreated();
-        else
-            ENGINE_LOGW("input script: this backend has no GL context to lose");
-        break;
-    case Kind::Screenshot:
-        break; // taken after the frame is drawn
-    }
-}
-
 // Steps frames until the director ends or the frame count is reached; script events of a
 // frame come before it, its screenshots after it is drawn.
 void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend) {
@@ -221,7 +189,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
     for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
         size_t shotsFrom = next;
         for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
-            playEvent(script.events[next], backend);
+            playInputEvent(script.events[next], backend);
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));

@@ -1,5 +1,4 @@
 #include "engine/backend/Backend.h"
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GLProgram.h"
@@ -9,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "game/battle/BattleSupport.h"
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/backend/ImageLoader.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/TextureCache.h"
 
 #include <unistd.h>

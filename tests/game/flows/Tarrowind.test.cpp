@@ -1,6 +1,6 @@
 // The desktop executable as a player starts it: headless, a number of frames, a screenshot.
-#include "engine/backend/ImageLoader.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/KeyValueStore.h"
 
 #include <gtest/gtest.h>
