@@ -5,6 +5,7 @@
 #include "battle/BattleHud.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
+#include "battle/fight/FightSetup.h"
 #include "battle/model/BoardFile.h"
 #include "data/MFGateConf.h"
 #include "overlays/MFBoxKit.h"
@@ -23,6 +24,7 @@
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
 #include "engine/services/SpriteFrameCache.h"
 
 #include <cmath>
@@ -105,7 +107,9 @@ gameMainLayer* gameMainLayer::create(const MFGateConf* gate, const battle::Board
     return layer;
 }
 
-gameMainLayer::~gameMainLayer() = default;
+gameMainLayer::~gameMainLayer() {
+    engine::NotificationCenter::instance().removeAllObservers(this);
+}
 
 bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board) {
     if (!Layer::init()) return false;
@@ -125,15 +129,17 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     layout.hasChest = layout.hasChest || gate->m_hasChestGoal;
     m_model =
         std::make_unique<battle::BoardModel>(layout, battle::BoardConfig{m_designWidth, m_designHeight});
+    m_session = std::make_unique<battle::BattleSession>(*m_model, battle::battleRulesOf(*gate),
+                                                        battle::fightSetupOf(*gate));
 
     addChild(NBSwaltLayer::create(kSwallowPriority), 0);
     if (skyLayer* sky = skyLayer::create()) addChild(sky, -1);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
-    m_hud = std::make_unique<BattleHud>(*this);
+    m_hud = std::make_unique<BattleHud>(*this, *m_session);
     m_hud->addButtons();
     addBackgrounds();
     m_hud->addBars();
-    m_fight = std::make_unique<BattleFight>(*this);
+    m_fight = std::make_unique<BattleFight>(*this, *m_session);
     m_hud->addGetSushi();
     initMatrixBg();
     initMatrixBing();
@@ -150,6 +156,14 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
         }
 
     scheduleUpdate();
+    schedule("session", [this](float dt) {
+        m_session->advance(dt);
+        playSessionEvents();
+    });
+    auto& notes = engine::NotificationCenter::instance();
+    notes.addObserver(this, "GAME_CONTINUE", [this] { continueGame(); });
+    notes.addObserver(this, "ADD_INSERT_RUN", [this] { initInsect(); });
+    notes.addObserver(this, "DAOJU_NUM_CHANGE", [this] { m_hud->reflashDaojuNum(); });
     MFBoxKit::makeModal(this, kTouchPriority);
     m_hud->addLabelsAndGauge();
     BattleBoxes::guide(gate, 0);
@@ -258,8 +272,29 @@ bool gameMainLayer::CreateSkill() {
     return created;
 }
 
-void gameMainLayer::fightEnded(bool heroWon) {
-    m_hud->endGate(heroWon);
+void gameMainLayer::continueGame() {
+    m_session->continueGame();
+}
+
+void gameMainLayer::initInsect() {
+    NBFirstLayer::getInstance()->setVisible(false);
+    m_session->placeInsect();
+    playSessionEvents();
+}
+
+void gameMainLayer::playSessionEvents() {
+    // Playing an event may call back into the session (the life item does); take the lists first.
+    battle::FightModel& fight = m_session->fight();
+    std::vector<battle::FightEvent> fightEvents = fight.events();
+    fight.clearEvents();
+    for (const battle::FightEvent& event : fightEvents) {
+        m_fight->play(event);
+        m_hud->onFightEvent(event);
+    }
+    std::vector<battle::SessionEvent> events = m_session->events();
+    m_session->clearEvents();
+    for (const battle::SessionEvent& event : events)
+        m_hud->onSessionEvent(event);
 }
 
 void gameMainLayer::removeShan() {
@@ -300,8 +335,10 @@ void gameMainLayer::playEvents() {
         play(event);
         m_hud->onBoardEvent(event);
         m_fight->onBoardEvent(event);
+        m_session->onBoardEvent(event);
         if (m_listener) m_listener(event);
     }
+    playSessionEvents();
 }
 
 void gameMainLayer::play(const BoardEvent& event) {
@@ -367,7 +404,7 @@ void gameMainLayer::play(const BoardEvent& event) {
     case BoardEventType::HintNudge:
         nudgeTile(event);
         break;
-    default: // the fight, HUD and insect read the rest through the listener
+    default: // the session, HUD and fighters take the rest
         break;
     }
 }

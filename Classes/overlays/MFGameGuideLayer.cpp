@@ -13,7 +13,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
@@ -29,28 +28,28 @@ struct TipLine {
 using TipPage = std::span<const TipLine>;
 
 constexpr TipLine kHeroPage1[] = {
-    {"让妾身为你讲解下吧!", "let me tell you"},
-    {"点击\"更换\"可以更换出战的角色", "click change can change fighting hero"},
-    {"角色在首界面的\"招募\"里可获得", "hero can get in recruit page"},
+    {"让妾身为你讲解下吧!", "Let me show you around!"},
+    {"点击\"更换\"可以更换出战的角色", "Tap \"Change\" to pick the hero who fights."},
+    {"角色在首界面的\"招募\"里可获得", "\"Recruit\" brings new heroes."},
 };
 constexpr TipLine kHeroPage2[] = {
-    {"另外，角色可以进行\"升级\"", "hero can up"},
-    {"\"升级\"可以提升角色的攻击力和生命", "up your hero can add AttackPoint and health point"},
-    {"在后面的关卡是不可或缺的", "it's must at later"},
+    {"另外，角色可以进行\"升级\"", "Heroes can also \"Level up\"."},
+    {"\"升级\"可以提升角色的攻击力和生命", "Levelling up raises a hero's attack and life."},
+    {"在后面的关卡是不可或缺的", "You will need it in the later gates."},
 };
 constexpr TipLine kHeroPage3[] = {
-    {"角色等级达到上限时可以选择", "hero's level is MAX"},
-    {"\"进化\"来提升角色等级上限", "you can click evolution"},
+    {"角色等级达到上限时可以选择", "When a hero reaches the level cap,"},
+    {"\"进化\"来提升角色等级上限", "tap \"Evolve\" to raise the cap."},
 };
 constexpr TipLine kRecruitPage[] = {
-    {"在这里可招募其它的角色", "hero can get in recruitment page"},
-    {"而抽奖还可获得不可招募的特殊人物", "click \"recruit\" can get more hero"},
-    {"钻石可通过玩游戏关卡的方式获得", "diamonds can get buy play game"},
+    {"在这里可招募其它的角色", "Recruit more heroes here."},
+    {"而抽奖还可获得不可招募的特殊人物", "The lucky draw brings special heroes no one can recruit."},
+    {"钻石可通过玩游戏关卡的方式获得", "Win gates to earn diamonds."},
 };
 constexpr TipLine kLossPage[] = {
-    {"阿拉，失败了呢！没关系", "failed"},
-    {"您可以去提升角色的等级", "you can up your hero's level"},
-    {"或者更换更强大的角色哦", "or you can channge your fight hero"},
+    {"阿拉，失败了呢！没关系", "Oh dear, a defeat! Never mind."},
+    {"您可以去提升角色的等级", "You can level up your hero,"},
+    {"或者更换更强大的角色哦", "or change to a stronger one."},
 };
 constexpr TipPage kHeroPages[] = {kHeroPage1, kHeroPage2, kHeroPage3};
 
@@ -69,6 +68,10 @@ std::span<const TipPage> pagesOf(int kind) {
         return {};
     }
 }
+
+// Dark brown on the cream bubble, edged in the bubble's own cream so the glyphs stay crisp.
+constexpr engine::Color3B kTipInk{70, 40, 20};
+constexpr engine::Color3B kTipEdge{255, 248, 225};
 
 bool isEnglish() {
     const int lan = MFUtils::getLanType();
@@ -153,15 +156,18 @@ void MFGameGuideLayer::showPage(int page) {
     if (!m_textHolder || page >= static_cast<int>(pages.size())) return;
     m_textHolder->removeAllChildrenWithCleanup(true);
     const bool english = isEnglish();
-    const float bh = m_bubble->getPreferredSize().height;
+    const engine::Size b = m_bubble->getPreferredSize();
     const float x = m_kind == 4 ? 96 : 46;
-    int line = 0;
+    // Each tip keeps to its 50-high line inside the bubble's frame, shrinking or wrapping there.
+    const engine::Size line{b.width - x - 40, 50};
+    int row = 0;
     for (const TipLine& tip : pages[page]) {
-        engine::LabelTTF* label = engine::LabelTTF::create(english ? tip.english : tip.chinese,
-                                                           MFLabelTTF::fontFile(), english ? 26.4f : 33);
-        label->setColor({0, 0, 0});
+        MFLabelTTF* label = MFLabelTTF::createWithOut(english ? tip.english : tip.chinese,
+                                                      english ? 26.4f : 33, kTipInk, kTipEdge);
+        if (!label) continue;
+        label->setBox(line, 0, engine::TextHAlign::Left);
         label->setAnchorPoint({0, 0.5f});
-        label->setPosition(x, bh - 48 - 50.f * line++);
+        label->setPosition(x, b.height - 48 - 50.f * row++);
         m_textHolder->addChild(label);
     }
 }

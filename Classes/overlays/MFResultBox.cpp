@@ -121,7 +121,7 @@ void MFResultBox::showResult() {
     if (m_newMissionOpened && m_gateConf) {
         const MFMissionConf* mission =
             MFMissionConfList::getInstance()->getMissionConfByID(m_gateConf->m_belongMissionId + 1);
-        if (mission) MFUtils::showMsg((MFUtils::isEnglish() ? "open " : "解锁") + mission->m_name, 3);
+        if (mission) MFUtils::showMsg((MFUtils::isEnglish() ? "Unlocked: " : "解锁") + mission->m_name, 3);
     }
 
     m_panel = MFBoxKit::addPanel(this, "game_result_bg");
@@ -144,7 +144,7 @@ void MFResultBox::showResult() {
     MFBoxKit::addButton(m_panel, "btn_bg", kTagSure, {440, 55}, kButtonPriority,
                         MFUtils::getStringBykey("f_sure"), 28, 7, handler);
     MFBoxKit::addButton(m_panel, "btn_bg", kTagAgain, {159, 55}, kButtonPriority,
-                        MFUtils::isEnglish() ? "again" : "再一次", 28, 7, handler);
+                        MFUtils::isEnglish() ? "Again" : "再一次", 28, 7, handler);
     addStars(w);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.7f), engine::CallFunc::create([this] { showAddInfo(); })}));

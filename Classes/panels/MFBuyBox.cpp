@@ -34,11 +34,11 @@ const char* titleOf(int kind) {
     case MFBuyBox::kItems:
         return en ? "Store" : "Skarn商店";
     case MFBuyBox::kBailey:
-        return en ? "Bailey Store " : "购买贝利";
+        return en ? "Bailey Store" : "购买贝利";
     case MFBuyBox::kPower:
-        return en ? "power Store " : "购买体力";
+        return en ? "Power Store" : "购买体力";
     case MFBuyBox::kAwards:
-        return en ? "get award " : "领取奖励";
+        return en ? "Claim Rewards" : "领取奖励";
     default:
         return en ? "Message" : "消息";
     }
@@ -58,6 +58,11 @@ const char* currencyIcon(int code) {
     }
 }
 
+// A row's room: the buy button's left edge (170 wide at x 466), and the item name's width
+// between the item picture and the price's coin.
+constexpr float kButtonLeft = 466 - 85;
+constexpr float kNameRoom = 130;
+
 engine::Sprite* addPicture(engine::Node* parent, std::string_view name, engine::Vec2 at, float scale = 1) {
     engine::Sprite* sprite = MFUtils::create(name, 2);
     if (!sprite) return nullptr;
@@ -68,9 +73,15 @@ engine::Sprite* addPicture(engine::Node* parent, std::string_view name, engine::
 }
 
 // A white label; `anchorX` 0 anchors its left end at `at`, 1 its right end, 0.5 its centre.
-void addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 at, float anchorX) {
+// It keeps within `room` units of width (shrinking, then wrapping onto a second line).
+void addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 at, float anchorX,
+              float room) {
     MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
     if (!label) return;
+    const engine::TextHAlign align = anchorX == 0   ? engine::TextHAlign::Left
+                                     : anchorX == 1 ? engine::TextHAlign::Right
+                                                    : engine::TextHAlign::Center;
+    label->setBox({room, size * 2.2f}, 0, align);
     label->setAnchorPoint({anchorX, 0.5f});
     label->setPosition(at);
     parent->addChild(label);
@@ -90,7 +101,8 @@ MFButton* addRowButton(engine::Node* bg, std::string_view face, int tag, float x
 }
 
 // Grants then charges in one saved batch. Refused, with the shortage toast, when the balance
-// of `priceKind` (1 diamonds, 2 bailey) is below `price`.
+// of `priceKind` (1 diamonds, 2 bailey) is below `price`, and with the save toast when the
+// store rolled the batch back.
 bool pay(int priceKind, int price, const std::function<void()>& grant) {
     if (price < 0) {
         ENGINE_LOGW("shop price %d of kind %d is negative; nothing sold", price, priceKind);
@@ -102,14 +114,15 @@ bool pay(int priceKind, int price, const std::function<void()>& grant) {
         MFUtils::showMsg(MFUtils::getStringBykey(diamonds ? "f_no_zuanshi" : "f_no_beili"), diamonds ? 2 : 1);
         return false;
     }
-    engine::KeyValueStore::instance().transaction([&] {
+    const bool saved = engine::KeyValueStore::instance().transaction([&] {
         grant();
         if (diamonds)
             MFUtils::addZhuangshi(-price);
         else
             MFUtils::addBeili(-price);
     });
-    return true;
+    if (!saved) MFUtils::showSaveFailed();
+    return saved;
 }
 
 void announcePurchase() {
@@ -135,7 +148,7 @@ bool MFBuyBox::init(int kind) {
     m_panel = MFBoxKit::addPanel(this, "buy_bg");
     if (!m_panel) return false;
     const engine::Size frame = m_panel->getContentSize();
-    addLabel(m_panel, titleOf(kind), 32, {frame.width, 607}, 0.5f);
+    addLabel(m_panel, titleOf(kind), 32, {frame.width, 607}, 0.5f, 400); // clear of the close button
     MFBoxKit::addButton(m_panel, "btn_chacha", kCloseTag, {589, 616}, kClosePriority, "", 0, 0,
                         [this](engine::MenuItem* sender) { btnTouch(sender); });
     m_list = XYListView::createWith(kRowHeight, kListPriority, {564, 500}, nullptr);
@@ -197,9 +210,9 @@ void MFBuyBox::addItemRows(std::vector<engine::Node*>& rows) {
         }
         addRowButton(bg, MFUtils::fileToEn("set_btn"), id, 466, MFUtils::fileToEn("font_goumai"),
                      [this](engine::MenuItem* s) { buyThing(s); });
-        addLabel(bg, item->m_name, 26, {187, middle}, 0.5f);
+        addLabel(bg, item->m_name, 26, {187, middle}, 0.5f, kNameRoom);
         if (const char* icon = currencyIcon(item->m_sellType); *icon) addPicture(bg, icon, {275, middle});
-        addLabel(bg, format("%d", item->m_sellValue), 30, {302, middle}, 0);
+        addLabel(bg, format("%d", item->m_sellValue), 30, {302, middle}, 0, kButtonLeft - 302);
     }
 }
 
@@ -219,8 +232,8 @@ void MFBuyBox::addPackRows(std::vector<engine::Node*>& rows, int offerId) {
         addRowButton(bg, MFUtils::fileToEn("set_btn"), int(k), 466, MFUtils::fileToEn("font_goumai"),
                      [this](engine::MenuItem* s) { buyThing(s); });
         addPicture(bg, power ? "main_aixing" : "main_beili", {58, middle});
-        addLabel(bg, format(power ? "X%d" : "%d", offer->m_num[k]), size, {83, middle}, 0);
-        addLabel(bg, format("=%d", offer->m_sellValueNum[k]), size, {power ? 277.f : 307.f, middle}, 1);
+        addLabel(bg, format(power ? "X%d" : "%d", offer->m_num[k]), size, {83, middle}, 0, 100);
+        addLabel(bg, format("=%d", offer->m_sellValueNum[k]), size, {power ? 277.f : 307.f, middle}, 1, 90);
         addPicture(bg, "main_zhuangshi", {power ? 300.f : 332.f, middle});
     }
 }
@@ -246,8 +259,8 @@ void MFBuyBox::addAwardRows(std::vector<engine::Node*>& rows) {
             addPicture(frame, "icon_" + std::to_string(code), centre);
             addPicture(frame, "icon_pinzhi_" + std::to_string(MFUtils::getHeroPinzhi(code)), centre);
         }
-        addLabel(bg, format("X%d", award->m_awardNum), 25, {75, 27}, 0);
-        addLabel(bg, format(en ? "collect %d" : "集齐%d个", award->m_requilyStar), 30, {300, middle}, 1);
+        addLabel(bg, format("X%d", award->m_awardNum), 25, {75, 27}, 0, 70);
+        addLabel(bg, format(en ? "Collect %d" : "集齐%d个", award->m_requilyStar), 30, {300, middle}, 1, 180);
         addPicture(bg, "select_star", {324, middle});
     }
 }
@@ -262,9 +275,10 @@ void MFBuyBox::addMessageRow(std::vector<engine::Node*>& rows) {
     if (MFButton* remove = addRowButton(bg, MFUtils::fileToEn("set_btn"), kMessageId, 466, "",
                                         [this](engine::MenuItem* s) { buyThing(s); })) {
         const engine::Size face = remove->getContentSize();
-        addLabel(remove, en ? "delete" : "删除", 26, {face.width / 2, face.height / 2}, 0.5f);
+        addLabel(remove, en ? "Delete" : "删除", 26, {face.width / 2, face.height / 2}, 0.5f,
+                 face.width - 20);
     }
-    addLabel(bg, en ? "System message" : "系统消息", 30, {140, middle}, 0);
+    addLabel(bg, en ? "System message" : "系统消息", 30, {140, middle}, 0, kButtonLeft - 150);
 }
 
 void MFBuyBox::buyThing(engine::MenuItem* sender) {
@@ -345,8 +359,14 @@ void MFBuyBox::lingqv(engine::MenuItem* sender) {
         ENGINE_LOGW("star award %d cannot be claimed now", awardId);
         return;
     }
-    engine::Node* reveal =
-        rewardReveal ? rewardReveal(award->m_awardType, award->m_awardNum, awardId) : nullptr;
+    engine::Node* reveal = nullptr;
+    // The reveal claims and pays in the store; a batch rolled back shows nothing of it.
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            if (rewardReveal) reveal = rewardReveal(award->m_awardType, award->m_awardNum, awardId);
+        })) {
+        MFUtils::showSaveFailed();
+        return;
+    }
     if (!reveal) {
         ENGINE_LOGW("star award %d: no reward reveal paid it", awardId);
         return;

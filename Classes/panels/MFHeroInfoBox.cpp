@@ -123,7 +123,7 @@ void MFHeroInfoBox::btnTouch(engine::MenuItem* sender) {
         return;
     case kUpgradeTag:
         if (MFUtils::getHeroLv(hero) >= MFHeroConf::levelCap(MFUtils::getHeroPinzhi(hero))) {
-            showMaxMessage("has get max level", "已达等级上限");
+            showMaxMessage("This hero is at the level cap", "已达等级上限");
             return;
         }
         if (MFJHUPBox* box = MFJHUPBox::create(hero, MFJHUPBox::kUpgrade))
@@ -131,7 +131,7 @@ void MFHeroInfoBox::btnTouch(engine::MenuItem* sender) {
         return;
     case kEvolveTag:
         if (MFUtils::getHeroPinzhi(hero) >= MFJHUPBox::kHighestQuality) {
-            showMaxMessage("has get max quality", "已达品质上限");
+            showMaxMessage("This hero is at the top quality", "已达品质上限");
             return;
         }
         if (MFJHUPBox* box = MFJHUPBox::create(hero, MFJHUPBox::kEvolution))

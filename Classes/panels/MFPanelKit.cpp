@@ -17,6 +17,8 @@ namespace MFPanelKit {
 namespace {
 // The heights of a hero sheet's four lines, top first.
 constexpr float kSheetLineY[] = {522, 442, 365, 283};
+// From a line's start to its stripe's right end (x 274 + 300), less the stripe's rounding.
+constexpr float kSheetRoom = 574 - 310 - 12;
 
 GuideMaker& guideMaker() {
     static GuideMaker maker;
@@ -24,9 +26,11 @@ GuideMaker& guideMaker() {
 }
 } // namespace
 
-void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position) {
+void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position,
+                  float room) {
     MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
     if (!label) return;
+    label->setBox({room, size * 2}, 0, engine::TextHAlign::Left);
     label->setAnchorPoint({0, 0.5f});
     label->setPosition(position);
     parent->addChild(label);
@@ -54,13 +58,13 @@ void addHeroSheet(engine::Node* container, int heroId) {
     char text[256];
     std::snprintf(text, sizeof text, "%s  Lv:%d/%d", hero->m_name.c_str(), level,
                   MFHeroConf::levelCap(MFUtils::getHeroPinzhi(heroId)));
-    addLeftLabel(container, text, 30, {310, kSheetLineY[0]});
+    addLeftLabel(container, text, 30, {310, kSheetLineY[0]}, kSheetRoom);
     std::snprintf(text, sizeof text, english ? "Attack:%d" : "攻击:%d", hero->attackAtLevel(level));
-    addLeftLabel(container, text, 30, {310, kSheetLineY[1]});
-    std::snprintf(text, sizeof text, english ? "health:%d" : "生命:%d", hero->lifeAtLevel(level));
-    addLeftLabel(container, text, 30, {310, kSheetLineY[2]});
+    addLeftLabel(container, text, 30, {310, kSheetLineY[1]}, kSheetRoom);
+    std::snprintf(text, sizeof text, english ? "Life:%d" : "生命:%d", hero->lifeAtLevel(level));
+    addLeftLabel(container, text, 30, {310, kSheetLineY[2]}, kSheetRoom);
     std::snprintf(text, sizeof text, english ? "Skill: %s" : "技能: %s", hero->m_skill2Name.c_str());
-    addLeftLabel(container, text, english ? 24 : 30, {310, kSheetLineY[3]});
+    addLeftLabel(container, text, english ? 24 : 30, {310, kSheetLineY[3]}, kSheetRoom);
 }
 
 void addSheetStripes(engine::Node* frame) {

@@ -15,8 +15,10 @@ class Sprite;
 
 namespace MFPanelKit {
 
-// A white outlined label of `size`, anchored left at `position` on `parent`.
-void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position);
+// A white outlined label of `size`, anchored left at `position` on `parent`, kept within `room`
+// units to its right (it shrinks, then wraps within the line's height).
+void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position,
+                  float room);
 
 // The hero's standing figure "hero/hero_ID.png" breathing around `scale`, anchored at its bottom
 // centre; null (logged) when the picture is missing.

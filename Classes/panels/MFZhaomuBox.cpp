@@ -73,7 +73,7 @@ void MFZhaomuBox::addLotteryBanner() {
     engine::Sprite* diamond = MFBoxKit::picture("main_zhuangshi");
     diamond->setPosition(420, 104);
     banner->addChild(diamond);
-    MFPanelKit::addLeftLabel(banner, "100", 28, {453, 104});
+    MFPanelKit::addLeftLabel(banner, "100", 28, {453, 104}, 90);
     if (MFButton* draw =
             MFBoxKit::addButton(banner, MFUtils::fileToEn("set_btn"), 0, {457, 45}, kButtonPriority, {}, 30,
                                 5, [this](engine::MenuItem* sender) { suijizhaomu(sender); }))
@@ -106,14 +106,15 @@ engine::Node* MFZhaomuBox::makeRow(int heroId) {
     char text[256];
     std::snprintf(text, sizeof text, "%s  Lv:1/%d", hero->m_name.c_str(),
                   MFHeroConf::levelCap(hero->m_pinzhi));
-    MFPanelKit::addLeftLabel(plate, text, 30, {238, 227});
+    // Rooms end at the plate's edge, the diamond and the hire button.
+    MFPanelKit::addLeftLabel(plate, text, 30, {238, 227}, 300);
     const float size = english ? 24 : 30;
     std::snprintf(text, sizeof text, english ? "Attack:%d" : "攻击:%d", hero->m_firstAttack);
-    MFPanelKit::addLeftLabel(plate, text, size, {182, 151});
-    std::snprintf(text, sizeof text, english ? "health:%d" : "生命:%d", hero->m_firstLife);
-    MFPanelKit::addLeftLabel(plate, text, size, {182, 99});
+    MFPanelKit::addLeftLabel(plate, text, size, {182, 151}, 205);
+    std::snprintf(text, sizeof text, english ? "Life:%d" : "生命:%d", hero->m_firstLife);
+    MFPanelKit::addLeftLabel(plate, text, size, {182, 99}, 195);
     std::snprintf(text, sizeof text, english ? "Skill: %s" : "技能: %s", hero->m_skill2Name.c_str());
-    MFPanelKit::addLeftLabel(plate, text, size, {182, 48});
+    MFPanelKit::addLeftLabel(plate, text, size, {182, 48}, 195);
 
     if (MFButton* hire =
             MFBoxKit::addButton(plate, MFUtils::fileToEn("set_btn"), heroId, {460, 101}, kRowButtonPriority,
@@ -127,7 +128,7 @@ engine::Node* MFZhaomuBox::makeRow(int heroId) {
     diamond->setPosition(417, 161);
     plate->addChild(diamond);
     std::snprintf(text, sizeof text, "%d", hero->m_zhaomuValue);
-    MFPanelKit::addLeftLabel(plate, text, 27, {445, 161});
+    MFPanelKit::addLeftLabel(plate, text, 27, {445, 161}, 95);
     if (Stars* stars = Stars::create(hero->m_pinzhi, Stars::kLeft, "select_star", 1, 1)) {
         stars->setPosition(217, 192);
         plate->addChild(stars, 10);
@@ -153,10 +154,13 @@ void MFZhaomuBox::zhaomu(engine::MenuItem* sender) {
         return;
     }
     MFgetBox* reveal = nullptr;
-    engine::KeyValueStore::instance().transaction([&] {
-        reveal = MFgetBox::create(heroId, 1, 0);
-        if (reveal) MFUtils::addZhuangshi(-price);
-    });
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            reveal = MFgetBox::create(heroId, 1, 0);
+            if (reveal) MFUtils::addZhuangshi(-price);
+        })) {
+        MFUtils::showSaveFailed();
+        return;
+    }
     if (!reveal) return;
     NBSeventhLayer::getInstance()->addChild(reveal);
     addList();
@@ -197,10 +201,13 @@ bool MFZhaomuBox::payPrize(const MFChoujianConf* prize, engine::Node* layer) {
     }
     // The prize goes in first, so a diamond prize is there before the price is taken.
     MFgetBox* reveal = nullptr;
-    engine::KeyValueStore::instance().transaction([&] {
-        reveal = MFgetBox::create(prize->m_awardConfId, prize->m_awardNum, 0);
-        if (reveal) MFUtils::addZhuangshi(-kDrawPrice);
-    });
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            reveal = MFgetBox::create(prize->m_awardConfId, prize->m_awardNum, 0);
+            if (reveal) MFUtils::addZhuangshi(-kDrawPrice);
+        })) {
+        MFUtils::showSaveFailed();
+        return false;
+    }
     if (!reveal) return false;
     layer->addChild(reveal);
     return true;

@@ -30,10 +30,14 @@ std::string number(const char* format, int a, int b = 0) {
     return text;
 }
 
+// Texts of a row end before the Fight button (170 wide at x 460).
+constexpr float kRowTextEnd = 460 - 85 - 8;
+
 MFLabelTTF* addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
-                     bool leftAligned, int z = 0) {
+                     bool leftAligned, int z = 0, float room = 0) {
     MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
     if (!label) return nullptr;
+    if (room > 0) label->setBox({room, size * 1.6f}, 0, engine::TextHAlign::Left);
     if (leftAligned) label->setAnchorPoint({0, 0.5f});
     label->setPosition(at);
     parent->addChild(label, z);
@@ -54,8 +58,9 @@ engine::Vec2 raisedCentre(const engine::Node* button) {
     return {face.width / 2, face.height / 2 + 5};
 }
 
-// The first reward the gate gives: diamonds, else bailey, else an item (its picture smaller).
-void addReward(engine::Node* row, const MFGateConf& gate) {
+// The first reward the gate gives: diamonds, else bailey, else an item (its picture smaller),
+// from `x` on (just after the "Reward" caption).
+void addReward(engine::Node* row, const MFGateConf& gate, float x) {
     std::string icon;
     float scale = 1;
     int amount = 0;
@@ -77,9 +82,11 @@ void addReward(engine::Node* row, const MFGateConf& gate) {
         ENGINE_LOGW("adventure gate %d has no reward to show", gate.m_ID);
         return;
     }
+    // The picture's centre sits 22 units in, its number 52, as on a row with a short caption.
+    const float iconX = std::max(230.f, x + 22);
     if (!icon.empty())
-        if (engine::Sprite* picture = addPicture(row, icon, {230, 48})) picture->setScale(scale);
-    addLabel(row, number("%d", amount), 30, {260, 48}, true);
+        if (engine::Sprite* picture = addPicture(row, icon, {iconX, 48})) picture->setScale(scale);
+    addLabel(row, number("%d", amount), 30, {iconX + 30, 48}, true, 0, kRowTextEnd - iconX - 30);
 }
 
 } // namespace
@@ -169,10 +176,12 @@ engine::Node* MFMaoxianBox::makeRow(int gateId) {
         start->setEnabled(open);
     }
 
-    addLabel(row, MFUtils::getStringBykey("f_maoxianhaiyu") + number(" %d", shown), 26, {144, 92}, true);
+    addLabel(row, MFUtils::getStringBykey("f_maoxianhaiyu") + number(" %d", shown), 26, {144, 92}, true, 0,
+             kRowTextEnd - 144);
     const bool english = MFUtils::isEnglish();
-    addLabel(row, MFUtils::getStringBykey("f_award"), english ? 20.8f : 26, {144, 48}, true);
-    if (gate) addReward(row, *gate);
+    MFLabelTTF* caption =
+        addLabel(row, MFUtils::getStringBykey("f_award"), english ? 20.8f : 26, {144, 48}, true, 0, 110);
+    if (gate) addReward(row, *gate, 144 + (caption ? caption->getContentSize().width : 0));
     return holder;
 }
 

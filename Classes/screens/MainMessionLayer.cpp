@@ -6,6 +6,7 @@
 #include "screens/SailorBob.h"
 #include "screens/ScreenHooks.h"
 #include "screens/selectLayer.h"
+#include "shell/FrameGuard.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -317,7 +318,7 @@ void MainMessionLayer::tishi(int kind) {
 }
 
 void MainMessionLayer::begin(engine::MenuItem* sender) {
-    if (!sender) return;
+    if (!sender || !takeFrameForOpening()) return;
     const int tag = sender->getTag();
     if (tag == kStarAwardTag) {
         ScreenHooks::open(ScreenHooks::starAwards, "star awards", NBSixthLayer::getInstance());

@@ -5,6 +5,7 @@
 #include "panels/MFHeroInfoBox.h"
 #include "panels/MFZhaomuBox.h"
 #include "platform/MFSetBox.h"
+#include "shell/FrameGuard.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -155,6 +156,7 @@ void openShop(int tag) {
 } // namespace
 
 void MenuGoldLayer::begin(engine::MenuItem* sender) {
+    if (!takeFrameForOpening()) return;
     const int tag = sender->getTag();
     switch (tag) {
     case kDiamondPlus:

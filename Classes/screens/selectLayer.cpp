@@ -3,6 +3,7 @@
 #include "battle/gameMainLayer.h"
 #include "data/MFGateConfList.h"
 #include "data/MFMissionConfList.h"
+#include "data/Saturate.h"
 #include "overlays/MFBoxKit.h"
 #include "screens/skyLayer.h"
 #include "shell/MFButton.h"
@@ -85,10 +86,11 @@ engine::Vec2 selectLayer::gatePosition(int index) {
 int selectLayer::missionStars(int missionId) {
     const MFMissionConf* mission = MFMissionConfList::getInstance()->getMissionConfByID(missionId);
     if (!mission) return 0;
-    int total = 0;
+    // 64 bits held within int: a damaged store's stars must not overflow the sum.
+    int64_t total = 0;
     for (int gateId : mission->m_copies)
         total += MFUtils::getGateStar(gateId);
-    return total;
+    return saturateToInt(total);
 }
 
 void selectLayer::reflashGate(engine::Ref*) {

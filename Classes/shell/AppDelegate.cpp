@@ -15,6 +15,8 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/NotificationCenter.h"
 
+#include <cmath>
+
 AppDelegate::AppDelegate(FirstScene firstScene) : m_firstScene(std::move(firstScene)) {}
 
 AppDelegate::~AppDelegate() {
@@ -23,6 +25,11 @@ AppDelegate::~AppDelegate() {
 
 engine::Size AppDelegate::designSizeFor(const engine::Size& frame) {
     const float w = frame.width, h = frame.height;
+    // A surface still being made may have no size yet; the base design serves until it has one.
+    if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) {
+        ENGINE_LOGW("screen of %gx%g pixels has no area; design size 640x960", w, h);
+        return {640, 960};
+    }
     if (w / 640 > h / 960) return {w * 960 / h, 960};
     return {640, h * 640 / w};
 }
@@ -32,7 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60);
     const engine::Size frame = director.framePixels();
 
-    engine::FileUtils::instance().setSearchPaths({"w640"});
+    engine::FileUtils::instance().setSearchPaths({kSearchPath});
     director.setContentScaleFactor(1.3f);
 
     const engine::Size design = designSizeFor(frame);

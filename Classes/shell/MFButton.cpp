@@ -280,9 +280,11 @@ void MFButton::addlabel(std::string_view text) {
     m_labelText = text;
     removeChildByTag(kLabelTag, true);
     const float size = MFUtils::isEnglish() ? 26 : 40;
-    MFLabelTTF* label = MFLabelTTF::create(m_labelText, size, engine::Color3B::white());
+    // A caption may overhang a round face a little, never reach the next button.
+    const float face = m_picture->getContentSize().width;
+    MFLabelTTF* label = MFLabelTTF::createInBox(m_labelText, size, engine::Color3B::white(), {face + 16, 0});
     if (!label) return;
-    label->setPosition(m_picture->getContentSize().width * 0.5f, 10);
+    label->setPosition(face * 0.5f, 10);
     addChild(label, 90, kLabelTag);
 }
 

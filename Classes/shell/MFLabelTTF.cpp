@@ -5,25 +5,15 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/RenderTexture.h"
-#include "engine/services/FileUtils.h"
 
+#include "engine/base/LineBreak.h"
+
+#include <algorithm>
 #include <cmath>
-
-namespace {
-std::string& fallbackFont() {
-    static std::string path;
-    return path;
-}
-} // namespace
-
-void MFLabelTTF::setFallbackFont(std::string path) {
-    fallbackFont() = std::move(path);
-}
 
 const std::string& MFLabelTTF::fontFile() {
     static const std::string game = kFont;
-    if (fallbackFont().empty() || engine::FileUtils::instance().isFileExist(game)) return game;
-    return fallbackFont();
+    return game;
 }
 
 MFLabelTTF* MFLabelTTF::create(std::string_view text, float size, engine::Color3B colour) {
@@ -59,9 +49,71 @@ void MFLabelTTF::setFontSize(float size) {
     build(size);
 }
 
-void MFLabelTTF::build(float size) {
+void MFLabelTTF::setBox(engine::Size box, float floor, engine::TextHAlign align) {
+    m_box = box;
+    m_floor = floor;
+    m_align = align;
+    removeAllChildrenWithCleanup(true);
+    build(static_cast<float>(m_fontSize));
+}
+
+MFLabelTTF* MFLabelTTF::createInBox(std::string_view text, float size, engine::Color3B colour,
+                                    engine::Size box, float floor) {
+    MFLabelTTF* label = create(text, size, colour);
+    if (label) label->setBox(box, floor);
+    return label;
+}
+
+namespace {
+// The outlined extent of `text` at `size` in design units.
+engine::Size outlinedExtent(const std::string& text, float size) {
+    const float scale = engine::Director::instance().contentScaleFactor();
+    const auto pixels = engine::TextRasterizer::instance().measure(
+        text, MFLabelTTF::fontFile(), std::max(1, int(std::lround(size * scale))));
     const float stroke = size / 15;
-    m_label = engine::LabelTTF::create(m_text, fontFile(), size);
+    return {pixels.width / scale + 2 * stroke, pixels.height / scale + 2 * stroke};
+}
+
+bool within(engine::Size extent, engine::Size box) {
+    return extent.width <= box.width && (box.height <= 0 || extent.height <= box.height);
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+} // namespace
+
+std::string MFLabelTTF::fitToBox(float& size) const {
+    if (m_box.width <= 0 || m_text.empty()) return m_text;
+    const float floor = std::min(size, m_floor > 0 ? m_floor : std::max(8.f, std::round(size * 0.7f)));
+    for (; size > floor; size -= 1)
+        if (within(outlinedExtent(m_text, size), m_box)) return m_text;
+    // Wrapped lines, smaller still only while they overflow; 6 points is where text stops reading.
+    for (;; size -= 1) {
+        const float stroke = size / 15;
+        const float scale = engine::Director::instance().contentScaleFactor();
+        const int room = int((m_box.width - 2 * stroke) * scale);
+        const float pixelSize = std::max(1.f, std::round(size * scale));
+        const std::string wrapped = joinLines(engine::breakLines(m_text, room, [&](std::string_view piece) {
+            return engine::TextRasterizer::instance().measure(piece, fontFile(), int(pixelSize)).width;
+        }));
+        if (within(outlinedExtent(wrapped, size), m_box)) return wrapped;
+        if (size <= 6) {
+            ENGINE_LOGW("text \"%s\" does not fit its %gx%g box even at %g points", m_text.c_str(),
+                        m_box.width, m_box.height, size);
+            return wrapped;
+        }
+    }
+}
+
+void MFLabelTTF::build(float size) {
+    const std::string text = fitToBox(size);
+    m_drawnSize = size;
+    const float stroke = size / 15;
+    m_label = engine::LabelTTF::create(text, fontFile(), size, {}, m_align);
     m_label->setColor(m_colour);
     const engine::Size plain = m_label->getContentSize();
     const float w = plain.width + 2 * stroke, h = plain.height + 2 * stroke;

@@ -2,6 +2,7 @@
 // The game's standard text: the game font with a dark outline around every glyph, made by
 // stamping the label 73 times round a circle into a render texture under the plain label.
 // Anchor (0.5, 0.5); the content size is the outlined text's. Main thread only.
+#include "engine/backend/TextRasterizer.h"
 #include "engine/scene/Node.h"
 
 #include <string>
@@ -31,20 +32,35 @@ class MFLabelTTF : public engine::Node {
     void setFontSize(float size);
     const std::string& getString() const { return m_text; }
     int getFontSize() const { return m_fontSize; }
-    // The font used when the game font is not in the resources (the host names one).
-    static void setFallbackFont(std::string path);
-    // The game font, or the fallback when the game font is missing.
+    // The game font in the pack (the desktop host will not start without it).
     static const std::string& fontFile();
+
+    // Keeps the outlined text inside `box` (design units): the font shrinks a point at a time
+    // down to `floor` (0: seven tenths of the size), then the text wraps (Chinese by character,
+    // other text by word, lines aligned by `align`) and shrinks further only while the lines
+    // still do not fit. A zero box lets the text take its natural size again.
+    void setBox(engine::Size box, float floor = 0, engine::TextHAlign align = engine::TextHAlign::Center);
+    const engine::Size& getBox() const { return m_box; }
+    // The size the text is drawn at: the font size, or less where the box asked for it.
+    float getDrawnSize() const { return m_drawnSize; }
+    // Same as create, then setBox.
+    static MFLabelTTF* createInBox(std::string_view text, float size, engine::Color3B colour,
+                                   engine::Size box, float floor = 0);
 
     // The plain label on top of the outline.
     engine::LabelTTF* getLabel() const { return m_label; }
 
   private:
     void build(float size);
+    // The text and size that fit the box, starting from `size`.
+    std::string fitToBox(float& size) const;
 
     int m_fontSize = 0;
     engine::Color3B m_colour;
     engine::Color3B m_outline{0, 0, 0};
     std::string m_text;
+    engine::Size m_box;
+    float m_floor = 0, m_drawnSize = 0;
+    engine::TextHAlign m_align = engine::TextHAlign::Center;
     engine::LabelTTF* m_label = nullptr; // a child
 };

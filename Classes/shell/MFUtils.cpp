@@ -166,6 +166,10 @@ void MFUtils::showMsg(std::string_view text, int kind) {
     if (toastHandler()) toastHandler()(std::string(text), kind);
 }
 
+void MFUtils::showSaveFailed() {
+    showMsg(getStringBykey("f_save_failed"), 1);
+}
+
 void MFUtils::setToastHandler(ToastHandler handler) {
     toastHandler() = std::move(handler);
 }

@@ -54,6 +54,8 @@ class MFUtils {
     static int getCurTime(int kind);
     // Shows a toast of `text` in the toast layer (through the toast handler once one is set).
     static void showMsg(std::string_view text, int kind);
+    // The toast for a saved batch the store rolled back: nothing of it was granted.
+    static void showSaveFailed();
     using ToastHandler = std::function<void(const std::string& text, int kind)>;
     static void setToastHandler(ToastHandler handler);
     // Ends the director, and with it the game.

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -49,6 +50,26 @@ TTF_Font* TextRasterizer::font(const std::string& file, int pixelSize) {
     }
     m_fonts[{file, pixelSize}] = opened;
     return opened;
+}
+
+TextRasterizer::Extent TextRasterizer::measure(std::string_view utf8, const std::string& fontFile,
+                                               int pixelSize) {
+    if (utf8.empty() || pixelSize <= 0) return {};
+    TTF_Font* ttf = font(fontFile, pixelSize);
+    if (!ttf) return {};
+    Extent extent;
+    int lines = 0;
+    for (size_t start = 0; start <= utf8.size(); ++lines) {
+        size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        const std::string line(utf8.substr(start, end - start));
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(ttf, line.c_str(), &w, &h) == 0)
+            extent.width = std::max(extent.width, w);
+        start = end + 1;
+    }
+    extent.height = TTF_FontHeight(ttf) + (lines - 1) * TTF_FontLineSkip(ttf);
+    return extent;
 }
 
 Image TextRasterizer::render(std::string_view utf8, const TextStyle& style) {

@@ -32,6 +32,12 @@ class TextRasterizer {
     // The text as a picture; empty for empty text, and empty with one warning per font
     // when the font cannot be opened. Lines break at '\n' and, with a box width, at that width.
     Image render(std::string_view utf8, const TextStyle& style);
+    // The pixel size `render` gives the text without a box (lines at '\n' only); zero for empty
+    // text or a font that cannot be opened.
+    struct Extent {
+        int width = 0, height = 0;
+    };
+    Extent measure(std::string_view utf8, const std::string& fontFile, int pixelSize);
     // Closes every open font (they reopen on demand).
     void closeFonts();
 

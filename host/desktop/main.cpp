@@ -7,6 +7,7 @@
 #include "screens/LoginLayer.h"
 
 #include "shell/AppDelegate.h"
+#include "shell/InputPlayback.h"
 #include "shell/MFLabelTTF.h"
 
 #include "engine/backend/Backend.h"
@@ -148,14 +149,24 @@ std::string besideExecutable(const char* name) {
     return error ? std::string(name) : (exe.parent_path() / name).string();
 }
 
-// A font of the system for text when the pack has no game font yet.
-void pickFallbackFont() {
-    for (const char* font : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                             "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"})
-        if (std::filesystem::exists(font)) {
-            MFLabelTTF::setFallbackFont(font);
-            return;
-        }
+// Every text is drawn with the pack's font; without it Chinese would come out as boxes, so
+// a missing or unreadable font stops the start with its path.
+bool packFontReadable(const std::string& res) {
+    const std::string path =
+        (std::filesystem::path(res) / AppDelegate::kSearchPath / MFLabelTTF::kFont).string();
+    if (!std::filesystem::exists(path)) {
+        ENGINE_LOGE("the pack's font %s is missing; the game cannot draw its texts", path.c_str());
+        return false;
+    }
+    const std::optional<std::string> bytes = engine::FileUtils::readFile(path);
+    // TrueType, OpenType or a collection, by the tag the file starts with.
+    const std::string_view tag = bytes ? std::string_view(*bytes).substr(0, 4) : std::string_view();
+    if (tag != std::string_view("\0\1\0\0", 4) && tag != "true" && tag != "OTTO" && tag != "ttcf") {
+        ENGINE_LOGE("the pack's font %s %s; the game cannot draw its texts", path.c_str(),
+                    bytes ? "is not a font" : "cannot be read");
+        return false;
+    }
+    return true;
 }
 
 // The scene launch opens: the battle of "--gate N", the showcase, or else the loading screen.
@@ -165,39 +176,6 @@ bool showcaseWanted = false;
 engine::Scene* firstScene() {
     if (battleLaunch.wanted()) return createBattleScene(battleLaunch);
     return showcaseWanted ? createShowcaseScene() : LoginLayer::createScene();
-}
-
-void playEvent(const engine::InputEvent& event, engine::Backend& backend) {
-    engine::Director& director = engine::Director::instance();
-    using Kind = engine::InputEvent::Kind;
-    switch (event.kind) {
-    case Kind::Down:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Began, event.point);
-        break;
-    case Kind::Move:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Moved, event.point);
-        break;
-    case Kind::Up:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Ended, event.point);
-        break;
-    case Kind::Back:
-        director.handleBackKey();
-        break;
-    case Kind::Background:
-        director.enterBackground();
-        break;
-    case Kind::Foreground:
-        director.enterForeground();
-        break;
-    case Kind::ContextLoss:
-        if (backend.recreateContext())
-            AppDelegate::surfaceRecreated();
-        else
-            ENGINE_LOGW("input script: this backend has no GL context to lose");
-        break;
-    case Kind::Screenshot:
-        break; // taken after the frame is drawn
-    }
 }
 
 // Steps frames until the director ends or the frame count is reached; script events of a
@@ -211,7 +189,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
     for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
         size_t shotsFrom = next;
         for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
-            playEvent(script.events[next], backend);
+            playInputEvent(script.events[next], backend);
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));
@@ -254,7 +232,7 @@ int main(int argc, char** argv) {
     if (!options->save.empty()) engine::KeyValueStore::setDefaultDirectory(options->save);
     if (options->seed) engine::Random::instance().fixSeed(*options->seed);
     if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
-    pickFallbackFont();
+    if (!packFontReadable(res)) return 1;
 
     engine::BackendConfig config;
     config.kind = options->headless ? engine::BackendKind::Headless : engine::BackendKind::Desktop;
@@ -267,7 +245,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The simulated host answers the language and offer-wall calls a phone's host would.
-    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(options->host));
+    DesktopHostBridge::Options host = options->host;
+    host.pointsFile = engine::KeyValueStore::defaultDirectory() + DesktopHostBridge::kPointsFileName;
+    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(std::move(host)));
 
     engine::Director& director = engine::Director::instance();
     director.setBackend(backend.get());

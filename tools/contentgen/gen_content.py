@@ -312,6 +312,7 @@ TEXTS = {
     "f_no_zuanshi": ("钻石不足！", "鑽石不足！", "Not enough diamonds!"),
     "f_no_beili": ("贝里不足！", "貝里不足！", "Not enough bailey!"),
     "f_buy_success": ("购买成功！", "購買成功！", "Purchase complete!"),
+    "f_save_failed": ("无法保存", "無法保存", "Could not save"),
     "f_no_power": ("体力不足！", "體力不足！", "Not enough power!"),
     "f_assist": ("确定花费吗？", "確定花費嗎？", "Spend it?"),
     "f_change": ("更换", "更換", "Change"),
@@ -336,6 +337,8 @@ TEXTS = {
     "f_maoxianhaiyu": ("冒险海域", "冒險海域", "Adventure Sea"),
     "f_firstPage": ("已经是第一页了", "已經是第一頁了", "This is the first page"),
     "f_lastPage": ("已经是最后一页了", "已經是最後一頁了", "This is the last page"),
+    "f_cannotSave": ("存储空间不足，进度暂时无法保存", "儲存空間不足，進度暫時無法保存",
+                     "Progress cannot be saved until space is freed"),
 }
 
 

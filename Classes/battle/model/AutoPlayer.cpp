@@ -31,15 +31,18 @@ AutoPlayResult AutoPlayer::play(uint64_t seed) const {
     engine::Clock::instance().useVirtual(1'700'000'000.0);
     engine::Random::instance().fixSeed(seed);
     BoardModel board{m_layout};
-    FightModel fight(m_setup);
+    BattleSession session(board, m_rules, m_setup);
+    const FightModel& fight = session.fight();
     board.start();
-    fight.continueGame(); // the guide closed
+    // What the guide's close posts: the boss starts striking and the insect crawls.
+    session.continueGame();
+    session.placeInsect();
     AutoPlayResult result;
-    while (!fight.isOver() && fight.time() < kTimeLimit) {
+    while (!session.decided() && fight.time() < kTimeLimit) {
         board.step();
         for (const BoardEvent& event : board.events()) {
             if (event.type == BoardEventType::HeroStrike) ++result.strikes;
-            fight.onBoardEvent(event);
+            session.onBoardEvent(event);
         }
         board.clearEvents();
         if (board.isIdle()) {
@@ -51,18 +54,24 @@ AutoPlayResult AutoPlayer::play(uint64_t seed) const {
                 board.refalsh();
         }
         engine::Clock::instance().advance(kFrame);
-        fight.advance(kFrame);
+        session.advance(kFrame);
         for (const FightEvent& event : fight.events())
             if (event.type == FightEventType::FightEnded) ++result.endings;
-        fight.clearEvents();
-        if (fight.isOver()) board.setOver(true);
+        session.fight().clearEvents();
+        session.clearEvents();
     }
+    const GateEndInput end = session.endInput();
     result.over = fight.isOver();
     result.heroWon = fight.heroWon();
+    result.decided = session.decided();
+    result.won = session.won();
+    result.lossReason = session.lossReason();
+    result.goalsLeft = end.goalsLeft;
+    result.insectLeft = end.insectLeft;
     result.seconds = fight.time();
     result.heroLife = fight.hero().life;
     result.heroMaxLife = fight.hero().maxLife;
-    result.iceLeft = board.iceLeft();
+    result.iceLeft = end.iceLeft;
     result.boardHash = board.stateHash();
     result.fightHash = fight.stateHash();
     engine::Random::instance().unfixSeed();

@@ -19,7 +19,7 @@ TEST(AutoPlayer, PlaysAGateToItsEndWithTheModelsAlone) {
             .hero = {.id = 1000, .attack = 12, .life = 320, .attackType = 1},
             .boss = {.id = 1011, .attack = c.bossAttack, .life = c.bossLife, .attackType = 2},
             .skill2AttackTimes = 10};
-        const AutoPlayResult result = AutoPlayer(BoardLayout{}, setup).play(17);
+        const AutoPlayResult result = AutoPlayer(BoardLayout{}, BattleRules{}, setup).play(17);
         ASSERT_TRUE(result.over) << "still fighting after " << result.seconds << " s";
         EXPECT_EQ(result.heroWon, c.heroWins);
         EXPECT_EQ(result.heroWon, result.heroLife > 0);
@@ -29,13 +29,36 @@ TEST(AutoPlayer, PlaysAGateToItsEndWithTheModelsAlone) {
     }
 }
 
+TEST(AutoPlayer, JudgesTheGateByItsGoalsAsTheGameDoes) {
+    // A weak boss falls every time; whether the gate is won is up to its goals.
+    const FightSetup setup{.hero = {.id = 1000, .attack = 12, .life = 320, .attackType = 1},
+                           .boss = {.id = 1011, .attack = 2, .life = 1500, .attackType = 2},
+                           .skill2AttackTimes = 10};
+    struct Case {
+        int goalNumber;
+        LossReason reason;
+    };
+    for (const Case c : {Case{3, LossReason::None}, Case{100000, LossReason::GoalsLeft}}) {
+        SCOPED_TRACE(c.goalNumber);
+        const AutoPlayResult result =
+            AutoPlayer(BoardLayout{}, BattleRules{.gateId = 0, .goals = {{1, c.goalNumber}}, .insect = {}},
+                       setup)
+                .play(17);
+        ASSERT_TRUE(result.decided);
+        EXPECT_TRUE(result.heroWon);
+        EXPECT_EQ(result.lossReason, c.reason);
+        EXPECT_EQ(result.won, c.reason == LossReason::None);
+        EXPECT_EQ(result.goalsLeft > 0, c.reason == LossReason::GoalsLeft);
+    }
+}
+
 TEST(AutoPlayer, EveryMoveIsASwapOfNeighbours) {
     // A move to a tile that is no neighbour (one step right off the row's end) starts no swap;
     // counted anyway it would be one a frame.
     const FightSetup setup{.hero = {.id = 1000, .attack = 12, .life = 320, .attackType = 1},
                            .boss = {.id = 1011, .attack = 20, .life = 3000, .attackType = 2},
                            .skill2AttackTimes = 10};
-    const AutoPlayer player(BoardLayout{}, setup);
+    const AutoPlayer player(BoardLayout{}, BattleRules{}, setup);
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         const AutoPlayResult result = player.play(seed);
@@ -48,7 +71,7 @@ TEST(AutoPlayer, TheSameSeedPlaysTheSameGateAndOtherSeedsPlayOthers) {
     const FightSetup setup{.hero = {.id = 1004, .attack = 12, .life = 320, .attackType = 1},
                            .boss = {.id = 1011, .attack = 20, .life = 3000, .attackType = 2},
                            .skill2AttackTimes = 10};
-    const AutoPlayer player(BoardLayout{}, setup);
+    const AutoPlayer player(BoardLayout{}, BattleRules{}, setup);
     const AutoPlayResult first = player.play(23);
     const AutoPlayResult second = player.play(23);
     EXPECT_EQ(first.boardHash, second.boardHash);

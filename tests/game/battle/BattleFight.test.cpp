@@ -232,7 +232,7 @@ TEST_F(BattleFightTest, EveryHerosSkillsPlayAndLandOnce) {
             const bool animated = battle::skillSequenceOf(heroId, ultimate).animated();
             const int damage = (ultimate && !animated ? model().skill2AttackTimes() : 5) * attack;
             fight().model().playSkillAndHurt(ultimate, 5);
-            fight().playEvents();
+            layer->playSessionEvents();
             frames(240);
             EXPECT_EQ(model().boss().life, 100000 - damage);
             expectAtRest(fight().hero(), 122);
@@ -265,7 +265,7 @@ TEST_F(BattleFightTest, SkillSoundsByHero) {
         frames(2);
         const size_t before = effectCount(c.sound);
         fight().model().playSkillAndHurt(c.ultimate, 5);
-        fight().playEvents();
+        layer->playSessionEvents();
         frames(240);
         EXPECT_EQ(effectCount(c.sound) - before, c.times);
         director.purge();
@@ -276,11 +276,11 @@ TEST_F(BattleFightTest, SkillSoundsByHero) {
 TEST_F(BattleFightTest, ShudderAfterShudderEndsInPlace) {
     open(kLineBoard);
     fight().model().playHurtAndLife(battle::kTargetBoss, -5);
-    fight().playEvents();
+    layer->playSessionEvents();
     frames(6);
     EXPECT_NE(fight().boss()->getPositionX(), 520);
     fight().model().playHurtAndLife(battle::kTargetBoss, -5);
-    fight().playEvents();
+    layer->playSessionEvents();
     frames(30);
     expectAtRest(fight().boss(), 520);
 }
@@ -290,11 +290,11 @@ TEST_F(BattleFightTest, StrikeDuringAShudderReturnsToTheRestPlace) {
     open(kLineBoard);
     frames(2);
     fight().model().playHurtAndLife(battle::kTargetHero, -1);
-    fight().playEvents();
+    layer->playSessionEvents();
     frames(6);
     EXPECT_NE(fight().hero()->getPositionX(), 122);
     fight().model().heroPlayAttack(1);
-    fight().playEvents();
+    layer->playSessionEvents();
     EXPECT_TRUE(fight().hero()->isAttacking());
     frames(60);
     expectAtRest(fight().hero(), 122);
@@ -319,7 +319,7 @@ TEST_F(BattleFightTest, LifeItemHealsTheHeroAndFloatsTheGain) {
     frames(2);
     const int maxLife = model().hero().maxLife;
     fight().model().playHurtAndLife(battle::kTargetHero, -(maxLife * 7 / 10));
-    fight().playEvents();
+    layer->playSessionEvents();
     frames(60);
     const int life = model().hero().life;
     const engine::Vec2 at = layer->hud().button(BattleHud::kLife)->getPosition();

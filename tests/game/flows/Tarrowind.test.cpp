@@ -104,6 +104,40 @@ TEST_F(Executable, LaunchOpensTheLoadingScreen) {
     EXPECT_FALSE(saved.getBool("mission_open_2"));
 }
 
+// Without its font the game would draw boxes for every Chinese text: it names the file and stops.
+TEST_F(Executable, AMissingOrDamagedPackFontStopsTheStart) {
+    const fs::path res = dir / "res";
+    fs::create_directories(res / "w640" / "conf");
+    const fs::path font = res / "w640" / "conf" / "Lolita-V2.ttf";
+    for (const char* content : {static_cast<const char*>(nullptr), "not a font at all", ""}) {
+        SCOPED_TRACE(content ? content : "missing");
+        fs::remove(font);
+        if (content) std::ofstream(font) << content;
+        EXPECT_EQ(run("--headless --frames 5 --res " + res.string()), 1);
+        const auto log = engine::FileUtils::readFile((dir / "log.txt").string()).value_or("");
+        EXPECT_NE(log.find(font.string()), std::string::npos) << log;
+    }
+    // The pack's own font starts it.
+    fs::copy_file(fs::path(std::getenv("TARROWIND_RES")) / "w640" / "conf" / "Lolita-V2.ttf", font,
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(run("--headless --frames 5 --res " + res.string()), 0);
+}
+
+// The diamond plus on the top bar opens the stand-in offer wall, which grants 30 points a
+// time; a second run starts from the total the first left, so its grant is new diamonds.
+TEST_F(Executable, OfferWallPointsOfAnEarlierRunAreNotGrantedAgain) {
+    const fs::path script = dir / "input.txt";
+    std::ofstream(script) << "40 down 0 320 108\n41 up 0 320 108\n"  // start
+                          << "80 down 0 372 913\n81 up 0 372 913\n"; // diamond plus
+    for (int runNumber = 1; runNumber <= 2; ++runNumber) {
+        ASSERT_EQ(
+            run("--headless --window 640x960 --frames 120 --offer-points 30 --input " + script.string()), 0);
+        engine::KeyValueStore saved;
+        ASSERT_TRUE(saved.open((dir / "save" / engine::KeyValueStore::kFileName).string()));
+        EXPECT_EQ(saved.getInt("user_zhuanshi"), 30 * runNumber) << "run " << runNumber;
+    }
+}
+
 TEST_F(Executable, UnknownOptionsGiveTheUsage) {
     EXPECT_EQ(run("--fly"), 2);
     EXPECT_EQ(run("--frames none"), 2);

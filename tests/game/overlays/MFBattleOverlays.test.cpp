@@ -32,6 +32,12 @@ class BattleOverlays : public OverlayTest {
             if (auto* found = dynamic_cast<MFButton*>(child->getChildByTag(tag))) return found;
         return nullptr;
     }
+    // The hero falls: the session judges the gate lost.
+    void loseGate() {
+        battle->session().fight().playHurtAndLife(battle::kTargetHero, -1'000'000);
+        battle->session().advance(0);
+        battle->playSessionEvents();
+    }
 };
 
 TEST_F(BattleOverlays, ThePauseButtonOpensThePauseBoxAndContinueResumesOnce) {
@@ -64,7 +70,7 @@ TEST_F(BattleOverlays, EndingFromPauseWhileTheLossBoxStandsLeavesOnce) {
     MFPauseBox* pause = theBox<MFPauseBox>();
     ASSERT_NE(pause, nullptr);
     seconds(0.7f);
-    battle->hud().endGate(false);
+    loseGate();
     ASSERT_EQ(NBSixthLayer::getInstance()->getChildrenCount(), 2u);
     press(buttonOf(pause, MFPauseBox::kTagEnd));
     expectBackOnTheMap();
@@ -74,7 +80,7 @@ TEST_F(BattleOverlays, EndingFromPauseWhileTheLossBoxStandsLeavesOnce) {
 }
 
 TEST_F(BattleOverlays, ALostGateOpensTheLossBoxThatLeavesByItself) {
-    battle->hud().endGate(false);
+    loseGate();
     MFResultBox* box = theBox<MFResultBox>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->gateId(), 101);

@@ -7,6 +7,8 @@
 #include "data/MFGateConf.h"
 #include "data/MFGateConfList.h"
 
+#include "shell/MFLabelTTF.h"
+
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/services/NotificationCenter.h"
@@ -112,9 +114,9 @@ TEST_F(Guide, HeroTipsTurnTheirPagesInTheTextHolder) {
     EXPECT_EQ(lineHeights(guide->getTextHolder()), (std::vector<float>{bh - 48, bh - 98, bh - 148}));
     seconds(MFGameGuideLayer::kReadyDelay);
     tap({320, 480});
-    const auto* first = dynamic_cast<engine::LabelTTF*>(guide->getTextHolder()->getChildren().at(0));
+    const auto* first = dynamic_cast<MFLabelTTF*>(guide->getTextHolder()->getChildren().at(0));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->getString(), "hero can up");
+    EXPECT_EQ(first->getString(), "Heroes can also \"Level up\".");
     tap({320, 480});
     EXPECT_EQ(lineHeights(guide->getTextHolder()), (std::vector<float>{bh - 48, bh - 98}));
     EXPECT_EQ(guide->getTaps(), 2);
@@ -138,15 +140,35 @@ class GuideLanguage : public Guide, public ::testing::WithParamInterface<TipLang
 TEST_P(GuideLanguage, TipsAreSmallerInEnglishAndSimplifiedInEitherChinese) {
     const TipLanguage& c = GetParam();
     MFGameGuideLayer* guide = open(nullptr, 4);
-    const auto* line = dynamic_cast<engine::LabelTTF*>(guide->getTextHolder()->getChildren().at(0));
+    const auto* line = dynamic_cast<MFLabelTTF*>(guide->getTextHolder()->getChildren().at(0));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->getString(), c.firstLine);
     EXPECT_FLOAT_EQ(line->getFontSize(), c.size);
     EXPECT_EQ(line->getPosition().x, 96) << "the loss tips start further right";
 }
 
+// Every tip of every page stays within the bubble's frame and its own line.
+TEST_P(GuideLanguage, EveryTipStaysInsideTheBubble) {
+    for (int kind : {1, 2, 4}) {
+        MFGameGuideLayer* guide = open(nullptr, kind);
+        const engine::Size bubble = guide->getBubble()->getPreferredSize();
+        seconds(MFGameGuideLayer::kReadyDelay);
+        for (int page = 0; page < (kind == 1 ? 3 : 1); ++page) {
+            for (const engine::Node* tip : guide->getTextHolder()->getChildren()) {
+                const auto* label = dynamic_cast<const MFLabelTTF*>(tip);
+                ASSERT_NE(label, nullptr);
+                const engine::Size size = label->getContentSize();
+                EXPECT_LE(tip->getPosition().x + size.width, bubble.width - 30) << label->getString();
+                EXPECT_LE(size.height, 50) << label->getString();
+            }
+            if (kind == 1 && page < 2) tap({320, 480});
+        }
+        guide->removeFromParentAndCleanup(true);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, GuideLanguage,
-                         ::testing::Values(TipLanguage{"en", "failed", 26.4f},
+                         ::testing::Values(TipLanguage{"en", "Oh dear, a defeat! Never mind.", 26},
                                            TipLanguage{"zh-CN", "阿拉，失败了呢！没关系", 33},
                                            TipLanguage{"zh-TW", "阿拉，失败了呢！没关系", 33}));
 

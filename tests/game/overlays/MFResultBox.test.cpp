@@ -214,7 +214,7 @@ TEST_F(ResultBox, AWinThatOpenedAMissionNamesItAndTurnsTheMapToIt) {
     seconds(0.2f);
     ASSERT_EQ(toasts.size(), 1u);
     ASSERT_EQ(MFUtils::getLanType(), 3) << "the test run's language";
-    EXPECT_EQ(toasts[0].first, "open " + next->m_name);
+    EXPECT_EQ(toasts[0].first, "Unlocked: " + next->m_name);
     EXPECT_EQ(toasts[0].second, 3);
     press(button(MFResultBox::kTagSure));
     EXPECT_EQ(mainScreens, std::vector<bool>{true});

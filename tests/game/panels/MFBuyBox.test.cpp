@@ -41,11 +41,11 @@ class Shop : public PanelFixture {
     void installReveal() {
         MFBuyBox::rewardReveal = [this](int type, int num, int awardId) -> engine::Node* {
             reveals.push_back({type, num, awardId});
-            engine::KeyValueStore::instance().transaction([&] {
+            const bool saved = engine::KeyValueStore::instance().transaction([&] {
                 MFUtils::setLingqvById(awardId);
                 if (type == 1) MFUtils::addZhuangshi(num);
             });
-            return engine::Node::create();
+            return saved ? engine::Node::create() : nullptr;
         };
     }
     static void starsOnMissionOne(int stars) {
@@ -293,10 +293,8 @@ TEST_F(Shop, EveryKindHasItsTitleAndRowsAndRebuildsInPlace) {
         const char *en, *zh;
         std::size_t rows;
     } kinds[] = {
-        {MFBuyBox::kItems, "Store", "Skarn商店", 5},
-        {MFBuyBox::kBailey, "Bailey Store ", "购买贝利", 4},
-        {MFBuyBox::kPower, "power Store ", "购买体力", 3},
-        {MFBuyBox::kAwards, "get award ", "领取奖励", 3},
+        {MFBuyBox::kItems, "Store", "Skarn商店", 5},      {MFBuyBox::kBailey, "Bailey Store", "购买贝利", 4},
+        {MFBuyBox::kPower, "Power Store", "购买体力", 3}, {MFBuyBox::kAwards, "Claim Rewards", "领取奖励", 3},
         {MFBuyBox::kMessages, "Message", "消息", 1},
     };
     for (const auto& k : kinds) {
@@ -369,6 +367,7 @@ TEST_F(Shop, TopBarButtonsOpenTheirStores) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->getKind(), b.kind);
         NBSixthLayer::getInstance()->removeAllChildrenWithCleanup(true);
+        step(); // one opening a frame
     }
 }
 

@@ -239,19 +239,23 @@ TEST_F(AdventureSea, ARewardShowsItsFirstKindAndAnUnknownItemOnlyItsNumber) {
     MFMaoxianBox* box = open();
     const std::vector<engine::Node*>& entries = box->getList()->getContainer()->getChildren();
     ASSERT_EQ(entries.size(), 11u);
-    // The number beside each row's reward icon, at x = 260; none without a reward.
+    // The number on the reward line after its caption and icon; none without a reward.
     const std::vector<std::string> rewards[] = {{"5"}, {"110"}, {"4"}, {}};
+    const std::string caption = MFUtils::getStringBykey("f_award");
     for (int k = 0; k < 4; ++k) {
         std::vector<std::string> shown;
         for (const MFLabelTTF* label : all<MFLabelTTF>(entries[k]))
-            if (label->getPosition().x == 260) shown.push_back(label->getString());
+            if (label->getPosition().y == 48 && label->getString() != caption)
+                shown.push_back(label->getString());
         EXPECT_EQ(shown, rewards[k]) << k;
     }
-    // The reward icons: diamonds, bailey, and no picture for the unknown item.
+    // The reward icons on that line, between the caption and the number: diamonds, bailey,
+    // and no picture for the unknown item.
     size_t icons[4] = {};
     for (int k = 0; k < 4; ++k)
         for (const engine::Sprite* sprite : all<engine::Sprite>(entries[k]))
-            icons[k] += sprite->getPosition().x == 230;
+            icons[k] += sprite->getPosition().y == 48 && sprite->getPosition().x >= 230 &&
+                        !dynamic_cast<const MFLabelTTF*>(sprite->getParent());
     EXPECT_EQ(std::vector<size_t>(icons, icons + 4), (std::vector<size_t>{1, 1, 0, 0}));
 }
 

@@ -196,6 +196,7 @@ TEST_F(MissionMap, PressOnAnOpenMissionOpensItsGateChooser) {
         for (engine::Node* child : NBThirdLayer::getInstance()->getChildren())
             if (auto* chooser = dynamic_cast<selectLayer*>(child)) opened.push_back(chooser->getMissionId());
         NBThirdLayer::getInstance()->removeAllChildrenWithCleanup(true);
+        step(); // one opening a frame
     }
     EXPECT_EQ(opened, (std::vector<int>{1, 2})); // mission 3 is locked
 }
@@ -219,6 +220,7 @@ TEST_F(MissionMap, StarAndAdventureButtonsOpenTheirBoxesInTheirLayers) {
         EXPECT_EQ(layer->getChildrenCount(), 0u) << tag;
         tap(b->convertToWorldSpace({size.width / 2, size.height / 2}));
         EXPECT_EQ(layer->getChildrenCount(), 1u) << tag;
+        step(); // one opening a frame
     }
 }
 

@@ -10,6 +10,8 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/services/NotificationCenter.h"
 
+#include <climits>
+
 namespace {
 
 class Chooser : public StackFixture {
@@ -167,6 +169,31 @@ TEST_F(Chooser, BlocksTheMapAndItsBackButtonClosesIt) {
 
 TEST_F(Chooser, AnUnknownMissionShowsTheHeaderOverAnEmptyGrid) {
     selectLayer* chooser = open(99);
+    EXPECT_EQ(header(chooser), "0/30");
+    EXPECT_TRUE(gates(chooser).empty());
+}
+
+// Stars of a damaged store add up within int, at both ends.
+TEST_F(Chooser, DamagedStarsAddUpWithinInt) {
+    ConfFiles conf(store.directory());
+    conf.write("conf/mission.txt",
+               R"({"missions": [{"ID": 1, "NAME": "a", "ENNAME": "a", "COPIES": [101, 102, 103]}]})");
+    const struct {
+        int stars;
+        int total;
+    } cases[] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {2, 6}};
+    for (const auto& c : cases) {
+        for (int gate : {101, 102, 103})
+            MFUtils::setGateStar(gate, c.stars);
+        EXPECT_EQ(selectLayer::missionStars(1), c.total) << c.stars;
+    }
+}
+
+TEST_F(Chooser, AMissionWithoutGatesShowsNoStarsAndAnEmptyGrid) {
+    ConfFiles conf(store.directory());
+    conf.write("conf/mission.txt", R"({"missions": [{"ID": 1, "NAME": "a", "ENNAME": "a", "COPIES": []}]})");
+    MFUtils::setMissionOpen(1);
+    selectLayer* chooser = open(1);
     EXPECT_EQ(header(chooser), "0/30");
     EXPECT_TRUE(gates(chooser).empty());
 }
