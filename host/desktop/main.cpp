@@ -196,7 +196,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
     for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
         size_t shotsFrom = next;
         for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
-            playInputEvent(script.events[next], backend);
+            playInputEvent(script.events[next]);
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));

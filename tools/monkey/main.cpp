@@ -185,7 +185,7 @@ class Monkey {
             m_script << ' ' << finger << ' ' << at.x << ' ' << at.y;
         m_script << '\n';
         m_script.flush();
-        playInputEvent(e, *m_backend);
+        playInputEvent(e);
         ++m_played;
     }
 
