@@ -22,12 +22,16 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -41,7 +45,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage = "usage: monkey --res DIR --save DIR --seed N --events N [--out DIR]\n";
+constexpr const char* kUsage =
+    "usage: monkey --res DIR --save DIR --seed N --events N [--out DIR] [--ledger FILE]\n"
+    "  --ledger FILE  one line per commit: the digest of the whole saved state after it\n";
 
 // Screens, boxes and panels a long enough run reaches; the report names what it missed.
 const std::vector<std::string> kScreens = {
@@ -57,7 +63,7 @@ const char* language(uint64_t seed) {
 }
 
 struct Options {
-    std::string res, save, out = ".";
+    std::string res, save, out = ".", ledger;
     uint64_t seed = 1;
     long events = 1000;
 };
@@ -77,6 +83,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.save = value;
         else if (arg == "--out")
             o.out = value;
+        else if (arg == "--ledger")
+            o.ledger = value;
         else if (arg == "--seed")
             ok = number(o.seed);
         else if (arg == "--events")
@@ -114,6 +122,41 @@ void survey(engine::Node* node, std::set<std::string>& names, std::vector<engine
         survey(child, names, buttons);
 }
 
+// Every saved entry, key to "type|quoted value", as it is in the file.
+using Entries = std::map<std::string, std::string>;
+
+Entries readEntries(const std::string& file) {
+    Entries entries;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM entries ORDER BY key", -1, &rows,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            entries[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1))) + "|" +
+                reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return entries;
+}
+
+// FNV-1a over "key|type|value" lines; the kill harness computes the same of a killed save.
+uint64_t digest(const Entries& entries) {
+    uint64_t hash = 1469598103934665603ull;
+    for (const auto& [key, value] : entries)
+        for (const std::string& part : {key, std::string("|"), value, std::string("\n")})
+            for (unsigned char c : part)
+                hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+int64_t numberIn(const Entries& entries, const char* key) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return 0;
+    return std::strtoll(it->second.substr(it->second.find('|') + 1).c_str(), nullptr, 10);
+}
+
 class Monkey {
   public:
     explicit Monkey(const Options& options)
@@ -131,6 +174,10 @@ class Monkey {
         m_backend = engine::Backend::create(config);
         if (!m_backend) return fail("no backend");
         engine::Director::instance().setBackend(m_backend.get());
+        if (!m_options.ledger.empty()) {
+            m_ledger.open(m_options.ledger, std::ios::trunc);
+            engine::KeyValueStore::instance().setCommitObserver([this] { committed(); });
+        }
         launch();
         for (m_event = 0; m_event < m_options.events; ++m_event) {
             playOne();
@@ -147,6 +194,29 @@ class Monkey {
     }
 
   private:
+    // The ledger: each commit's whole state, and spent = bought: a commit that takes currency
+    // must also change something else (an item, a hero, a level, a gate).
+    void committed() {
+        Entries now = readEntries(engine::KeyValueStore::instance().path());
+        m_ledger << digest(now) << '\n';
+        m_ledger.flush();
+        ++m_commits;
+        static const char* const kCurrencies[] = {"user_zhuanshi", "user_beili"};
+        for (const char* spentKey : kCurrencies) {
+            if (numberIn(now, spentKey) >= numberIn(m_saved, spentKey)) continue;
+            bool gained = false;
+            for (const auto& [key, value] : now) {
+                auto it = m_saved.find(key);
+                gained |= key != spentKey && (it == m_saved.end() || it->second != value);
+            }
+            if (!gained)
+                fail("a commit took " + std::string(spentKey) + " (" +
+                     std::to_string(numberIn(m_saved, spentKey)) + " -> " +
+                     std::to_string(numberIn(now, spentKey)) + ") and gave nothing for it");
+        }
+        m_saved = std::move(now);
+    }
+
     void launch() {
         m_app = std::make_unique<AppDelegate>(&LoginLayer::createScene);
         engine::Director::instance().setApplication(m_app.get());
@@ -187,6 +257,8 @@ class Monkey {
         m_script.flush();
         playInputEvent(e, *m_backend);
         ++m_played;
+        // A payment call back reaches the queue before the next frame, every run alike.
+        if (auto* host = dynamic_cast<DesktopHostBridge*>(&HostBridge::instance())) host->waitForCallbacks();
     }
 
     void frames(int count) {
@@ -335,7 +407,9 @@ class Monkey {
     std::vector<engine::Vec2> m_buttons;
     std::set<std::string> m_reached;
     std::string m_failure;
-    long m_event = 0, m_played = 0, m_frame = 0;
+    long m_event = 0, m_played = 0, m_frame = 0, m_commits = 0;
+    std::ofstream m_ledger;
+    Entries m_saved;
     int m_launches = 0;
 };
 
