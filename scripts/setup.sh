@@ -12,6 +12,7 @@ PACKAGES=(
   libcairo2-dev librsvg2-dev libfreetype-dev libmp3lame-dev
   fonts-droid-fallback fonts-dejavu-core python3-fonttools openjdk-17-jdk-headless
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
