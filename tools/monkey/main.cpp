@@ -3,6 +3,8 @@
 // foreground, a lost context) and checks the game's invariants after every event. A failure
 // prints its seed and event number; the events so far are always on disk as an --input
 // script (kept only when something failed), so a crash leaves its replay behind too.
+#include "battle/BattleFight.h"
+#include "battle/gameMainLayer.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFHeroConfList.h"
 #include "platform/DesktopHostBridge.h"
@@ -10,6 +12,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/InputPlayback.h"
 #include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
 
 #include "engine/backend/Backend.h"
 #include "engine/base/Clock.h"
@@ -111,15 +114,28 @@ bool shown(const engine::Node* node) {
     return true;
 }
 
-// Every class name in the running scene, and the centres of the buttons a finger could press.
-void survey(engine::Node* node, std::set<std::string>& names, std::vector<engine::Vec2>& buttons) {
+// Every class name in the running scene, the centres of the buttons a finger could press, and
+// the battle if one runs.
+void survey(engine::Node* node, std::set<std::string>& names, std::vector<engine::Vec2>& buttons,
+            gameMainLayer*& battle) {
     names.insert(className(*node));
+    if (auto* found = dynamic_cast<gameMainLayer*>(node)) battle = found;
     if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && item->isEnabled() && shown(item)) {
         const engine::Size size = item->getContentSize();
         buttons.push_back(item->convertToWorldSpace({size.width / 2, size.height / 2}));
     }
     for (engine::Node* child : node->getChildren())
-        survey(child, names, buttons);
+        survey(child, names, buttons, battle);
+}
+
+// Something over the battle that holds its boss: a box, the guide, the settings.
+bool boxOverBattle(const battle::FightModel& fight, const std::set<std::string>& names) {
+    for (const char* box : {"MFGameGuideLayer", "MFRenwuBox", "MFPauseBox", "MFResultBox", "MFBuyBox",
+                            "MFSetBox", "MFDaojuDetailBox"})
+        if (names.count(box)) return true;
+    return fight.boxOpen() || NBSixthLayer::getInstance()->getChildrenCount() > 0 ||
+           NBSeventhHalfLayer::getInstance()->getChildrenCount() > 0 ||
+           NBTopLayer::getInstance()->getChildrenCount() > 0;
 }
 
 // Every saved entry, key to "type|quoted value", as it is in the file.
@@ -222,6 +238,9 @@ class Monkey {
         engine::Director::instance().setApplication(m_app.get());
         if (!m_app->applicationDidFinishLaunching()) fail("launch failed");
         ++m_launches;
+        // The first scene takes over in the first frame.
+        engine::Director::instance().step(1.f / 60);
+        ++m_frame;
     }
 
     void shutDown() {
@@ -236,7 +255,8 @@ class Monkey {
 
     engine::Vec2 target() {
         // Mostly on a button, so that boxes and panels open; sometimes anywhere at all.
-        if (!m_buttons.empty() && uniform(0, 99) < 70)
+        // In a battle the board is the point: buttons there mostly pause it.
+        if (!m_buttons.empty() && uniform(0, 99) < (m_inBattle ? 15 : 70))
             return m_buttons[size_t(uniform(0, int(m_buttons.size()) - 1))];
         return anywhere();
     }
@@ -287,6 +307,8 @@ class Monkey {
 
     void playOne() {
         using Kind = engine::InputEvent::Kind;
+        // In a battle, now and then stand still long enough for the boss to end it.
+        if (m_inBattle && uniform(0, 99) < 15) return frames(uniform(300, 1500));
         const int roll = uniform(0, 99);
         if (roll < 45) {
             tap(target());
@@ -332,7 +354,19 @@ class Monkey {
         if (!scene) return (void)fail("no running scene");
         std::set<std::string> names;
         m_buttons.clear();
-        survey(scene, names, m_buttons);
+        gameMainLayer* battle = nullptr;
+        survey(scene, names, m_buttons, battle);
+        m_inBattle = battle != nullptr;
+        if (battle) {
+            const battle::FightModel& fight = battle->fight().model();
+            if (!fight.isOver() && !fight.bossTimerRunning() && !boxOverBattle(fight, names)) {
+                std::string present;
+                for (const std::string& name : names)
+                    present += " " + name;
+                return (void)fail("the boss timer stands still with no box over the battle; on screen:" +
+                                  present);
+            }
+        }
         for (const std::string& name : names)
             m_reached.insert(name);
 
@@ -411,6 +445,7 @@ class Monkey {
     std::ofstream m_ledger;
     Entries m_saved;
     int m_launches = 0;
+    bool m_inBattle = false;
 };
 
 } // namespace
