@@ -200,7 +200,7 @@ def mission_rewards(gate, within, mission):
     i = mission * GATES_PER_MISSION + within
     bailey, _ = level_price(mission_level(i) + 1)
     gate["addBeili"] = int(round(20 + 0.75 * 0.9 * max(bailey, 40), -1))
-    gate["addZhuanshi"] = int(round(5 + 0.5 * i + (10 + 4 * mission if within == 9 else 0)))
+    gate["addZhuanshi"] = int(round(7 + 0.5 * i + (10 + 4 * mission if within == 9 else 0)))
     if within in (4, 9):
         gate["awardDaojuId"] = ITEMS[(mission + within) % 5]
         gate["awardDaojuNum"] = 1 + mission // 3
