@@ -10,7 +10,7 @@ endforeach()
 # The backend's sources by platform: the desktop window and the off-screen surface need SDL and
 # EGL, the phone's surface needs the Android libraries.
 set(desktop_backend DesktopBackend HeadlessBackend ImageLoader SdlAudioEngine TextRasterizer)
-set(android_backend AndroidBackend AndroidAssets)
+set(android_backend AndroidBackend)
 foreach(name IN LISTS desktop_backend android_backend)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/backend/${name}.cpp PROPERTIES HEADER_FILE_ONLY ON)
 endforeach()
@@ -38,7 +38,7 @@ target_link_libraries(engine_actions PUBLIC engine_base engine_scene engine_serv
 target_link_libraries(engine_scene PUBLIC engine_base engine_actions engine_render engine_runtime engine_services
                                           engine_backend PRIVATE PkgConfig::ZLIB)
 target_link_libraries(engine_runtime PUBLIC engine_base engine_actions engine_scene engine_render engine_services
-                                            engine_backend)
+                                            engine_backend PkgConfig::JSONCPP)
 target_link_libraries(engine_services PUBLIC engine_base engine_render engine_backend PRIVATE PkgConfig::SQLITE
                                              PkgConfig::PUGIXML)
 target_link_libraries(engine_render PUBLIC engine_base engine_services PRIVATE platform_gl)

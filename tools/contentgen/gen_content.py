@@ -271,7 +271,7 @@ HEROES = [
     (1015, "冰海猎手", "Frost Hunter", 4, 2, "寒冰箭雨", "Frost Volley", 1.05),
     (1016, "骷髅领航", "Bone Pilot", 5, 2, "亡灵航线", "Ghost Course", 1.1),
     (1017, "黄金船长", "Golden Captain", 5, 1, "黄金炮火", "Golden Cannonade", 1.15),
-    (1018, "深海巨人", "Deep Giant", 5, 1, "巨浪重击", "Tidal Crush", 0.95),
+    (1018, "人鱼公主", "Mermaid Princess", 5, 1, "海潮漩涡", "Tidal Vortex", 0.95),
     (1019, "海王", "Sea King", 5, 2, "海王三叉", "Trident Wrath", 1.2),
 ]
 BOSSES = [
