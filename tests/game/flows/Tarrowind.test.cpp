@@ -138,6 +138,7 @@ TEST_F(Executable, StatsFileHoldsWhatTheFramesCost) {
 struct LongRun {
     const char* name;
     const char* args;
+    const char* script;
 };
 
 class LongHeadlessRun : public Executable, public ::testing::WithParamInterface<LongRun> {};
@@ -148,8 +149,8 @@ TEST_P(LongHeadlessRun, KeepsItsMemoryFlat) {
 #else
     const long shortRun = 2000, longRun = 20000;
 #endif
-    const fs::path script = dir / "to-map.txt";
-    std::ofstream(script) << "200 down 0 320 108\n202 up 0 320 108\n"; // the loading screen's start
+    const fs::path script = dir / "input.txt";
+    std::ofstream(script) << GetParam().script;
     auto rssAfter = [&](long frames) {
         const fs::path file = dir / ("stats-" + std::to_string(frames) + ".json");
         EXPECT_EQ(run(std::string("--headless --window 90x160 --seed 9 --input ") + script.string() + " " +
@@ -163,7 +164,9 @@ TEST_P(LongHeadlessRun, KeepsItsMemoryFlat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LongHeadlessRun,
-                         ::testing::Values(LongRun{"Battle", "--gate 101"}, LongRun{"Map", ""}),
+                         ::testing::Values(LongRun{"Battle", "--gate 101", ""},
+                                           // the loading screen's start button opens the map
+                                           LongRun{"Map", "", "200 down 0 320 108\n202 up 0 320 108\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without its font the game would draw boxes for every Chinese text: it names the file and stops.
