@@ -146,6 +146,9 @@ class LongHeadlessRun : public Executable, public ::testing::WithParamInterface<
 TEST_P(LongHeadlessRun, KeepsItsMemoryFlat) {
 #if defined(__SANITIZE_ADDRESS__)
     const long shortRun = 1000, longRun = 3000; // the sanitizer's frames are slow
+    // Its quarantine of freed blocks would fill and grow the process by itself.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":quarantine_size_mb=0").c_str(), 1);
 #else
     const long shortRun = 2000, longRun = 20000;
 #endif
