@@ -10,7 +10,7 @@ endforeach()
 # The backend's sources by platform: the desktop window and the off-screen surface need SDL and
 # EGL, the phone's surface needs the Android libraries.
 set(desktop_backend DesktopBackend HeadlessBackend ImageLoader SdlAudioEngine TextRasterizer)
-set(android_backend AndroidBackend AndroidAssets)
+set(android_backend AndroidBackend)
 foreach(name IN LISTS desktop_backend android_backend)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/backend/${name}.cpp PROPERTIES HEADER_FILE_ONLY ON)
 endforeach()

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -56,9 +57,11 @@ void writeRows(sqlite3* db, const uint8_t* data, size_t size) {
         sqlite3_bind_text(insert, 2, type, -1, SQLITE_STATIC);
         if (data[at + 1] & 0x80)
             sqlite3_bind_blob(insert, 3, value, int(length), SQLITE_STATIC);
-        else if (length == 8)
-            sqlite3_bind_int64(insert, 3, *reinterpret_cast<const sqlite3_int64*>(value));
-        else
+        else if (length == 8) {
+            sqlite3_int64 number = 0;
+            std::memcpy(&number, value, sizeof number);
+            sqlite3_bind_int64(insert, 3, number);
+        } else
             sqlite3_bind_text(insert, 3, value, int(length), SQLITE_STATIC);
         sqlite3_step(insert);
         sqlite3_reset(insert);

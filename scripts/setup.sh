@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-droid-fallback fonts-dejavu-core python3-fonttools openjdk-17-jdk-headless
   xvfb xauth
   android-platform-frameworks-native-headers android-liblog-dev
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = arm64 ]; then
   # The mixer's arm64 development package cannot sit beside the amd64 one; the build takes its

@@ -1,7 +1,7 @@
 #include "battle/BattleHud.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
+#include "battle/BattlePorts.h"
 #include "battle/GateEnd.h"
 #include "battle/MFGetSprite.h"
 #include "battle/MFHeroSprite.h"
@@ -253,7 +253,11 @@ void BattleHud::openBox() {
 
 void BattleHud::openShop() {
     openBox();
-    BattleBoxes::buy(2);
+    battlePorts().openShop(ShopKind::Items);
+}
+
+void BattleHud::pressPause() {
+    btnSelect(m_btnPause);
 }
 
 void BattleHud::btnSelect(engine::MenuItem* item) {
@@ -265,7 +269,7 @@ void BattleHud::btnSelect(engine::MenuItem* item) {
     switch (tag) {
     case kPause:
         openBox();
-        BattleBoxes::pause();
+        battlePorts().openPause();
         break;
     case kHammer:
         if (m_btnCuizi->isArmed())
@@ -338,7 +342,7 @@ void BattleHud::onBoardEvent(const BoardEvent& event) {
         break;
     case BoardEventType::RampageStarted:
         // The fight stops the boss for the rampage and restarts it when it has fired.
-        BattleBoxes::rampageBanner();
+        battlePorts().showRampageBanner();
         break;
     default:
         break;
@@ -405,10 +409,10 @@ void BattleHud::endGate() {
     if (m_ended) return;
     m_ended = true;
     const battle::GateResult result = battle::finishGate(*m_layer.gateConf(), m_session.endInput());
-    BattleBoxes::result(result);
+    battlePorts().showResult(result);
     if (!result.saved) MFUtils::showSaveFailed();
     battle::announceGateEnd(result);
     if (result.won()) return;
     MFUtils::showADDd();
-    BattleBoxes::guide(nullptr, 4);
+    battlePorts().openGuide(nullptr, GuideKind::AfterLoss);
 }

@@ -1,8 +1,8 @@
 #include "battle/gameMainLayer.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
+#include "battle/BattlePorts.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
 #include "battle/fight/FightSetup.h"
@@ -118,6 +118,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     NBLayerStack::hideMapForBattle();
     NWAudioManager::playBGMusic(
         numbered("music/music_fight_", static_cast<int>(random.lrand48() % 2 + 1), ".mp3"), true);
+    MFUtils::loadADD(); // the host readies an advertisement for the end of the gate
     m_gateConf = gate;
     const engine::Size design = engine::Director::instance().winSize();
     m_designWidth = static_cast<float>(static_cast<int>(design.width));
@@ -147,6 +148,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
         m_model->placeTiles(board->tiles);
     else
         m_model->start();
+    // The trace file is named only once the layer exists; it still starts with the deal.
+    m_openingEvents = m_model->events();
     playEvents();
     // Hand-placed tiles are shown at once; empty cells fill on the first step.
     if (board)
@@ -165,8 +168,13 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     notes.addObserver(this, "ADD_INSERT_RUN", [this] { initInsect(); });
     notes.addObserver(this, "DAOJU_NUM_CHANGE", [this] { m_hud->reflashDaojuNum(); });
     MFBoxKit::makeModal(this, kTouchPriority);
+    // Back pauses the battle; boxes over it are newer and hear the key first.
+    setBackHandler([this] {
+        m_hud->pressPause();
+        return true;
+    });
     m_hud->addLabelsAndGauge();
-    BattleBoxes::guide(gate, 0);
+    battlePorts().openGuide(gate, GuideKind::BattleGoals);
     return true;
 }
 
@@ -246,6 +254,8 @@ bool gameMainLayer::setTraceFile(const std::string& path) {
         return false;
     }
     m_trace = battle::TraceWriter(m_traceFile.get());
+    m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), m_openingEvents);
+    m_openingEvents.clear();
     return true;
 }
 
@@ -305,6 +315,7 @@ void gameMainLayer::removeShan() {
 // ---- the step and the touches ----
 
 void gameMainLayer::update(float) {
+    m_openingEvents.clear(); // no trace was asked for with the layer
     // Nothing moves on while a tile still shows a board animation.
     if (isAnimating()) {
         m_isIdle = false;

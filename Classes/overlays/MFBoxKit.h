@@ -20,8 +20,12 @@ class MFButton;
 namespace MFBoxKit {
 
 // The box's own touch handler at `priority`, swallowing; a box that claims every touch in
-// onTouchBegan blocks everything under it.
+// onTouchBegan blocks everything under it. The back key, which the layer stack hands to the
+// topmost box, removes it as a close button would; a box that must do more on back gives its
+// own handler after this.
 void makeModal(engine::Layer* box, int priority);
+// A box that lets the back key pass it by (a toast).
+void ignoreBackKey(engine::Layer* box);
 // The dimmer nine-slice, 700 x 1200 at `opacity`, centred on the screen; logged when missing.
 void addDimmer(engine::Node* box, uint8_t opacity = 90);
 // A picture of the img folder, or an empty sprite (the factory logs) so a layout still holds.
@@ -42,11 +46,8 @@ MFButton* addButton(engine::Node* panel, std::string_view picture, int tag, engi
 // Drops the fighters' skill sheets from the sprite-frame cache.
 void unloadSkillSheets();
 
-// What makes the main screen when a battle is left (`turnToNewest` turns the map to the newest
-// mission); unset, it is MainLayer. Tests put a stand-in here.
-using MainScreenFactory = std::function<engine::Node*(bool turnToNewest)>;
-void setMainScreenFactory(MainScreenFactory factory);
-// Menu music, a fresh main screen, the map layers shown and the battle and box layers cleared.
+// Menu music, a fresh main screen (the screen ports' one), the map layers shown and the battle and box layers
+// cleared.
 void leaveBattle(bool turnToNewest);
 
 } // namespace MFBoxKit

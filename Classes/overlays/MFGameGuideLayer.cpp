@@ -1,9 +1,7 @@
 #include "overlays/MFGameGuideLayer.h"
 
-#include "battle/BattleBoxes.h"
 #include "overlays/GoalLines.h"
 #include "overlays/MFBoxKit.h"
-#include "panels/MFPanelKit.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -87,6 +85,11 @@ MFGameGuideLayer* MFGameGuideLayer::create(const MFGateConf* gate, int kind) {
 bool MFGameGuideLayer::init(const MFGateConf* gate, int kind) {
     if (!engine::Layer::init()) return false;
     MFBoxKit::makeModal(this, kTouchPriority);
+    // Back closes the guide once it takes taps, as a tap would on its last page.
+    setBackHandler([this] {
+        if (m_ready && !m_closed) close();
+        return true;
+    });
     m_gateConf = gate;
     m_kind = kind;
     const float dY = (MFUtils::getDesignSize().height - 960) * 0.5f;
@@ -202,24 +205,4 @@ void MFGameGuideLayer::close() {
     engine::RefPtr<MFGameGuideLayer> keep(this);
     postClosed();
     if (getParent()) removeFromParentAndCleanup(true);
-}
-
-void installGuide() {
-    // The recruit and hero panels show their tips the first time they open.
-    MFPanelKit::setGuideMaker(
-        [](int kind) -> engine::Node* { return MFGameGuideLayer::create(nullptr, kind); });
-    BattleBoxes::instance().openGuide = [](const MFGateConf* gate, int kind) {
-        MFGameGuideLayer* guide = MFGameGuideLayer::create(gate, kind);
-        if (!guide) {
-            // The battle waits for the guide's close; without a guide it must not wait forever.
-            ENGINE_LOGW("guide kind %d cannot be made; the battle goes on", kind);
-            return MFGameGuideLayer::postClosed();
-        }
-        // The battle is still being built when it asks for its goals guide: the guide sits
-        // above it in the battle layer, and goes with that layer when the battle is left.
-        if (kind == 0)
-            NBFivethLayer::getInstance()->addChild(guide, MFGameGuideLayer::kBattleZ);
-        else
-            NBSeventhHalfLayer::getInstance()->addChild(guide);
-    };
 }

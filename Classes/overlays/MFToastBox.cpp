@@ -23,6 +23,7 @@ bool MFToastBox::init(const char* text, int kind) {
     if (!engine::Layer::init()) return false;
     m_kind = kind;
     MFBoxKit::makeModal(this, kTouchPriority);
+    MFBoxKit::ignoreBackKey(this);
     if (m_kind == kKindGoodNews) addLightRays();
     addPanel();
     addText(text);

@@ -10,6 +10,7 @@
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/ScreenPorts.h"
 #include "shell/XYListView.h"
 
 #include "engine/base/Log.h"
@@ -361,9 +362,8 @@ void MFBuyBox::lingqv(engine::MenuItem* sender) {
     }
     engine::Node* reveal = nullptr;
     // The reveal claims and pays in the store; a batch rolled back shows nothing of it.
-    if (!engine::KeyValueStore::instance().transaction([&] {
-            if (rewardReveal) reveal = rewardReveal(award->m_awardType, award->m_awardNum, awardId);
-        })) {
+    if (!engine::KeyValueStore::instance().transaction(
+            [&] { reveal = screenPorts().rewardReveal(award->m_awardType, award->m_awardNum, awardId); })) {
         MFUtils::showSaveFailed();
         return;
     }

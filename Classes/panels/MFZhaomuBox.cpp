@@ -62,7 +62,7 @@ bool MFZhaomuBox::init(int kind) {
     addList();
     MFBoxKit::runEntrance(m_frame);
     MFPanelKit::showGuideOnce(
-        MFUtils::getZhaomu(), [] { MFUtils::setZhaomu(true); }, 2);
+        MFUtils::getZhaomu(), [] { MFUtils::setZhaomu(true); }, GuideKind::Recruit);
     return true;
 }
 

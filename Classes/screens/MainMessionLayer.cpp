@@ -11,6 +11,7 @@
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/ScreenPorts.h"
 #include "state/MFMissionData.h"
 
 #include "engine/actions/ActionInstant.h"
@@ -321,9 +322,9 @@ void MainMessionLayer::begin(engine::MenuItem* sender) {
     if (!sender || !takeFrameForOpening()) return;
     const int tag = sender->getTag();
     if (tag == kStarAwardTag) {
-        ScreenHooks::open(ScreenHooks::starAwards, "star awards", NBSixthLayer::getInstance());
+        ScreenHooks::open(screenPorts().starAwards(), "star awards", NBSixthLayer::getInstance());
     } else if (tag == kAdventureTag) {
-        ScreenHooks::open(ScreenHooks::adventureSea, "adventure sea", NBFourthHalfLayer::getInstance());
+        ScreenHooks::open(screenPorts().adventureSea(), "adventure sea", NBFourthHalfLayer::getInstance());
     } else {
         if (selectLayer* chooser = selectLayer::create(tag)) NBThirdLayer::getInstance()->addChild(chooser);
     }

@@ -68,8 +68,8 @@ namespace {
 // The outlined extent of `text` at `size` in design units.
 engine::Size outlinedExtent(const std::string& text, float size) {
     const float scale = engine::Director::instance().contentScaleFactor();
-    const auto pixels =
-        engine::LabelTTF::measure(text, MFLabelTTF::fontFile(), std::max(1, int(std::lround(size * scale))));
+    const auto pixels = engine::TextRasterizer::instance().measure(
+        text, MFLabelTTF::fontFile(), std::max(1, int(std::lround(size * scale))));
     const float stroke = size / 15;
     return {pixels.width / scale + 2 * stroke, pixels.height / scale + 2 * stroke};
 }
@@ -98,7 +98,7 @@ std::string MFLabelTTF::fitToBox(float& size) const {
         const int room = int((m_box.width - 2 * stroke) * scale);
         const float pixelSize = std::max(1.f, std::round(size * scale));
         const std::string wrapped = joinLines(engine::breakLines(m_text, room, [&](std::string_view piece) {
-            return engine::LabelTTF::measure(piece, fontFile(), int(pixelSize)).width;
+            return engine::TextRasterizer::instance().measure(piece, fontFile(), int(pixelSize)).width;
         }));
         if (within(outlinedExtent(wrapped, size), m_box)) return wrapped;
         if (size <= 6) {

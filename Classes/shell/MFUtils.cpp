@@ -1,5 +1,6 @@
 #include "shell/MFUtils.h"
 
+#include "shell/ScreenPorts.h"
 #include "shell/XYSceneControll.h"
 
 #include "engine/actions/ActionInterval.h"
@@ -23,11 +24,6 @@
 namespace {
 
 constexpr const char* kGrayProgram = "MFGray";
-
-MFUtils::ToastHandler& toastHandler() {
-    static MFUtils::ToastHandler handler;
-    return handler;
-}
 
 // The folder a picture type lives in; null for a type that has none.
 const char* folderOf(int type) {
@@ -163,15 +159,11 @@ int MFUtils::getCurTime(int kind) {
 
 void MFUtils::showMsg(std::string_view text, int kind) {
     ENGINE_LOGI("toast (%d): %.*s", kind, int(text.size()), text.data());
-    if (toastHandler()) toastHandler()(std::string(text), kind);
+    screenPorts().toast(text, kind);
 }
 
 void MFUtils::showSaveFailed() {
     showMsg(getStringBykey("f_save_failed"), 1);
-}
-
-void MFUtils::setToastHandler(ToastHandler handler) {
-    toastHandler() = std::move(handler);
 }
 
 void MFUtils::endGame() {

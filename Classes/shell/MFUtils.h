@@ -56,8 +56,6 @@ class MFUtils {
     static void showMsg(std::string_view text, int kind);
     // The toast for a saved batch the store rolled back: nothing of it was granted.
     static void showSaveFailed();
-    using ToastHandler = std::function<void(const std::string& text, int kind)>;
-    static void setToastHandler(ToastHandler handler);
     // Ends the director, and with it the game.
     static void endGame();
     // The whole text of a resource file; empty (with a log line) when it cannot be read.

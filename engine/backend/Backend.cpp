@@ -24,6 +24,9 @@ std::unique_ptr<Backend> Backend::create(const BackendConfig& config) {
         ENGINE_LOGE("backend refused: this build has no desktop window or off-screen surface");
         return nullptr;
 #endif
+    case BackendKind::Android:
+        ENGINE_LOGE("backend refused: the phone's surface comes from its host (AndroidBackend)");
+        return nullptr;
     }
     return nullptr;
 }

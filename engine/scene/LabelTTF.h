@@ -2,8 +2,8 @@
 // Text in a TrueType font as a sprite. The size is in design units and rasterised at
 // size × content scale pixels, so text stays crisp on any screen. The picture is white
 // glyphs tinted by the label's colour. Main thread only.
-#include "engine/backend/TextRasterizer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/TextRasterizer.h"
 
 #include <string>
 
@@ -32,12 +32,6 @@ class LabelTTF : public Sprite {
     const Size& getDimensions() const { return m_dimensions; }
     void setHorizontalAlignment(TextHAlign align);
     void setVerticalAlignment(TextVAlign align);
-
-    // The pixel size the text takes at `pixelSize` without a box (lines at '\n' only), for
-    // callers that lay text out themselves; zero for empty text or a font that cannot be opened.
-    static TextRasterizer::Extent measure(std::string_view utf8, const std::string& fontFile, int pixelSize) {
-        return TextRasterizer::instance().measure(utf8, fontFile, pixelSize);
-    }
 
   private:
     void rebuild();

@@ -1,12 +1,11 @@
 #include "InputPlayback.h"
 
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 
-#include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 
-void playInputEvent(const engine::InputEvent& event, engine::Backend& backend) {
+void playInputEvent(const engine::InputEvent& event) {
     engine::Director& director = engine::Director::instance();
     using Kind = engine::InputEvent::Kind;
     switch (event.kind) {
@@ -29,7 +28,7 @@ void playInputEvent(const engine::InputEvent& event, engine::Backend& backend) {
         director.enterForeground();
         break;
     case Kind::ContextLoss:
-        if (backend.recreateContext())
+        if (director.recreateContext())
             AppDelegate::surfaceRecreated();
         else
             ENGINE_LOGW("input script: this backend has no GL context to lose");

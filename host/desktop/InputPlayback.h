@@ -4,8 +4,4 @@
 // Screenshots are the caller's (they come after the frame is drawn). Main thread only.
 #include "engine/runtime/InputScript.h"
 
-namespace engine {
-class Backend;
-}
-
-void playInputEvent(const engine::InputEvent& event, engine::Backend& backend);
+void playInputEvent(const engine::InputEvent& event);

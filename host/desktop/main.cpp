@@ -7,7 +7,7 @@
 #include "screens/LoginLayer.h"
 
 #include "InputPlayback.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/MFLabelTTF.h"
 
 #include "engine/backend/Backend.h"
@@ -196,7 +196,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
     for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
         size_t shotsFrom = next;
         for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
-            playInputEvent(script.events[next], backend);
+            playInputEvent(script.events[next]);
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));
@@ -247,6 +247,11 @@ int main(int argc, char** argv) {
     if (options->seed) engine::Random::instance().fixSeed(*options->seed);
     if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
     if (!packFontReadable(res)) return 1;
+    // A script must not test a battle other than the one it asked for.
+    if (std::string problem; battleLaunch.wanted() && !checkBattleLaunch(battleLaunch, problem)) {
+        std::fprintf(stderr, "tarrowind: %s\n", problem.c_str());
+        return 2;
+    }
 
     engine::BackendConfig config;
     config.kind = options->headless ? engine::BackendKind::Headless : engine::BackendKind::Desktop;

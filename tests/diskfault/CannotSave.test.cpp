@@ -2,11 +2,11 @@
 // shown, the player is told once that progress cannot be saved, and nothing is moved aside.
 #include "DiskFault.h"
 
+#include "app/AppDelegate.h"
 #include "overlays/MFToastBox.h"
 #include "screens/LoginLayer.h"
 #include "screens/MainLayer.h"
 #include "screens/MenuGoldLayer.h"
-#include "shell/AppDelegate.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"

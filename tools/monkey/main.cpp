@@ -4,12 +4,15 @@
 // prints its seed and event number; the events so far are always on disk as an --input
 // script (kept only when something failed), so a crash leaves its replay behind too.
 #include "InputPlayback.h"
+#include "app/AppDelegate.h"
+#include "battle/BattleFight.h"
+#include "battle/gameMainLayer.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFHeroConfList.h"
 #include "platform/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
-#include "shell/AppDelegate.h"
 #include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
 
 #include "engine/backend/Backend.h"
 #include "engine/base/Clock.h"
@@ -22,12 +25,16 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -41,7 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage = "usage: monkey --res DIR --save DIR --seed N --events N [--out DIR]\n";
+constexpr const char* kUsage =
+    "usage: monkey --res DIR --save DIR --seed N --events N [--out DIR] [--ledger FILE]\n"
+    "  --ledger FILE  one line per commit: the digest of the whole saved state after it\n";
 
 // Screens, boxes and panels a long enough run reaches; the report names what it missed.
 const std::vector<std::string> kScreens = {
@@ -57,7 +66,7 @@ const char* language(uint64_t seed) {
 }
 
 struct Options {
-    std::string res, save, out = ".";
+    std::string res, save, out = ".", ledger;
     uint64_t seed = 1;
     long events = 1000;
 };
@@ -77,6 +86,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.save = value;
         else if (arg == "--out")
             o.out = value;
+        else if (arg == "--ledger")
+            o.ledger = value;
         else if (arg == "--seed")
             ok = number(o.seed);
         else if (arg == "--events")
@@ -103,15 +114,63 @@ bool shown(const engine::Node* node) {
     return true;
 }
 
-// Every class name in the running scene, and the centres of the buttons a finger could press.
-void survey(engine::Node* node, std::set<std::string>& names, std::vector<engine::Vec2>& buttons) {
+// Every class name in the running scene, the centres of the buttons a finger could press, and
+// the battle if one runs.
+void survey(engine::Node* node, std::set<std::string>& names, std::vector<engine::Vec2>& buttons,
+            gameMainLayer*& battle) {
     names.insert(className(*node));
+    if (auto* found = dynamic_cast<gameMainLayer*>(node)) battle = found;
     if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && item->isEnabled() && shown(item)) {
         const engine::Size size = item->getContentSize();
         buttons.push_back(item->convertToWorldSpace({size.width / 2, size.height / 2}));
     }
     for (engine::Node* child : node->getChildren())
-        survey(child, names, buttons);
+        survey(child, names, buttons, battle);
+}
+
+// Something over the battle that holds its boss: a box, the guide, the settings.
+bool boxOverBattle(const battle::FightModel& fight, const std::set<std::string>& names) {
+    for (const char* box : {"MFGameGuideLayer", "MFRenwuBox", "MFPauseBox", "MFResultBox", "MFBuyBox",
+                            "MFSetBox", "MFDaojuDetailBox"})
+        if (names.count(box)) return true;
+    return fight.boxOpen() || NBSixthLayer::getInstance()->getChildrenCount() > 0 ||
+           NBSeventhHalfLayer::getInstance()->getChildrenCount() > 0 ||
+           NBTopLayer::getInstance()->getChildrenCount() > 0;
+}
+
+// Every saved entry, key to "type|quoted value", as it is in the file.
+using Entries = std::map<std::string, std::string>;
+
+Entries readEntries(const std::string& file) {
+    Entries entries;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM entries ORDER BY key", -1, &rows,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            entries[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1))) + "|" +
+                reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return entries;
+}
+
+// FNV-1a over "key|type|value" lines; the kill harness computes the same of a killed save.
+uint64_t digest(const Entries& entries) {
+    uint64_t hash = 1469598103934665603ull;
+    for (const auto& [key, value] : entries)
+        for (const std::string& part : {key, std::string("|"), value, std::string("\n")})
+            for (unsigned char c : part)
+                hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+int64_t numberIn(const Entries& entries, const char* key) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return 0;
+    return std::strtoll(it->second.substr(it->second.find('|') + 1).c_str(), nullptr, 10);
 }
 
 class Monkey {
@@ -131,6 +190,10 @@ class Monkey {
         m_backend = engine::Backend::create(config);
         if (!m_backend) return fail("no backend");
         engine::Director::instance().setBackend(m_backend.get());
+        if (!m_options.ledger.empty()) {
+            m_ledger.open(m_options.ledger, std::ios::trunc);
+            engine::KeyValueStore::instance().setCommitObserver([this] { committed(); });
+        }
         launch();
         for (m_event = 0; m_event < m_options.events; ++m_event) {
             playOne();
@@ -147,11 +210,37 @@ class Monkey {
     }
 
   private:
+    // The ledger: each commit's whole state, and spent = bought: a commit that takes currency
+    // must also change something else (an item, a hero, a level, a gate).
+    void committed() {
+        Entries now = readEntries(engine::KeyValueStore::instance().path());
+        m_ledger << digest(now) << '\n';
+        m_ledger.flush();
+        ++m_commits;
+        static const char* const kCurrencies[] = {"user_zhuanshi", "user_beili"};
+        for (const char* spentKey : kCurrencies) {
+            if (numberIn(now, spentKey) >= numberIn(m_saved, spentKey)) continue;
+            bool gained = false;
+            for (const auto& [key, value] : now) {
+                auto it = m_saved.find(key);
+                gained |= key != spentKey && (it == m_saved.end() || it->second != value);
+            }
+            if (!gained)
+                fail("a commit took " + std::string(spentKey) + " (" +
+                     std::to_string(numberIn(m_saved, spentKey)) + " -> " +
+                     std::to_string(numberIn(now, spentKey)) + ") and gave nothing for it");
+        }
+        m_saved = std::move(now);
+    }
+
     void launch() {
         m_app = std::make_unique<AppDelegate>(&LoginLayer::createScene);
         engine::Director::instance().setApplication(m_app.get());
         if (!m_app->applicationDidFinishLaunching()) fail("launch failed");
         ++m_launches;
+        // The first scene takes over in the first frame.
+        engine::Director::instance().step(1.f / 60);
+        ++m_frame;
     }
 
     void shutDown() {
@@ -166,7 +255,8 @@ class Monkey {
 
     engine::Vec2 target() {
         // Mostly on a button, so that boxes and panels open; sometimes anywhere at all.
-        if (!m_buttons.empty() && uniform(0, 99) < 70)
+        // In a battle the board is the point: buttons there mostly pause it.
+        if (!m_buttons.empty() && uniform(0, 99) < (m_inBattle ? 15 : 70))
             return m_buttons[size_t(uniform(0, int(m_buttons.size()) - 1))];
         return anywhere();
     }
@@ -185,8 +275,10 @@ class Monkey {
             m_script << ' ' << finger << ' ' << at.x << ' ' << at.y;
         m_script << '\n';
         m_script.flush();
-        playInputEvent(e, *m_backend);
+        playInputEvent(e);
         ++m_played;
+        // A payment call back reaches the queue before the next frame, every run alike.
+        if (auto* host = dynamic_cast<DesktopHostBridge*>(&HostBridge::instance())) host->waitForCallbacks();
     }
 
     void frames(int count) {
@@ -215,6 +307,8 @@ class Monkey {
 
     void playOne() {
         using Kind = engine::InputEvent::Kind;
+        // In a battle, now and then stand still long enough for the boss to end it.
+        if (m_inBattle && uniform(0, 99) < 15) return frames(uniform(300, 1500));
         const int roll = uniform(0, 99);
         if (roll < 45) {
             tap(target());
@@ -260,7 +354,19 @@ class Monkey {
         if (!scene) return (void)fail("no running scene");
         std::set<std::string> names;
         m_buttons.clear();
-        survey(scene, names, m_buttons);
+        gameMainLayer* battle = nullptr;
+        survey(scene, names, m_buttons, battle);
+        m_inBattle = battle != nullptr;
+        if (battle) {
+            const battle::FightModel& fight = battle->fight().model();
+            if (!fight.isOver() && !fight.bossTimerRunning() && !boxOverBattle(fight, names)) {
+                std::string present;
+                for (const std::string& name : names)
+                    present += " " + name;
+                return (void)fail("the boss timer stands still with no box over the battle; on screen:" +
+                                  present);
+            }
+        }
         for (const std::string& name : names)
             m_reached.insert(name);
 
@@ -335,8 +441,11 @@ class Monkey {
     std::vector<engine::Vec2> m_buttons;
     std::set<std::string> m_reached;
     std::string m_failure;
-    long m_event = 0, m_played = 0, m_frame = 0;
+    long m_event = 0, m_played = 0, m_frame = 0, m_commits = 0;
+    std::ofstream m_ledger;
+    Entries m_saved;
     int m_launches = 0;
+    bool m_inBattle = false;
 };
 
 } // namespace

@@ -48,13 +48,16 @@ void fightWithTheStrongest() {
 }
 
 // Hires the best candidate he can pay for, of at least `minQuality`; the reward grant is the
-// reveal's own.
-bool recruit(int minQuality, Spent& spent) {
+// reveal's own. A careful player hires only a hero who would fight better than his own at once.
+bool recruit(int minQuality, bool onlyStronger, Spent& spent) {
     const MFHeroConf* best = nullptr;
     for (int id : MFZhaomuBox::kCandidates) {
         const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(id);
         if (!hero || MFUtils::getYongyouHero(id) || hero->m_pinzhi < minQuality) continue;
         if (hero->m_zhaomuValue > MFUtils::getZhuangshi() || hero->m_zhaomuValue < 0) continue;
+        if (onlyStronger && static_cast<double>(hero->attackAtLevel(1)) * hero->lifeAtLevel(1) <=
+                                strength(MFUtils::getFightHero()))
+            continue;
         if (!best || hero->m_pinzhi > best->m_pinzhi) best = hero;
     }
     if (!best) return false;
@@ -102,12 +105,14 @@ int buyLevels(int most, bool baileyOnly, Spent& spent) {
     return bought;
 }
 
-void evolveIfAffordable(Spent& spent) {
+bool evolveIfAffordable(Spent& spent) {
     const int hero = MFUtils::getFightHero();
     const int price = MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(hero));
     // Only once the level is at its cap: before that a level step is the cheaper strength.
-    if (price <= 0 || MFJHUPBox::nextBand(hero) || MFUtils::getZhuangshi() < price) return;
-    if (MFJHUPBox::takeStep(hero, MFJHUPBox::kEvolution)) ++spent.upgrades;
+    if (price <= 0 || MFJHUPBox::nextBand(hero) || MFUtils::getZhuangshi() < price) return false;
+    if (!MFJHUPBox::takeStep(hero, MFJHUPBox::kEvolution)) return false;
+    ++spent.upgrades;
+    return true;
 }
 
 void claimStarAwards() {
@@ -119,27 +124,61 @@ void claimStarAwards() {
     fightWithTheStrongest();
 }
 
-// What the profile spends before a gate.
+// What the profile spends before a gate: the greedy player buys strength first (an evolution
+// once the level is capped, then every level), then a recruit of a better quality than his
+// fighter's, and draws the lottery only with what two evolutions would not need.
 void spendBetweenGates(const std::string& profile, Spent& spent) {
     if (profile != "greedy") return;
-    while (recruit(1, spent)) {
-    }
     evolveIfAffordable(spent);
     buyLevels(1000, false, spent);
-    draw(spent); // what is left over goes on one draw
+    const int fighter = MFUtils::getFightHero();
+    recruit(MFUtils::getHeroPinzhi(fighter) + 1, true, spent);
+    const int reserve = 2 * MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(MFUtils::getFightHero()));
+    if (MFUtils::getZhuangshi() >= MFZhaomuBox::kDrawPrice + reserve) draw(spent);
 }
 
 // What the profile spends after a lost attempt.
 void spendAfterLoss(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
-        recruit(3, spent);
         evolveIfAffordable(spent);
-        buyLevels(3, false, spent);
+        recruit(3, true, spent);
+        buyLevels(1, false, spent);
     } else if (profile == "saver") {
-        recruit(3, spent);
+        recruit(3, true, spent);
         buyLevels(2, true, spent);
     } else if (profile == "greedy") {
         spendBetweenGates(profile, spent);
+    }
+}
+
+// The share of `plays` probe plays he would win now, on probe seeds of their own.
+double probe(const MFGateConf& gate, const CampaignSettings& settings, int plays) {
+    std::vector<Job> jobs;
+    const battle::FightSetup fighters = fightersOf(gate);
+    for (int i = 0; i < plays; ++i)
+        jobs.push_back(
+            {&gate, fighters, settings.play, settings.seed * 31 + 500'000 + static_cast<uint64_t>(i)});
+    int wins = 0;
+    for (const PlayResult& play : runJobs(jobs, settings.workers, false))
+        wins += play.won ? 1 : 0;
+    return static_cast<double>(wins) / plays;
+}
+
+// Before a gate he looks at his chances and buys levels (a better recruit first, when one is
+// affordable) one at a time while he would win less than kWantedChance, as far as he can pay.
+void levelWhileItHelps(const MFGateConf& gate, const CampaignSettings& settings, Spent& spent) {
+    constexpr double kWantedChance = 0.85;
+    constexpr int kProbePlays = 40;
+    constexpr int kMostLevels = 15;
+    if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
+    evolveIfAffordable(spent);
+    recruit(3, true, spent);
+    for (int bought = 0; bought < kMostLevels; ++bought) {
+        // At the level cap the next step is an evolution.
+        if (buyLevels(1, false, spent) == 0 &&
+            (!evolveIfAffordable(spent) || buyLevels(1, false, spent) == 0))
+            return;
+        if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
     }
 }
 
@@ -151,6 +190,7 @@ CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const Campa
     for (const MFGateConf* gate : gates) {
         claimStarAwards();
         spendBetweenGates(settings.profile, spent);
+        if (settings.profile == "upgrade-when-it-helps") levelWhileItHelps(*gate, settings, spent);
         const int hero = MFUtils::getFightHero();
         CampaignRow stop{.gate = gate->m_ID,
                          .hero = hero,

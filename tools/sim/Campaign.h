@@ -5,9 +5,10 @@
 // gate, and star awards are claimed as they come. Between gates and after a loss he spends
 // by his profile:
 //   player                 never spends;
-//   greedy                 every recruit, evolution and level he can afford, at once, then a
-//                          lottery draw with what is left;
-//   upgrade-when-it-helps  levels (and a better recruit) only after a loss;
+//   greedy                 every evolution and level he can afford, at once, a recruit of a
+//                          better quality, and a lottery draw with what two evolutions would not need;
+//   upgrade-when-it-helps  before a gate he would win less than 85 % of the time, levels one at
+//                          a time until he would (a better recruit first); a level after a loss;
 //   saver                  levels for bailey only after a loss, diamonds kept for recruits of quality 3 up.
 #include "Report.h"
 #include "Runner.h"

@@ -63,8 +63,10 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
     BoardModel board{battle::boardLayoutOf(gate)};
     battle::FightSetup setup = fighters;
     if (settings.goalsOnly) {
+        // The boss's strike still grazes for 0..2; the hero must outlive any play.
         setup.boss.attack = 0;
         setup.boss.life = std::numeric_limits<int>::max() / 2;
+        setup.hero.life = std::numeric_limits<int>::max() / 2;
     }
     BattleSession session(board, battle::battleRulesOf(gate), setup);
     FightModel& fight = session.fight();

@@ -100,6 +100,7 @@ bool plotWinRates(const std::string& path, const std::vector<GateRow>& rows) {
     int colour = 0;
     for (const auto& [level, line] : byLevel) {
         const double* rgb = kColours[colour++ % 8];
+        cairo_new_path(c);
         cairo_set_source_rgba(c, rgb[0], rgb[1], rgb[2], 0.18);
         for (size_t i = 0; i < line.size(); ++i)
             cairo_line_to(c, canvas.x(position(line[i]->figures.gate), n),
@@ -111,11 +112,19 @@ bool plotWinRates(const std::string& path, const std::vector<GateRow>& rows) {
         cairo_fill(c);
         cairo_set_source_rgb(c, rgb[0], rgb[1], rgb[2]);
         cairo_set_line_width(c, 1.6);
+        cairo_new_path(c);
         for (const GateRow* row : line)
             cairo_line_to(c, canvas.x(position(row->figures.gate), n), canvas.y(row->figures.winRate()));
         cairo_stroke(c);
         if (byLevel.size() > 1) {
-            canvas.text(canvas.width - kRight - 90, kTop + 14.0 * colour, "level " + std::to_string(level));
+            // The key sits on a white box in the lower left, under the easy gates' lines.
+            const double y =
+                canvas.height - kBottom - 8 - 15.0 * (static_cast<double>(byLevel.size()) - colour);
+            cairo_set_source_rgb(c, 1, 1, 1);
+            cairo_rectangle(c, kLeft + 6, y - 11, 70, 14);
+            cairo_fill(c);
+            cairo_set_source_rgb(c, rgb[0], rgb[1], rgb[2]);
+            canvas.text(kLeft + 10, y, "level " + std::to_string(level));
         }
     }
     return canvas.write(path);
@@ -177,6 +186,7 @@ bool plotCampaign(const std::string& path, const std::vector<CampaignRow>& rows)
         cairo_fill(c);
     }
     auto line = [&](const double* rgb, auto value) {
+        cairo_new_path(c);
         cairo_set_source_rgb(c, rgb[0], rgb[1], rgb[2]);
         cairo_set_line_width(c, 1.8);
         for (size_t i = 0; i < rows.size(); ++i)

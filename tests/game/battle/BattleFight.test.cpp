@@ -1,6 +1,5 @@
 #include "game/battle/BattleSupport.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
 #include "battle/MFHero.h"
@@ -33,15 +32,8 @@ const std::string kSkillBoard = R"(
 
 class BattleFightTest : public BattleTest {
   protected:
-    // The guide stays up until the test posts "GAME_CONTINUE", as if the player had tapped it.
-    void SetUp() override {
-        BattleTest::SetUp();
-        BattleBoxes::instance().openGuide = [](const MFGateConf*, int) {};
-    }
-    void TearDown() override {
-        BattleBoxes::instance() = {};
-        BattleTest::TearDown();
-    }
+    // The guide stays up until the test posts "GAME_CONTINUE", as if the player had tapped it
+    // (the recording double opens nothing).
 
     BattleFight& fight() { return layer->fight(); }
     const battle::FightModel& model() { return layer->fight().model(); }

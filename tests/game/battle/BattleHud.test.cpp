@@ -1,7 +1,6 @@
 #include "battle/BattleHud.h"
 
 #include "BattleSupport.h"
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
 #include "battle/GateEnd.h"
 #include "battle/MFGetSprite.h"
@@ -50,10 +49,28 @@ constexpr ButtonPlace kButtons[] = {
     {BattleHud::kReshuffle, 560, BattleHud::kReshuffleItem},
 };
 
+// The guide's close places the insect; the boss stays still unless a test starts it.
+class HudBoxes final : public BattlePortsDouble {
+  public:
+    int lossGuides = 0;
+    void openGuide(const MFGateConf* gate, GuideKind kind) override {
+        BattlePortsDouble::openGuide(gate, kind);
+        if (kind == GuideKind::BattleGoals && gate)
+            engine::NotificationCenter::instance().post("ADD_INSERT_RUN");
+        if (kind == GuideKind::AfterLoss && !gate) ++lossGuides;
+    }
+};
+
 class Hud : public BattleTest {
   protected:
-    int shops = 0, pauses = 0, banners = 0, lossGuides = 0;
-    std::vector<battle::GateResult> results;
+    HudBoxes hudBoxes;
+    int& pauses = hudBoxes.pauses;
+    int& banners = hudBoxes.banners;
+    int& lossGuides = hudBoxes.lossGuides;
+    std::vector<battle::GateResult>& results = hudBoxes.results;
+    int itemShops() const {
+        return static_cast<int>(std::count(hudBoxes.shops.begin(), hudBoxes.shops.end(), ShopKind::Items));
+    }
     int dataChanges = 0;
     RecordingHostBridge* host = nullptr;
 
@@ -62,23 +79,12 @@ class Hud : public BattleTest {
         auto bridge = std::make_unique<RecordingHostBridge>();
         host = bridge.get();
         HostBridge::setInstance(std::move(bridge));
-        BattleBoxes& boxes = BattleBoxes::instance();
-        boxes.openBuy = [this](int kind) { shops += kind == 2; };
-        boxes.openPause = [this] { ++pauses; };
-        boxes.showRampageBanner = [this] { ++banners; };
-        boxes.showResult = [this](const battle::GateResult& result) { results.push_back(result); };
-        // The guide's close places the insect; the boss stays still unless a test starts it.
-        boxes.openGuide = [this](const MFGateConf* guideGate, int kind) {
-            auto& notes = engine::NotificationCenter::instance();
-            if (kind == 0 && guideGate) notes.post("ADD_INSERT_RUN");
-            if (kind == 4 && !guideGate) ++lossGuides;
-        };
+        GameSession::current().wire({hudBoxes, screens});
         engine::NotificationCenter::instance().addObserver(this, "GATE_DATA_CHANGE",
                                                            [this] { ++dataChanges; });
     }
     void TearDown() override {
         engine::NotificationCenter::instance().removeAllObservers(this);
-        BattleBoxes::instance() = {};
         BattleTest::TearDown();
         HostBridge::setInstance(nullptr);
     }
@@ -240,7 +246,7 @@ TEST_F(Hud, LifeItemHealsHalfTheMaximumUpToIt) {
                   std::to_string(expected) + "/" + std::to_string(maximum));
         EXPECT_EQ(layer->hud().heroLifeBar()->getPercentage(),
                   static_cast<float>(int64_t{expected} * 100 / maximum));
-        EXPECT_EQ(shops, 0);
+        EXPECT_EQ(itemShops(), 0);
         director.purge();
     }
 }
@@ -256,7 +262,7 @@ TEST_F(Hud, ItemWithNoneLeftOpensTheShopAndStopsTheBoss) {
         EXPECT_TRUE(fight().boxOpen()) << tag;
         EXPECT_FALSE(fight().bossTimerRunning()) << tag;
     }
-    EXPECT_EQ(shops, 5);
+    EXPECT_EQ(itemShops(), 5);
     EXPECT_EQ(fight().hero().life, fight().hero().maxLife / 2);
     EXPECT_EQ(layer->model().touchMode(), 0);
 }

@@ -4,13 +4,14 @@
 // Skips without a built pack.
 #include "game/StackFixture.h"
 
+#include "app/AppDelegate.h"
 #include "panels/MFBuyBox.h"
 #include "screens/MainLayer.h"
 #include "screens/MainMessionLayer.h"
 #include "screens/ScreenHooks.h"
-#include "shell/AppDelegate.h"
 #include "shell/MFButton.h"
 
+#include <algorithm>
 #include <memory>
 
 class MainScreenLaunch : public StackFixture {
@@ -23,10 +24,6 @@ class MainScreenLaunch : public StackFixture {
     void TearDown() override {
         if (builtPack().empty()) return;
         StackFixture::TearDown();
-        ScreenHooks::settingsBox = {};
-        ScreenHooks::starAwards = {};
-        ScreenHooks::adventureSea = {};
-        MFBuyBox::rewardReveal = {};
     }
     // Launches into the main screen and lets it come up.
     void launch() {

@@ -141,6 +141,11 @@ struct LongRun {
     const char* script;
 };
 
+// Named in test lists by its scene, not by its pointers' bytes.
+[[maybe_unused]] void PrintTo(const LongRun& run, std::ostream* os) {
+    *os << run.name;
+}
+
 class LongHeadlessRun : public Executable, public ::testing::WithParamInterface<LongRun> {};
 
 TEST_P(LongHeadlessRun, KeepsItsMemoryFlat) {
@@ -150,7 +155,8 @@ TEST_P(LongHeadlessRun, KeepsItsMemoryFlat) {
     const char* options = std::getenv("ASAN_OPTIONS");
     ::setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":quarantine_size_mb=0").c_str(), 1);
 #else
-    const long shortRun = 2000, longRun = 20000;
+    // The short run ends after gate 101's result box has shown, so its pictures count on both sides.
+    const long shortRun = 5000, longRun = 20000;
 #endif
     const fs::path script = dir / "input.txt";
     std::ofstream(script) << GetParam().script;
@@ -204,6 +210,39 @@ TEST_F(Executable, OfferWallPointsOfAnEarlierRunAreNotGrantedAgain) {
         ASSERT_TRUE(saved.open((dir / "save" / engine::KeyValueStore::kFileName).string()));
         EXPECT_EQ(saved.getInt("user_zhuanshi"), 30 * runNumber) << "run " << runNumber;
     }
+}
+
+// A battle launch the game cannot honour is refused with one line and status 2, before a frame runs.
+TEST_F(Executable, ABadBoardOrAnUnknownGateIsRefusedWithStatus2) {
+    const fs::path board = dir / "bad-board.txt";
+    std::ofstream(board) << "0 1 2 3 4 5 0\n0 1 2 3 4 5 Q\n";
+    const fs::path dump = dir / "dump.json";
+    const struct {
+        std::string args, names;
+    } cases[] = {
+        {"--gate 101 --board " + board.string() + " --dump-board " + dump.string(), "bad-board.txt"},
+        {"--gate 101 --board " + (dir / "missing.txt").string(), "missing.txt"},
+        {"--gate 99999", "--gate 99999"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run("--headless --frames 5 " + c.args), 2) << c.args;
+        const std::string log = engine::FileUtils::readFile((dir / "log.txt").string()).value_or("");
+        size_t mentions = 0;
+        for (size_t at = log.find(c.names); at != std::string::npos; at = log.find(c.names, at + 1))
+            ++mentions;
+        EXPECT_EQ(mentions, 1u) << "one message, in one wording:\n" << log;
+    }
+    EXPECT_FALSE(fs::exists(dump));
+}
+
+// The trace holds the whole battle from its first deal on.
+TEST_F(Executable, TheTraceStartsWithTheDeal) {
+    const fs::path trace = dir / "trace.jsonl";
+    ASSERT_EQ(run("--headless --gate 101 --seed 3 --frames 3 --trace " + trace.string()), 0);
+    std::ifstream in(trace);
+    std::string first;
+    ASSERT_TRUE(std::getline(in, first));
+    EXPECT_NE(first.find("\"event\":\"dealt\""), std::string::npos) << first;
 }
 
 TEST_F(Executable, UnknownOptionsGiveTheUsage) {

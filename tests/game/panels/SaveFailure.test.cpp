@@ -5,7 +5,6 @@
 #include "panels/MFJHUPBox.h"
 #include "panels/MFZhaomuBox.h"
 #include "panels/MFgetBox.h"
-#include "screens/ScreenBoxes.h"
 
 #include "engine/services/KeyValueStore.h"
 
@@ -53,7 +52,6 @@ TEST_F(SaveFailure, AnItemPurchaseIsNeitherChargedNorAnnounced) {
 }
 
 TEST_F(SaveFailure, AStarAwardShowsNoRevealAndStaysClaimable) {
-    installScreenBoxes(); // the reveal the launch wires
     for (int gate = 101; gate <= 110; ++gate)
         MFUtils::setGateStar(gate, 3);
     MFBuyBox* box = open(MFBuyBox::kAwards);

@@ -202,8 +202,6 @@ TEST_F(MissionMap, PressOnAnOpenMissionOpensItsGateChooser) {
 }
 
 TEST_F(MissionMap, StarAndAdventureButtonsOpenTheirBoxesInTheirLayers) {
-    ScreenHooks::starAwards = [] { return engine::Node::create(); };
-    ScreenHooks::adventureSea = [] { return engine::Node::create(); };
     engine::Scene* scene = engine::Scene::create();
     NBLayerStack::attachTo(scene);
     map = MainMessionLayer::create(false);
@@ -282,7 +280,6 @@ TEST_F(MainScreen, ReplacesTheScreenInTheFirstLayerAndHoldsSkyAndMap) {
 }
 
 TEST_F(MainScreen, BackKeyTogglesTheSettingsBoxOnTheTopLayer) {
-    ScreenHooks::settingsBox = [] { return engine::Node::create(); };
     engine::Scene* scene = show(nullptr);
     NBLayerStack::attachTo(scene);
     NBFirstLayer::getInstance()->addChild(MainLayer::create(false));

@@ -10,6 +10,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/services/NotificationCenter.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -29,10 +30,15 @@ class Chooser : public StackFixture {
         const auto labels = all<engine::LabelTTF>(bg);
         return labels.empty() ? "no label" : labels.front()->getString();
     }
+    // The gate buttons in grid order: rows from the top, left to right.
     static std::vector<MFButton*> gates(const selectLayer* chooser) {
         std::vector<MFButton*> out;
         for (engine::Node* child : chooser->getGridHolder()->getChildren())
             if (auto* button = dynamic_cast<MFButton*>(child)) out.push_back(button);
+        std::sort(out.begin(), out.end(), [](const MFButton* a, const MFButton* b) {
+            const engine::Vec2 p = a->getPosition(), q = b->getPosition();
+            return p.y != q.y ? p.y > q.y : p.x < q.x;
+        });
         return out;
     }
     // The earned stars of an open gate's button: its left-aligned row.
