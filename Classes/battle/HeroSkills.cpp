@@ -338,7 +338,7 @@ void HeroSkills::delayBomb(int group) {
 void HeroSkills::fireShots(int count) {
     const bool ultimate = m_ultimate;
     const engine::Vec2 h = m_hero.getPosition(), hc = heroCentre(), b = m_boss.getPosition();
-    auto& random = engine::Random::instance();
+    auto& random = engine::Random::looks(); // the shots' paths only
     const float body = heroHeight();
     for (int i = 0; i < count; ++i) {
         const float wait = 0.02f * float(i);

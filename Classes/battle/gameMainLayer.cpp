@@ -117,7 +117,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     random.srand48(static_cast<long>(engine::Clock::instance().now()));
     NBLayerStack::hideMapForBattle();
     NWAudioManager::playBGMusic(
-        numbered("music/music_fight_", static_cast<int>(random.lrand48() % 2 + 1), ".mp3"), true);
+        numbered("music/music_fight_", static_cast<int>(engine::Random::looks().lrand48() % 2 + 1), ".mp3"),
+        true);
     MFUtils::loadADD(); // the host readies an advertisement for the end of the gate
     m_gateConf = gate;
     const engine::Size design = engine::Director::instance().winSize();
@@ -185,9 +186,8 @@ void gameMainLayer::addBackgrounds() {
         bottom->setPosition(320, 0);
         addChild(bottom, kZBoardBg);
     }
-    auto& random = engine::Random::instance();
     int number = m_gateConf->m_gateType == MFGateConf::kAdventureGate
-                     ? static_cast<int>(random.lrand48() % 6 + 1)
+                     ? static_cast<int>(engine::Random::looks().lrand48() % 6 + 1)
                      : m_gateConf->m_belongMissionId;
     engine::Sprite* background = MFUtils::create(numbered("fight_bg_", number), 2);
     if (!background) {
@@ -303,8 +303,14 @@ void gameMainLayer::playSessionEvents() {
     }
     std::vector<battle::SessionEvent> events = m_session->events();
     m_session->clearEvents();
-    for (const battle::SessionEvent& event : events)
+    for (const battle::SessionEvent& event : events) {
+        // The gate's end goes into the trace, so a replayed play can be held to its end.
+        if (event.type == battle::SessionEventType::Decided && m_trace.enabled())
+            m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), "decided",
+                          std::string("\"won\":") + (event.won ? "true" : "false") + ",\"reason\":\"" +
+                              battle::lossReasonName(event.reason) + "\"");
         m_hud->onSessionEvent(event);
+    }
 }
 
 void gameMainLayer::removeShan() {

@@ -23,6 +23,11 @@ Random& Random::instance() {
     return random;
 }
 
+Random& Random::looks() {
+    static Random random;
+    return random;
+}
+
 Random::Random() {
     std::random_device device;
     seedArc((uint64_t(device()) << 32) ^ device());
@@ -71,6 +76,7 @@ void Random::fixSeed(uint64_t seed) {
     srand48(static_cast<long>(seed));
     seedArc(seed);
     m_fixed = true;
+    if (this == &instance()) looks().fixSeed(~seed);
 }
 
 Random::Snapshot Random::snapshot() const {

@@ -9,6 +9,10 @@ namespace engine {
 class Random {
   public:
     static Random& instance();
+    // A stream of its own for what only changes the look (music, backgrounds, particles, effect
+    // paths), so a play draws the same chance with or without its pictures. Fixing the
+    // game's seed fixes it too.
+    static Random& looks();
 
     void srand48(long seed);
     // Non-negative 31-bit value, as the C library's lrand48().

@@ -84,7 +84,7 @@ ParticleSystem* ParticleSystem::createWithDictionary(const PlistValue& dict, con
 }
 
 ParticleSystem::ParticleSystem()
-    : m_seed(Random::instance().arc4random() | uint64_t(Random::instance().arc4random()) << 32) {}
+    : m_seed(Random::looks().arc4random() | uint64_t(Random::looks().arc4random()) << 32) {}
 
 bool ParticleSystem::init(const PlistValue& dict, const std::string& directory,
                           const std::string& nameForLog) {

@@ -71,16 +71,22 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
     BattleSession session(board, battle::battleRulesOf(gate), setup);
     FightModel& fight = session.fight();
     board.start();
-    // What the guide's close posts: the boss starts striking and the insect crawls.
-    session.continueGame();
-    session.placeInsect();
     PlayResult result;
     result.gate = gate.m_ID;
     result.seed = seed;
     long frame = 0;
-    double nextMoveAt = settings.pace;
+    bool started = false;
+    double nextMoveAt = 0;
     while (!session.decided() && fight.time() < settings.timeLimit) {
+        if (!started && frame >= settings.openingFrames) {
+            // What the guide's close posts: the boss starts striking and the insect crawls.
+            session.continueGame();
+            session.placeInsect();
+            started = true;
+            nextMoveAt = fight.time() + settings.pace;
+        }
         board.step();
+        settings.trace.write(frame, board.events());
         for (const BoardEvent& event : board.events())
             session.onBoardEvent(event);
         board.clearEvents();
@@ -93,7 +99,7 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
             if (settings.goalsOnly) break;
         }
         if (settings.items == ItemPolicy::Potion) usePotion(fight, settings.potions, result);
-        if (bot && board.isIdle() && fight.time() + 1e-9 >= nextMoveAt) {
+        if (started && bot && board.isIdle() && fight.time() + 1e-9 >= nextMoveAt) {
             const std::optional<Move> move = bot->choose(board, wantsOf(session));
             if (move && makeMove(board, *move)) {
                 ++result.moves;
@@ -109,6 +115,7 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
             const double horizon = std::min(
                 {fight.timeToNextChange(), nextMoveAt - fight.time(), settings.timeLimit - fight.time()});
             frames = std::max(1L, static_cast<long>(std::floor(horizon / kFrame)));
+            if (!started) frames = std::min(frames, settings.openingFrames - frame);
         }
         for (long i = 0; i < frames; ++i) {
             engine::Clock::instance().advance(kFrame);
@@ -124,6 +131,7 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
     result.reason = session.lossReason();
     result.timeUp = !session.decided();
     result.seconds = fight.time();
+    result.frames = frame;
     result.heroLife = std::max(fight.hero().life, 0);
     result.heroMaxLife = fight.hero().maxLife;
     result.bossLife = std::max(fight.boss().life, 0);

@@ -6,6 +6,7 @@
 
 #include "battle/fight/FightModel.h"
 #include "battle/model/BattleSession.h"
+#include "battle/model/TraceWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -22,10 +23,12 @@ struct PlaySettings {
     std::string bot = "goal-aware";
     double pace = 1.5; // seconds between the bot's moves
     ItemPolicy items = ItemPolicy::None;
-    bool jumps = true;      // skip frames in which nothing can happen
-    double timeLimit = 600; // fight seconds after which a play counts as given up
-    int potions = 0;        // life potions the player holds for the play
-    bool goalsOnly = false; // an unhurt boss that never falls: the play ends once the goals are met
+    bool jumps = true;         // skip frames in which nothing can happen
+    double timeLimit = 600;    // fight seconds after which a play counts as given up
+    int potions = 0;           // life potions the player holds for the play
+    bool goalsOnly = false;    // an unhurt boss that never falls: the play ends once the goals are met
+    battle::TraceWriter trace; // every board event with its frame, as the game's --trace
+    long openingFrames = 0;    // frames the dealt board rests before the fight starts (the guide)
 };
 
 // A tap the bot made, on the frame it made it.
@@ -43,6 +46,7 @@ struct PlayResult {
     int goalKindLeft = -1; // with goals left: the first kind still wanted
     int moves = 0;
     double seconds = 0;
+    long frames = 0; // frames played, the opening's among them
     int heroLife = 0;
     int heroMaxLife = 0;
     int bossLife = 0;

@@ -11,7 +11,8 @@ const char* const kUsage =
     "           [--level L | --levels LIST] [--items none|potion] [--jobs N] [--no-jumps] [--json] "
     "[--quiet]\n"
     "       sim --diff CONF_A CONF_B\n"
-    "       sim --res DIR --replay GATE:SEED [--bot B] [--pace S] [--hero ID] [--level L] > script.txt\n"
+    "       sim --res DIR --replay GATE:SEED [--bot B] [--pace S] [--hero ID] [--level L]\n"
+    "           [--trace FILE] > script.txt\n"
     "  PROFILE: player (never spends), greedy, upgrade-when-it-helps, saver\n";
 
 namespace {
@@ -125,6 +126,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             const auto n = number<int>(value);
             if (!n || *n < 1) return bad();
             o.jobs = *n;
+        } else if (opt == "--trace") {
+            o.trace = value;
         } else if (opt == "--replay") {
             const size_t colon = value.find(':');
             const auto gate = number<int>(std::string_view(value).substr(0, colon));

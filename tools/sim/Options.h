@@ -26,6 +26,7 @@ struct Options {
     std::vector<std::string> diff; // --diff A B: two conf/ trees
     int replayGate = 0;            // --replay GATE:SEED writes the play as an input script
     uint64_t replaySeed = 0;
+    std::string trace; // with --replay: the play's board events as the game's --trace writes them
 };
 
 // Null with `error` set when the line cannot be used.

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -195,8 +196,18 @@ int replay(const sim::Options& options) {
         std::fprintf(stderr, "sim: no gate %d in %s/conf\n", options.replayGate, options.res.c_str());
         return 2;
     }
-    const sim::PlayResult play =
-        sim::playGate(*gate, sim::fightersOf(*gate), options.play, options.replaySeed);
+    sim::PlaySettings settings = options.play;
+    settings.openingFrames = sim::guideTapFrame();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace{nullptr, &std::fclose};
+    if (!options.trace.empty()) {
+        trace.reset(std::fopen(options.trace.c_str(), "w"));
+        if (!trace) {
+            std::fprintf(stderr, "sim: cannot write the trace %s\n", options.trace.c_str());
+            return 2;
+        }
+        settings.trace = battle::TraceWriter(trace.get());
+    }
+    const sim::PlayResult play = sim::playGate(*gate, sim::fightersOf(*gate), settings, options.replaySeed);
     sim::writeInputScript(*gate, play, options, std::cout);
     return 0;
 }

@@ -73,6 +73,23 @@ TEST(Random, RestoredSnapshotRepeatsBothStreams) {
     r.unfixSeed();
 }
 
+// Draws for looks leave the game's streams where they were; fixing the seed repeats both.
+TEST(Random, LooksDrawFromAStreamOfTheirOwn) {
+    auto& game = Random::instance();
+    game.fixSeed(9);
+    const long plain = game.lrand48();
+    const uint32_t plainArc = game.arc4random();
+    game.fixSeed(9);
+    const long firstLook = Random::looks().lrand48();
+    const uint32_t firstLookArc = Random::looks().arc4random();
+    EXPECT_EQ(game.lrand48(), plain);
+    EXPECT_EQ(game.arc4random(), plainArc);
+    game.fixSeed(9);
+    EXPECT_EQ(Random::looks().lrand48(), firstLook);
+    EXPECT_EQ(Random::looks().arc4random(), firstLookArc);
+    game.unfixSeed();
+}
+
 TEST(Clock, RestoredSnapshotTakesBothClocksBack) {
     auto& c = Clock::instance();
     c.useVirtual(50.0);

@@ -1,0 +1,38 @@
+#!/bin/sh
+# A play of the simulator, written as an input script, played by the game itself from a fresh
+# save: the game must see the same board events (deal, moves, removals, drops) and reach the
+# same end. Usage: replay_in_game.sh SIM GAME RES GATE:SEED...
+set -u
+sim=$1 game=$2 res=$3
+shift 3
+dir=$(mktemp -d) || exit 1
+trap 'rm -rf "$dir"' EXIT
+status=0
+for play in "$@"; do
+    gate=${play%%:*} seed=${play#*:}
+    "$sim" --res "$res" --replay "$play" --trace "$dir/sim.jsonl" >"$dir/play.txt" || { echo "$play: sim failed"; exit 1; }
+    frames=$(sed -n 's/^# play it:.*--frames \([0-9]*\).*/\1/p' "$dir/play.txt")
+    expect=$(sed -n 's/^# expect: won \([a-z]*\) reason \([A-Za-z]*\) .*/"won":\1,"reason":"\2"/p' "$dir/play.txt")
+    rm -rf "$dir/save"
+    "$game" --res "$res" --gate "$gate" --seed "$seed" --headless --window 640x960 --save "$dir/save" \
+        --input "$dir/play.txt" --trace "$dir/game.jsonl" --frames "$frames" >"$dir/game.log" 2>&1 ||
+        { echo "$play: the game failed"; cat "$dir/game.log"; exit 1; }
+    # Hints come on the board's idle time, which the game's animations stretch; frames likewise.
+    strip() { grep -v '"event":"hint"\|"event":"decided"' "$1" | sed 's/^{"frame":[0-9]*,//'; }
+    strip "$dir/sim.jsonl" >"$dir/sim.events"
+    strip "$dir/game.jsonl" >"$dir/game.events"
+    moves=$(grep -c '"event":"swapped"' "$dir/sim.events")
+    before=$status
+    if [ "$moves" -eq 0 ]; then
+        echo "$play: the simulator made no move"; status=1
+    elif ! diff "$dir/sim.events" "$dir/game.events" >"$dir/diff"; then
+        echo "$play: the game's board events differ from the simulator's:"; head -20 "$dir/diff"; status=1
+    fi
+    end=$(sed -n 's/.*"event":"decided",\(.*\)}$/\1/p' "$dir/game.jsonl")
+    if [ -z "$expect" ] || [ "$expect" != "$end" ]; then
+        echo "$play: the simulator ended {$expect}, the game {$end}"; status=1
+    elif [ $status -eq "$before" ]; then
+        echo "$play: $moves moves, the same board events and end {$expect}"
+    fi
+done
+exit $status
