@@ -76,6 +76,7 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
     result.seed = seed;
     long frame = 0;
     bool started = false;
+    long restingSince = -1;
     double nextMoveAt = 0;
     while (!session.decided() && fight.time() < settings.timeLimit) {
         if (!started && frame >= settings.openingFrames) {
@@ -87,6 +88,10 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
         }
         board.step();
         settings.trace.write(frame, board.events());
+        if (!board.isIdle())
+            restingSince = -1;
+        else if (restingSince < 0)
+            restingSince = frame;
         for (const BoardEvent& event : board.events())
             session.onBoardEvent(event);
         board.clearEvents();
@@ -99,7 +104,8 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
             if (settings.goalsOnly) break;
         }
         if (settings.items == ItemPolicy::Potion) usePotion(fight, settings.potions, result);
-        if (started && bot && board.isIdle() && fight.time() + 1e-9 >= nextMoveAt) {
+        if (started && bot && board.isIdle() && frame - restingSince >= settings.restFrames &&
+            fight.time() + 1e-9 >= nextMoveAt) {
             const std::optional<Move> move = bot->choose(board, wantsOf(session));
             if (move && makeMove(board, *move)) {
                 ++result.moves;

@@ -29,6 +29,7 @@ struct PlaySettings {
     bool goalsOnly = false;    // an unhurt boss that never falls: the play ends once the goals are met
     battle::TraceWriter trace; // every board event with its frame, as the game's --trace
     long openingFrames = 0;    // frames the dealt board rests before the fight starts (the guide)
+    long restFrames = 0;       // frames the board must have rested before the bot moves
 };
 
 // A tap the bot made, on the frame it made it.

@@ -198,6 +198,8 @@ int replay(const sim::Options& options) {
     }
     sim::PlaySettings settings = options.play;
     settings.openingFrames = sim::guideTapFrame();
+    // The game's animations may end a frame or two after the model's board rests.
+    settings.restFrames = 6;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace{nullptr, &std::fclose};
     if (!options.trace.empty()) {
         trace.reset(std::fopen(options.trace.c_str(), "w"));
