@@ -11,6 +11,8 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/NotificationCenter.h"
 
+#include <cmath>
+
 AppDelegate::AppDelegate(FirstScene firstScene) : m_firstScene(std::move(firstScene)) {}
 
 AppDelegate::~AppDelegate() {
@@ -20,6 +22,11 @@ AppDelegate::~AppDelegate() {
 
 engine::Size AppDelegate::designSizeFor(const engine::Size& frame) {
     const float w = frame.width, h = frame.height;
+    // A surface still being made may have no size yet; the base design serves until it has one.
+    if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) {
+        ENGINE_LOGW("screen of %gx%g pixels has no area; design size 640x960", w, h);
+        return {640, 960};
+    }
     if (w / 640 > h / 960) return {w * 960 / h, 960};
     return {640, h * 640 / w};
 }

@@ -30,7 +30,8 @@ class AppDelegate : public engine::Application {
     // has already re-created: screens that keep GL state hear "event_come_to_foreground".
     static void surfaceRecreated();
 
-    // The design size for a screen of frame pixels: 640 wide or 960 high, the other side larger.
+    // The design size for a screen of frame pixels: 640 wide or 960 high, the other side larger;
+    // 640 x 960 (with a log line) for a frame without area.
     static engine::Size designSizeFor(const engine::Size& frame);
 
   private:

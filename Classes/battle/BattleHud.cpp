@@ -256,6 +256,10 @@ void BattleHud::openShop() {
     battlePorts().openShop(ShopKind::Items);
 }
 
+void BattleHud::pressPause() {
+    btnSelect(m_btnPause);
+}
+
 void BattleHud::btnSelect(engine::MenuItem* item) {
     if (!item || ignoresPresses()) return;
     m_layer.removeShan();
@@ -325,6 +329,7 @@ void BattleHud::useLife() {
 void BattleHud::onBoardEvent(const BoardEvent& event) {
     switch (event.type) {
     case BoardEventType::RemovalPass:
+    case BoardEventType::Settled:
         showGauge(event.power);
         break;
     case BoardEventType::HammerUsed:

@@ -48,6 +48,8 @@ class BattleHud {
 
     // The press of any of the six buttons.
     void btnSelect(engine::MenuItem* item);
+    // The back key in a battle: what a press of the pause button does.
+    void pressPause();
     // Shows the saved counts of the five items on their buttons ("DAOJU_NUM_CHANGE").
     void reflashDaojuNum();
     // Every board event after the board has shown it: gauge, spent items, rampage banner.

@@ -162,6 +162,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
         m_model->placeTiles(board->tiles);
     else
         m_model->start();
+    // The trace file is named only once the layer exists; it still starts with the deal.
+    m_openingEvents = m_model->events();
     playEvents();
     // Hand-placed tiles are shown at once; empty cells fill on the first step.
     if (board)
@@ -181,6 +183,11 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     notes.addObserver(this, "ADD_INSERT_RUN", [this] { initInsect(); });
     notes.addObserver(this, "DAOJU_NUM_CHANGE", [this] { m_hud->reflashDaojuNum(); });
     MFBoxKit::makeModal(this, kTouchPriority);
+    // Back pauses the battle; boxes over it are newer and hear the key first.
+    setBackHandler([this] {
+        m_hud->pressPause();
+        return true;
+    });
     m_hud->addLabelsAndGauge();
     battlePorts().openGuide(gate, GuideKind::BattleGoals);
     return true;
@@ -262,6 +269,8 @@ bool gameMainLayer::setTraceFile(const std::string& path) {
         return false;
     }
     m_trace = battle::TraceWriter(m_traceFile.get());
+    m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), m_openingEvents);
+    m_openingEvents.clear();
     return true;
 }
 
@@ -362,6 +371,7 @@ void gameMainLayer::removeShan() {
 // ---- the step and the touches ----
 
 void gameMainLayer::update(float) {
+    m_openingEvents.clear(); // no trace was asked for with the layer
     // Nothing moves on while a tile still shows a board animation.
     if (isAnimating()) {
         m_isIdle = false;

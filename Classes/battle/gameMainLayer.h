@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BattleFight;
 class BattleHud;
@@ -92,8 +93,9 @@ class gameMainLayer : public engine::Layer {
 
     // Every board event, after the board and the session have taken it.
     void setBoardListener(BoardListener listener) { m_listener = std::move(listener); }
-    // `--trace`: one JSON line per board event, per strike of the fight, and per box or banner
-    // that opens or goes over the battle, into the file; false (logged) when it cannot be opened.
+    // `--trace`: one JSON line per board event (the deal's first), per strike of the fight, and
+    // per box or banner that opens or goes over the battle, into the file; false (logged) when
+    // it cannot be opened.
     bool setTraceFile(const std::string& path);
     // `--dump-board`: the board as JSON is written there when the battle leaves the stage.
     void setDumpFile(std::string path) { m_dumpFile = std::move(path); }
@@ -160,6 +162,7 @@ class gameMainLayer : public engine::Layer {
     BoardListener m_listener;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_traceFile{nullptr, &std::fclose};
     battle::TraceWriter m_trace;
+    std::vector<battle::BoardEvent> m_openingEvents; // the deal's, until the first frame
     struct ShownBox {
         const engine::Node* node; // compared only, never used: it may be gone
         std::string name;

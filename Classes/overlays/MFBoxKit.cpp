@@ -38,6 +38,15 @@ void makeModal(engine::Layer* box, int priority) {
     box->setTouchPriority(priority);
     box->setSwallowsTouches(true);
     box->setTouchEnabled(true);
+    box->setBackHandler([box] {
+        // Whoever asks keeps the box alive while this runs.
+        if (box->getParent()) box->removeFromParentAndCleanup(true);
+        return true;
+    });
+}
+
+void ignoreBackKey(engine::Layer* box) {
+    box->setBackHandler({});
 }
 
 void addDimmer(engine::Node* box, uint8_t opacity) {

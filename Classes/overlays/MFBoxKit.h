@@ -20,8 +20,12 @@ class MFButton;
 namespace MFBoxKit {
 
 // The box's own touch handler at `priority`, swallowing; a box that claims every touch in
-// onTouchBegan blocks everything under it.
+// onTouchBegan blocks everything under it. The back key, which the layer stack hands to the
+// topmost box, removes it as a close button would; a box that must do more on back gives its
+// own handler after this.
 void makeModal(engine::Layer* box, int priority);
+// A box that lets the back key pass it by (a toast).
+void ignoreBackKey(engine::Layer* box);
 // The dimmer nine-slice, 700 x 1200 at `opacity`, centred on the screen; logged when missing.
 void addDimmer(engine::Node* box, uint8_t opacity = 90);
 // A picture of the img folder, or an empty sprite (the factory logs) so a layout still holds.

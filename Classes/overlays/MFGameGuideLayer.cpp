@@ -85,6 +85,11 @@ MFGameGuideLayer* MFGameGuideLayer::create(const MFGateConf* gate, int kind) {
 bool MFGameGuideLayer::init(const MFGateConf* gate, int kind) {
     if (!engine::Layer::init()) return false;
     MFBoxKit::makeModal(this, kTouchPriority);
+    // Back closes the guide once it takes taps, as a tap would on its last page.
+    setBackHandler([this] {
+        if (m_ready && !m_closed) close();
+        return true;
+    });
     m_gateConf = gate;
     m_kind = kind;
     const float dY = (MFUtils::getDesignSize().height - 960) * 0.5f;

@@ -16,6 +16,13 @@ MFPauseBox* MFPauseBox::create() {
 bool MFPauseBox::init() {
     if (!engine::Layer::init()) return false;
     MFBoxKit::makeModal(this, kTouchPriority);
+    // Back continues, as the continue button does.
+    setBackHandler([this] {
+        engine::RefPtr<MFPauseBox> keep(this);
+        removeFromParentAndCleanup(true);
+        continueGame(nullptr);
+        return true;
+    });
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("winAni.plist");
     MFBoxKit::addDimmer(this);
     engine::Sprite* panel = MFBoxKit::addPanel(this, "pause_bg");

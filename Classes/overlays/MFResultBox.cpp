@@ -56,6 +56,13 @@ bool MFResultBox::init(int result, const MFGateConf* gate, int stars, int addSta
                        int itemId, int itemCount) {
     if (!engine::Layer::init()) return false;
     MFBoxKit::makeModal(this, kTouchPriority);
+    // Back leaves for the map, as the close button does.
+    setBackHandler([this] {
+        engine::RefPtr<MFResultBox> keep(this);
+        MFBoxKit::unloadSkillSheets();
+        removeLayer();
+        return true;
+    });
     m_result = result;
     m_gateConf = gate;
     m_stars = stars;

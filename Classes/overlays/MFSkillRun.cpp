@@ -51,6 +51,8 @@ bool MFSkillRun::init(int heroId) {
     if (!Layer::init()) return false;
     NWAudioManager::playEffect("music/music_hengfu.mp3");
     MFBoxKit::makeModal(this, kTouchPriority);
+    // The banner plays out; a back press meanwhile neither pauses nor cuts it short.
+    setBackHandler([] { return true; });
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("winAni.plist");
     m_heroId = heroId;
 

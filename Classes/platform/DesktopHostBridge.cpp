@@ -98,9 +98,14 @@ void DesktopHostBridge::savePoints(int total) {
 }
 
 DesktopHostBridge::~DesktopHostBridge() {
+    waitForCallbacks();
+}
+
+void DesktopHostBridge::waitForCallbacks() {
     std::lock_guard lock(m_mutex);
     for (auto& thread : m_callbacks)
         thread.join();
+    m_callbacks.clear();
 }
 
 void DesktopHostBridge::showOffer() {

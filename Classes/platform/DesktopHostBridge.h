@@ -34,6 +34,10 @@ class DesktopHostBridge : public HostBridge {
     // Waits for the call backs still on their way.
     ~DesktopHostBridge() override;
 
+    // Blocks until every payment call back has reached the main thread's queue, so that a
+    // seeded run sees it on the same frame every time.
+    void waitForCallbacks();
+
     void showOffer() override;
     void showADD() override;
     void loadADD() override;

@@ -33,7 +33,7 @@ bool MainLayer::init(bool turnToNewest) {
     NBFirstLayer::getInstance()->removeAllChildrenWithCleanup(true);
     if (skyLayer* sky = skyLayer::create()) addChild(sky);
     if (MainMessionLayer* map = MainMessionLayer::create(turnToNewest)) addChild(map, kMapZ, kMapTag);
-    setKeypadEnabled(true);
+    // The layer stack asks this screen last, when no box over it took the back key.
     setTouchEnabled(true);
     return true;
 }

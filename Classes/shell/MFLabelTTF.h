@@ -2,8 +2,8 @@
 // The game's standard text: the game font with a dark outline around every glyph, made by
 // stamping the label 73 times round a circle into a render texture under the plain label.
 // Anchor (0.5, 0.5); the content size is the outlined text's. Main thread only.
-#include "engine/backend/TextRasterizer.h"
 #include "engine/scene/Node.h"
+#include "engine/services/TextRasterizer.h"
 
 #include <string>
 #include <string_view>

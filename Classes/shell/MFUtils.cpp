@@ -4,7 +4,6 @@
 #include "shell/XYSceneControll.h"
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Animation.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 

@@ -4,6 +4,8 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
+
 namespace engine {
 
 // Positioned by its bottom-left corner, the design size by default.
@@ -30,13 +32,17 @@ class Layer : public Node {
     virtual void onTouchMoved(const Touch&) {}
     virtual void onTouchEnded(const Touch&) {}
     virtual void onTouchCancelled(const Touch&) {}
-    // Return true when the key was dealt with, so older handlers do not see it.
-    virtual bool onKeyBack() { return false; }
+    // Return true when the key was dealt with, so older handlers do not see it. By default the
+    // layer asks the handler given to setBackHandler, if any.
+    virtual bool onKeyBack() { return m_backHandler ? m_backHandler() : false; }
+    // What the back key does to this layer (while keypad-enabled) when onKeyBack is not overridden.
+    void setBackHandler(std::function<bool()> handler) { m_backHandler = std::move(handler); }
 
     void onEnter() override;
     void onExit() override;
 
   private:
+    std::function<bool()> m_backHandler;
     void registerTouch();
     void unregisterTouch();
     void registerKeypad();

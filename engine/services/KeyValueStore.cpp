@@ -336,6 +336,7 @@ struct KeyValueStore::Impl {
     // not even be read, for then the overlay was built over values the player never had.
     bool replayable = false;
     bool noticePending = false;
+    std::function<void()> onCommit;
     int depth = 0;
     bool failed = false;
 
@@ -467,7 +468,10 @@ struct KeyValueStore::Impl {
             if (depth == 0) retryWriting();
             return;
         }
-        if (conn->put(key, entry)) return;
+        if (conn->put(key, entry)) {
+            if (depth == 0 && onCommit) onCommit();
+            return;
+        }
         ENGINE_LOGW("save store: writing \"%s\" failed: %s", key.c_str(), error());
         if (depth > 0) failed = true;
     }
@@ -493,7 +497,10 @@ struct KeyValueStore::Impl {
             return !failed;
         }
         if (!failed) {
-            if (conn->step(conn->commit.get())) return true;
+            if (conn->step(conn->commit.get())) {
+                if (onCommit) onCommit();
+                return true;
+            }
             ENGINE_LOGW("save store: commit failed: %s", error());
         }
         if (!sqlite3_get_autocommit(conn->db)) conn->step(conn->rollback.get());
@@ -622,5 +629,9 @@ bool KeyValueStore::transaction(const std::function<void()>& writes) {
 }
 
 void KeyValueStore::flush() {}
+
+void KeyValueStore::setCommitObserver(std::function<void()> observer) {
+    m_impl->onCommit = std::move(observer);
+}
 
 } // namespace engine

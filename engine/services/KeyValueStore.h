@@ -55,6 +55,8 @@ class KeyValueStore {
     [[nodiscard]] bool transaction(const std::function<void()>& writes);
     // Writes are already durable when set* returns; kept for callers that flush by habit.
     void flush();
+    // Called after every commit that reached the file (soak tools keep a ledger with it).
+    void setCommitObserver(std::function<void()> observer);
 
   private:
     struct Impl;

@@ -6,6 +6,7 @@
 #include "platform/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 
+#include "InputPlayback.h"
 #include "app/AppDelegate.h"
 #include "shell/MFLabelTTF.h"
 
@@ -13,7 +14,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FrameStatsRecorder.h"
 #include "engine/runtime/InputScript.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
@@ -48,6 +51,7 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --lang CODE        the host's language code: zh-CN, zh-TW or any other for English
                      (default: from LANG)
   --offer-points N   points the simulated offer wall grants each time it is shown
+  --stats FILE       what the frames cost (CPU, draw calls, overdraw, memory) as JSON at exit
   --help             this text
 )";
 
@@ -61,6 +65,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<double> clock;
     std::string input;
+    std::string stats;
     BattleLaunch battle;
     bool showcase = false;
     DesktopHostBridge::Options host;
@@ -106,6 +111,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             ok = value(v) && (o.screenshot = v, true);
         } else if (arg == "--input") {
             ok = value(v) && (o.input = v, true);
+        } else if (arg == "--stats") {
+            ok = value(v) && (o.stats = v, true);
         } else if (arg == "--frames") {
             ok = value(v) && parseNumber(v, o.frames) && o.frames > 0;
         } else if (arg == "--window") {
@@ -177,42 +184,10 @@ engine::Scene* firstScene() {
     return showcaseWanted ? createShowcaseScene() : LoginLayer::createScene();
 }
 
-void playEvent(const engine::InputEvent& event, engine::Backend& backend) {
-    engine::Director& director = engine::Director::instance();
-    using Kind = engine::InputEvent::Kind;
-    switch (event.kind) {
-    case Kind::Down:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Began, event.point);
-        break;
-    case Kind::Move:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Moved, event.point);
-        break;
-    case Kind::Up:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Ended, event.point);
-        break;
-    case Kind::Back:
-        director.handleBackKey();
-        break;
-    case Kind::Background:
-        director.enterBackground();
-        break;
-    case Kind::Foreground:
-        director.enterForeground();
-        break;
-    case Kind::ContextLoss:
-        if (backend.recreateContext())
-            AppDelegate::surfaceRecreated();
-        else
-            ENGINE_LOGW("input script: this backend has no GL context to lose");
-        break;
-    case Kind::Screenshot:
-        break; // taken after the frame is drawn
-    }
-}
-
 // Steps frames until the director ends or the frame count is reached; script events of a
 // frame come before it, its screenshots after it is drawn.
-void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend) {
+void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend,
+               engine::FrameStatsRecorder* stats) {
     engine::Director& director = engine::Director::instance();
     const double interval = director.animationInterval();
     using SteadyClock = std::chrono::steady_clock;
@@ -221,7 +196,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
     for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
         size_t shotsFrom = next;
         for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
-            playEvent(script.events[next], backend);
+            playInputEvent(script.events[next]);
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));
@@ -230,7 +205,13 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
             last = now;
         }
         if (options.clock) engine::Clock::instance().advance(interval);
+        const double cpuBefore = stats ? engine::FrameStatsRecorder::threadCpuSeconds() : 0;
         director.step(dt);
+        if (stats) {
+            const engine::Size screen = backend.framePixels();
+            stats->record(engine::FrameStatsRecorder::threadCpuSeconds() - cpuBefore,
+                          engine::Renderer::instance().lastStats(), double(screen.width) * screen.height);
+        }
         for (; shotsFrom < next; ++shotsFrom)
             if (script.events[shotsFrom].kind == engine::InputEvent::Kind::Screenshot)
                 backend.writeScreenshot(script.events[shotsFrom].path);
@@ -265,6 +246,11 @@ int main(int argc, char** argv) {
     if (options->seed) engine::Random::instance().fixSeed(*options->seed);
     if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
     if (!packFontReadable(res)) return 1;
+    // A script must not test a battle other than the one it asked for.
+    if (std::string problem; battleLaunch.wanted() && !checkBattleLaunch(battleLaunch, problem)) {
+        std::fprintf(stderr, "tarrowind: %s\n", problem.c_str());
+        return 2;
+    }
 
     engine::BackendConfig config;
     config.kind = options->headless ? engine::BackendKind::Headless : engine::BackendKind::Desktop;
@@ -288,8 +274,11 @@ int main(int argc, char** argv) {
         AppDelegate app(firstScene);
         director.setApplication(&app);
         if (app.applicationDidFinishLaunching()) {
-            runFrames(*options, script, *backend);
+            std::optional<engine::FrameStatsRecorder> stats;
+            if (!options->stats.empty()) stats.emplace();
+            runFrames(*options, script, *backend, stats ? &*stats : nullptr);
             if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
+            if (stats && !stats->write(options->stats)) result = 1;
         } else {
             result = 1;
         }

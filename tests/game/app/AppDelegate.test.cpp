@@ -5,6 +5,8 @@
 
 #include "engine/scene/Scene.h"
 
+#include <limits>
+
 namespace {
 
 struct DesignCase {
@@ -27,6 +29,16 @@ TEST(DesignSize, KeepsOneSideAt640Or960AndCentresTheFrame) {
         EXPECT_NEAR(XYSceneControll::getInstance()->getSceneOffsetY(), c.offset.height, 0.01);
         EXPECT_EQ(XYSceneControll::getInstance()->getOriginInScene(),
                   -XYSceneControll::getInstance()->getScenePosition());
+    }
+}
+
+// A surface handed over before it has a size gives the base design, never a NaN or infinite side.
+TEST(DesignSize, AFrameWithoutAreaKeepsTheBaseDesign) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const engine::Size frame : {engine::Size{0, 0}, engine::Size{0, 960}, engine::Size{640, 0},
+                                     engine::Size{-5, 960}, engine::Size{nan, 960}, engine::Size{inf, 960}}) {
+        const engine::Size design = AppDelegate::designSizeFor(frame);
+        EXPECT_EQ(design, (engine::Size{640, 960})) << frame.width << "x" << frame.height;
     }
 }
 

@@ -267,7 +267,8 @@ TEST_F(Hud, ItemWithNoneLeftOpensTheShopAndStopsTheBoss) {
     EXPECT_EQ(layer->model().touchMode(), 0);
 }
 
-TEST_F(Hud, SkillTileRightAfterAReshuffleNeitherHangsNorSpends) {
+// The new tiles of a reshuffle still fade in; the skill tile is made among them at once.
+TEST_F(Hud, SkillTileRightAfterAReshuffleIsMadeAtOnce) {
     MFUtils::setDaojuNum(BattleHud::kSkillTileItem, 1);
     MFUtils::setDaojuNum(BattleHud::kReshuffleItem, 1);
     openHud();
@@ -275,10 +276,6 @@ TEST_F(Hud, SkillTileRightAfterAReshuffleNeitherHangsNorSpends) {
     press(BattleHud::kReshuffle);
     EXPECT_EQ(count(BoardEventType::Reshuffled), 1);
     EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 0);
-    press(BattleHud::kSkillTile); // every new tile still fades in
-    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 1);
-    EXPECT_EQ(count(BoardEventType::SpecialCreated), 0);
-    frames(60);
     press(BattleHud::kSkillTile);
     EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 0);
     EXPECT_EQ(button(BattleHud::kSkillTile)->getNum(), 0);
@@ -388,6 +385,19 @@ TEST_F(Hud, GaugeShowsThePowerOfTheLatestPass) {
         if (e.type == BoardEventType::RemovalPass) power = e.power;
     ASSERT_GE(power, 3);
     EXPECT_EQ(gauge->getPercentage(), static_cast<float>(power * 100 / 120));
+}
+
+// A rampage zeroes the power with no pass to tell it; the board at rest tells it instead.
+TEST_F(Hud, GaugeShowsThePowerOfTheBoardAtRest) {
+    openHud();
+    engine::ProgressTimer* gauge = layer->hud().powerBar();
+    ASSERT_NE(gauge, nullptr);
+    BoardEvent pass{BoardEventType::RemovalPass};
+    pass.power = 60;
+    layer->hud().onBoardEvent(pass);
+    EXPECT_EQ(gauge->getPercentage(), 50);
+    layer->hud().onBoardEvent(BoardEvent{BoardEventType::Settled}); // power 0
+    EXPECT_EQ(gauge->getPercentage(), 0);
 }
 
 TEST_F(Hud, RampageShowsItsBanner) {

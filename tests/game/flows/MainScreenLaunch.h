@@ -11,6 +11,7 @@
 #include "screens/ScreenHooks.h"
 #include "shell/MFButton.h"
 
+#include <algorithm>
 #include <memory>
 
 class MainScreenLaunch : public StackFixture {

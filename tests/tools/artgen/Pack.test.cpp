@@ -62,6 +62,7 @@ PackOptions optionsFromBuild() {
         const std::string& k = args[i];
         const std::string& v = args[i + 1];
         if (k == "--manifest") o.manifest = v;
+        if (k == "--heroes") o.heroes = v;
         if (k == "--icons") o.iconDirs.push_back(v);
         if (k == "--font") o.font = v;
         if (k == "--font-license") o.fontLicense = v;
@@ -248,7 +249,15 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase{
             "Duplicate", "pic img/x.png 5x5 star\npic img/x.png 5x5 star\n", {}, "line 2: duplicate"},
         ManifestCase{"UndeclaredSheet", "frame s.plist f.png 5x5 star\n", {}, "line 1: frame of undeclared"},
-        ManifestCase{"BadSize", "pic img/x.png 5by5 star\n", {}, "line 1: bad size"}),
+        ManifestCase{"BadSize", "pic img/x.png 5by5 star\n", {}, "line 1: bad size"},
+        ManifestCase{"WordsNeedAnEnglishTwin",
+                     "pic img/t.png 5x5 banner text=\"失败\"\n",
+                     {},
+                     "line 1: img/t.png carries words"},
+        ManifestCase{"WordsInAFrameToo",
+                     "sheet a.plist\nframe a.plist f.png 5x5 text zh=\"字\"\n",
+                     {},
+                     "line 2: f.png carries words"}),
     [](const testing::TestParamInfo<ManifestCase>& info) { return info.param.name; });
 
 TEST(ArtgenManifestValues, RunValuesReachParameters) {

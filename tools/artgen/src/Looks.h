@@ -39,6 +39,9 @@ void drawPanel(cairo_t* cr, double x, double y, double w, double h, const std::s
 void drawStar(cairo_t* cr, double cx, double cy, double r, const Rgba& fill);
 void drawPadlock(cairo_t* cr, double x, double y, double w, double h);
 // A hero figure (the set's drawing on its boat, barrel or wave) in the box, facing its side.
+// A fighter's person with its pirate pieces (param "props" of its hero line) in a square of side s.
+void drawCrewMember(cairo_t* cr, const Context& ctx, const Hero& hero, double x, double y, double s,
+                    const IconStyle& style);
 void drawHeroFigure(cairo_t* cr, const Context& ctx, const Hero& hero, double x, double y, double w, double h,
                     bool withBase);
 

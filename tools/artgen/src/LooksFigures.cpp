@@ -1,8 +1,11 @@
 // Heroes and bosses: standing figures on boats, barrels and waves, icons, banner portraits and titles.
 #include "Looks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace artgen {
 
@@ -114,7 +117,80 @@ void splash(cairo_t* cr, double x, double y, double w, double h) {
     }
 }
 
+// A pirate's piece on a figure, placed in the figure's square (fractions of its side): the flat
+// figure sets give the person, these make a pirate of them. A bust (a figure with shoulders) and a
+// head (a face that fills its square) carry the head pieces at different places.
+struct Box {
+    double x, y, w, h;
+};
+struct Prop {
+    const char* name;
+    const char* icon;
+    const char* tint; // one-colour silhouettes take a colour; empty for a flat-colour icon
+    Box onBust, onHead;
+    bool behind = false; // drawn before the figure (a flag held up behind the shoulder)
+};
+constexpr Box kHatBust{0.16, -0.24, 0.68, 0.56}, kHatHead{0.06, -0.42, 0.88, 0.74};
+constexpr Box kBandanaBust{0.26, -0.03, 0.48, 0.26}, kBandanaHead{0.08, -0.14, 0.84, 0.44};
+constexpr Box kPatchBust{0.4, 0.14, 0.3, 0.2}, kPatchHead{0.46, 0.26, 0.4, 0.28};
+constexpr Box kLeftHand{-0.06, 0.5, 0.4, 0.4}, kRightHand{0.66, 0.54, 0.38, 0.38};
+constexpr Box kShoulder{0.66, 0.3, 0.36, 0.36}, kShoulderHead{0.7, 0.46, 0.4, 0.4};
+constexpr Prop kProps[] = {
+    {"hat", "game-icons:pirate-hat", "#2b2330", kHatBust, kHatHead},
+    {"bandana", "game-icons:bandana", "#d23a32", kBandanaBust, kBandanaHead},
+    {"bluebandana", "game-icons:bandana", "#2f6fd0", kBandanaBust, kBandanaHead},
+    {"patch", "game-icons:eyepatch", "#161418", kPatchBust, kPatchHead},
+    {"parrot", "fluent-emoji-flat:parrot", "", kShoulder, kShoulderHead},
+    {"hook", "game-icons:pirate-hook", "#cfd4da", kRightHand, kRightHand},
+    {"swords", "game-icons:hook-swords", "#dfe4ea", kLeftHand, kLeftHand},
+    {"flag", "fluent-emoji-flat:pirate-flag", "", {-0.06, 0.1, 0.4, 0.4}, {-0.14, 0.02, 0.4, 0.4}, true},
+    {"telescope", "fluent-emoji-flat:telescope", "", kLeftHand, kLeftHand},
+    {"anchor", "fluent-emoji-flat:anchor", "", kLeftHand, kLeftHand},
+    {"bomb", "fluent-emoji-flat:bomb", "", kRightHand, kRightHand},
+    {"compass", "fluent-emoji-flat:compass", "", kRightHand, kRightHand},
+    {"cannon", "game-icons:pirate-cannon", "#3a3436", kLeftHand, kLeftHand},
+    {"lightning", "fluent-emoji-flat:high-voltage", "", kRightHand, kRightHand},
+    {"snowflake", "fluent-emoji-flat:snowflake", "", kRightHand, kRightHand},
+    {"gold", "fluent-emoji-flat:money-bag", "", kRightHand, kRightHand},
+};
+
+std::vector<const Prop*> propsOf(const Hero& hero) {
+    std::vector<const Prop*> out;
+    auto it = hero.params.find("props");
+    if (it == hero.params.end()) return out;
+    for (std::string rest = it->second; !rest.empty();) {
+        const size_t comma = rest.find(',');
+        const std::string name = rest.substr(0, comma);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        for (const Prop& prop : kProps)
+            if (name == prop.name) out.push_back(&prop);
+    }
+    return out;
+}
+
+// The pieces keep their side whichever way the person's own drawing is turned: the crew face
+// the player, and a parrot on the right shoulder reads the same on either side of the board.
+void drawProps(cairo_t* cr, const Context& ctx, const std::vector<const Prop*>& props, bool behind, bool head,
+               double x, double y, double s, double outline) {
+    for (const Prop* prop : props) {
+        if (prop->behind != behind) continue;
+        const Box& b = head ? prop->onHead : prop->onBust;
+        drawIcon(cr, ctx.icons, prop->icon, x + b.x * s, y + b.y * s, b.w * s, b.h * s,
+                 {.tint = prop->tint, .outline = outline * 0.8});
+    }
+}
+
 } // namespace
+
+void drawCrewMember(cairo_t* cr, const Context& ctx, const Hero& hero, double x, double y, double s,
+                    const IconStyle& style) {
+    const std::vector<const Prop*> props = propsOf(hero);
+    auto shape = hero.params.find("shape");
+    const bool head = shape != hero.params.end() && shape->second == "head";
+    drawProps(cr, ctx, props, true, head, x, y, s, style.outline);
+    drawIcon(cr, ctx.icons, hero.figure, x, y, s, s, style);
+    drawProps(cr, ctx, props, false, head, x, y, s, style.outline);
+}
 
 void drawHeroFigure(cairo_t* cr, const Context& ctx, const Hero& hero, double x, double y, double w, double h,
                     bool withBase) {
@@ -127,7 +203,9 @@ void drawHeroFigure(cairo_t* cr, const Context& ctx, const Hero& hero, double x,
     bool mirrorIcon = hero.iconFacesLeft;
     const std::string& base = hero.base;
     if (!withBase) {
-        drawIcon(cr, ctx.icons, hero.figure, x, y, w, h, {.mirror = mirrorIcon, .outline = 3});
+        const double s = std::min(w, h);
+        drawCrewMember(cr, ctx, hero, x + (w - s) / 2, y + (h - s) / 2, s,
+                       {.mirror = mirrorIcon, .outline = 3});
     } else if (base == "boat") {
         double bh = h * 0.24, by = y + h - bh - 2;
         double fs = std::min(w * 0.82, (h - bh) * 1.0);
@@ -141,8 +219,8 @@ void drawHeroFigure(cairo_t* cr, const Context& ctx, const Hero& hero, double x,
         // the crew stands inside the hull: clip below the gunwale
         cairo_rectangle(cr, x - w, y - h, 3 * w, by + bh * 0.12 - (y - h));
         cairo_clip(cr);
-        drawIcon(cr, ctx.icons, hero.figure, x + (w - fs) / 2, by + bh * 0.32 - fs, fs, fs,
-                 {.mirror = mirrorIcon, .outline = 3});
+        drawCrewMember(cr, ctx, hero, x + (w - fs) / 2, by + bh * 0.32 - fs, fs,
+                       {.mirror = mirrorIcon, .outline = 3});
         cairo_restore(cr);
         // redraw the hull front over the crew's lower edge
         cairo_save(cr);
@@ -153,14 +231,14 @@ void drawHeroFigure(cairo_t* cr, const Context& ctx, const Hero& hero, double x,
     } else if (base == "barrel") {
         double bh = h * 0.3, bw = w * 0.56;
         double fs = std::min(w * 0.8, h - bh * 0.85);
-        drawIcon(cr, ctx.icons, hero.figure, x + (w - fs) / 2, y + h - bh - fs + bh * 0.12, fs, fs,
-                 {.mirror = mirrorIcon, .outline = 3});
+        drawCrewMember(cr, ctx, hero, x + (w - fs) / 2, y + h - bh - fs + bh * 0.12, fs,
+                       {.mirror = mirrorIcon, .outline = 3});
         barrel(cr, x + (w - bw) / 2, y + h - bh - 2, bw, bh);
     } else {
         double sh = h * 0.22;
         double fs = std::min(w * 0.96, h - sh * 0.5);
-        drawIcon(cr, ctx.icons, hero.figure, x + (w - fs) / 2, y + h - sh * 0.45 - fs, fs, fs,
-                 {.mirror = mirrorIcon, .outline = 3});
+        drawCrewMember(cr, ctx, hero, x + (w - fs) / 2, y + h - sh * 0.45 - fs, fs,
+                       {.mirror = mirrorIcon, .outline = 3});
         splash(cr, x + 2, y + h - sh - 2, w - 4, sh);
     }
     cairo_restore(cr);
@@ -185,8 +263,8 @@ void heroIcon(Canvas& c, const Picture& p, const Context& ctx) {
     roundedRect(cr, 4, 4, w - 8, h - 8, 14);
     cairo_clip(cr);
     double s = w * 0.95;
-    drawIcon(cr, ctx.icons, hero->figure, (w - s) / 2, h - s + 2, s, s,
-             {.mirror = hero->facesLeft != hero->iconFacesLeft, .outline = 2});
+    drawCrewMember(cr, ctx, *hero, (w - s) / 2, h - s + 2, s,
+                   {.mirror = hero->facesLeft != hero->iconFacesLeft, .outline = 2});
     cairo_restore(cr);
     roundedRect(cr, 4, 4, w - 8, h - 8, 14);
     strokeKeep(cr, palette::outline, 3);
@@ -208,8 +286,8 @@ void portrait(Canvas& c, const Picture& p, const Context& ctx) {
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     double s = std::min(w, h) * 0.96;
-    drawIcon(cr, ctx.icons, hero->figure, (w - s) / 2, h - s, s, s,
-             {.mirror = hero->iconFacesLeft, .outline = 5, .outlineColor = palette::white});
+    drawCrewMember(cr, ctx, *hero, (w - s) / 2, h - s, s,
+                   {.mirror = hero->iconFacesLeft, .outline = 5, .outlineColor = palette::white});
 }
 
 void skillTitle(Canvas& c, const Picture& p, const Context& ctx) {

@@ -255,6 +255,12 @@ void title(Canvas& c, const Picture& p, const Context& ctx) {
     cairo_t* cr = c.cr();
     double w = c.width(), h = c.height(), left = 0;
     std::string icon = p.param("icon");
+    if (!icon.empty() && pictureText(p).empty()) {
+        // A title without words (it serves both languages): the figure alone, centred.
+        const double s = h * 0.95;
+        drawIcon(cr, ctx.icons, icon, (w - s) / 2, (h - s) / 2, s, s, {.outline = 3});
+        return;
+    }
     if (!icon.empty()) {
         double s = h * 0.8;
         drawIcon(cr, ctx.icons, icon, 0, (h - s) / 2, s, s, {.outline = 3});

@@ -500,14 +500,29 @@ void banner(Canvas& c, const Picture& p, const Context& ctx) {
         drawIcon(cr, ctx.icons, icon, bx + bw * 0.04, top, is, is, {.outline = 2});
         textLeft = bx + bw * 0.04 + is;
     }
+    // "textend" keeps the words left of what the game lays over the ribbon's right part.
+    const double textRight = bx + bw * p.number("textend", 0.94);
     std::string text = pictureText(p);
     if (!text.empty()) {
-        TextStyle s = textStyle(p, body * 0.5, bx + bw * 0.94 - textLeft);
+        TextStyle s = textStyle(p, body * 0.5, textRight - textLeft);
         if (p.param("color2").empty() && p.param("textcolor").empty()) {
             s.fill = Rgba{1, 0.97, 0.8};
             s.fillBottom = palette::gold;
         }
-        drawText(cr, ctx.font, text, (textLeft + bx + bw * 0.94) / 2, top + body * 0.45, s);
+        drawText(cr, ctx.font, text, (textLeft + textRight) / 2, top + body * 0.45, s);
+    }
+    // A ribbon that speaks to both languages carries a row of pictures ("row=a,b,...") instead.
+    std::vector<std::string> row;
+    for (std::string rest = p.param("row"); !rest.empty();) {
+        const size_t comma = rest.find(',');
+        row.push_back(rest.substr(0, comma));
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    }
+    const double slot = (textRight - textLeft) / std::max<size_t>(row.size(), 1);
+    for (size_t k = 0; k < row.size(); ++k) {
+        const double is = std::min(slot * 0.9, body * 0.8);
+        drawIcon(cr, ctx.icons, row[k], textLeft + slot * (k + 0.5) - is / 2,
+                 top + (body - is) / 2 - body * 0.04, is, is, {.outline = 2});
     }
 }
 

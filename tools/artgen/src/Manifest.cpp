@@ -189,6 +189,11 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
         base.look = t[at + 2];
         std::string bad;
         if (!parseParams(t, at + 3, base.params, bad)) return fail("bad parameter " + bad);
+        // Words in a picture without an English twin would show one language to every player.
+        if (!bilingual)
+            for (const char* key : {"text", "zh", "en", "sub_zh", "sub_en"})
+                if (base.params.count(key))
+                    return fail(t[at] + " carries words (" + key + "=) but has no English twin: use pic2");
         Range r = findRange(t[at]);
         long first = r.present ? r.first : 0, last = r.present ? r.last : 0;
         for (long v = first; v <= last; ++v) {

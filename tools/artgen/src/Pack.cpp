@@ -1,5 +1,7 @@
 #include "Pack.h"
 
+#include "HeroNames.h"
+
 #include "Canvas.h"
 #include "Icons.h"
 #include "Looks.h"
@@ -243,6 +245,14 @@ struct Build {
 bool buildPack(const PackOptions& options, std::string& error) {
     Manifest manifest;
     if (!loadManifest(options.manifest, manifest, error)) return false;
+    std::ifstream heroTable(options.heroes, std::ios::binary);
+    if (!heroTable) {
+        error = "cannot open the hero table " + options.heroes;
+        return false;
+    }
+    std::ostringstream heroJson;
+    heroJson << heroTable.rdbuf();
+    if (!applyHeroNames(heroJson.str(), manifest, error)) return false;
     IconSets icons;
     if (!icons.load(options.iconDirs, error)) return false;
     FontFace font(options.font);

@@ -10,6 +10,7 @@ namespace artgen {
 
 struct PackOptions {
     std::string manifest; // tools/artgen/manifest.txt
+    std::string heroes;   // conf/hero.txt: the fighters' names and skill titles
     std::vector<std::string>
         iconDirs;                  // unpacked icon packages (each holds icons.json, info.json, package.json)
     std::string font, fontLicense; // the pack font and its licence text

@@ -7,9 +7,9 @@
 
 namespace {
 void usage() {
-    std::cerr
-        << "usage: artgen --manifest FILE --icons DIR [--icons DIR ...] --font TTF --font-license FILE\n"
-           "              --gray DIR --out DIR [--preview DIR] [--threads N] [--quiet]\n";
+    std::cerr << "usage: artgen --manifest FILE --heroes FILE --icons DIR [--icons DIR ...] --font TTF "
+                 "--font-license FILE\n"
+                 "              --gray DIR --out DIR [--preview DIR] [--threads N] [--quiet]\n";
 }
 } // namespace
 
@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--manifest")
             o.manifest = value();
+        else if (a == "--heroes")
+            o.heroes = value();
         else if (a == "--icons")
             o.iconDirs.push_back(value());
         else if (a == "--font")
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (o.manifest.empty() || o.iconDirs.empty() || o.font.empty() || o.out.empty() || o.gray.empty()) {
+    if (o.manifest.empty() || o.heroes.empty() || o.iconDirs.empty() || o.font.empty() || o.out.empty() ||
+        o.gray.empty()) {
         usage();
         return 2;
     }

@@ -1,5 +1,6 @@
 #pragma once
 // Picture files in and out: PNG and JPEG decoded into premultiplied RGBA8, PNG written.
+// Each platform's backend brings the decoder (SDL2_image on the desktop).
 // Any thread (no shared state), but textures made from the result are main-thread only.
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,8 @@
 #pragma once
-// UTF-8 text (Chinese included) to premultiplied RGBA8 pictures through SDL2_ttf.
+// UTF-8 text (Chinese included) to premultiplied RGBA8 pictures; the desktop backend draws
+// them through SDL2_ttf.
 // Glyphs come out white: a label tints them with its vertex colour. Main thread only.
-#include "engine/backend/ImageLoader.h"
+#include "engine/services/ImageLoader.h"
 
 #include <map>
 #include <set>
