@@ -10,6 +10,7 @@
 #include "overlays/MFResultBox.h"
 #include "overlays/MFbaoZouLayer.h"
 #include "panels/MFBuyBox.h"
+#include "panels/MFgetBox.h"
 #include "platform/HostBridge.h"
 #include "platform/RecordingHostBridge.h"
 #include "screens/LoginLayer.h"
@@ -19,6 +20,7 @@
 #include "shell/MFButton.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/XYListView.h"
 
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
@@ -86,8 +88,8 @@ class BattleFlow : public SceneFixture {
     }
     template <class T> static T* boxOnTop() { return childOf<T>(NBSixthLayer::getInstance()); }
 
-    // Launch, start, mission 1, gate 101, and the goals guide closed: the boss starts striking.
-    gameMainLayer* launchIntoGate101() {
+    // Launch and start: the mission map of the main screen.
+    MainMessionLayer* launchToMap() {
         app = std::make_unique<AppDelegate>([] { return LoginLayer::createScene(); });
         EXPECT_TRUE(app->applicationDidFinishLaunching());
         step();
@@ -98,13 +100,17 @@ class BattleFlow : public SceneFixture {
             step();
         press(login->getStartButton());
         step();
-        adsBeforeBattle = adRequests();
         auto* main = childOf<MainLayer>(NBFirstLayer::getInstance());
         EXPECT_NE(main, nullptr);
-        if (!main) return nullptr;
-        auto* map = dynamic_cast<MainMessionLayer*>(main->getChildByTag(MainLayer::kMapTag));
+        return main ? dynamic_cast<MainMessionLayer*>(main->getChildByTag(MainLayer::kMapTag)) : nullptr;
+    }
+
+    // Launch, start, mission 1, gate 101, and the goals guide closed: the boss starts striking.
+    gameMainLayer* launchIntoGate101() {
+        MainMessionLayer* map = launchToMap();
         EXPECT_NE(map, nullptr);
         if (!map) return nullptr;
+        adsBeforeBattle = adRequests();
         press(map->getWheel()->getChildByTag(1));
         auto* chooser = childOf<selectLayer>(NBThirdLayer::getInstance());
         EXPECT_NE(chooser, nullptr);
@@ -251,6 +257,13 @@ TEST_F(BattleFlow, PauseHoldsTheBossUntilContinueAndAWonGateShowsItsResult) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->boxKind(), MFResultBox::kWon);
     EXPECT_EQ(childOf<MFGameGuideLayer>(NBSeventhHalfLayer::getInstance()), nullptr);
+
+    // Its confirm button leads back to a fresh main screen.
+    step(2 * 60); // the buttons are up
+    press(buttonIn(result, MFResultBox::kTagSure));
+    step(3 * 60);
+    EXPECT_EQ(childOf<gameMainLayer>(NBFivethLayer::getInstance()), nullptr);
+    EXPECT_NE(childOf<MainLayer>(NBFirstLayer::getInstance()), nullptr);
 }
 
 TEST_F(BattleFlow, ALostGateShowsTheLossBoxAndTheLossTips) {
@@ -269,6 +282,22 @@ TEST_F(BattleFlow, ALostGateShowsTheLossBoxAndTheLossTips) {
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->getKind(), static_cast<int>(GuideKind::AfterLoss));
     EXPECT_GE(std::count(host->calls.begin(), host->calls.end(), "showADD"), 1);
+}
+
+TEST_F(BattleFlow, AClaimedStarAwardIsPaidAndShownByTheRewardReveal) {
+    for (int gate = 101; gate <= 104; ++gate) // a player with 12 stars
+        MFUtils::setGateStar(gate, 3);
+    MainMessionLayer* map = launchToMap();
+    ASSERT_NE(map, nullptr);
+    press(map->getChildByTag(MainMessionLayer::kStarAwardTag));
+    MFBuyBox* awards = boxOnTop<MFBuyBox>();
+    ASSERT_NE(awards, nullptr);
+    EXPECT_EQ(awards->getKind(), MFBuyBox::kAwards);
+    step(40);
+    ASSERT_FALSE(MFUtils::getLingqvById(1));
+    press(buttonIn(awards->getList(), 1, 466));
+    EXPECT_TRUE(MFUtils::getLingqvById(1));
+    EXPECT_NE(childOf<MFgetBox>(NBSeventhHalfLayer::getInstance()), nullptr);
 }
 
 } // namespace
