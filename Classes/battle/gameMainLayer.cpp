@@ -12,6 +12,7 @@
 #include "platform/NWAudioManager.h"
 #include "screens/skyLayer.h"
 #include "shell/BoxKind.h"
+#include "shell/FramesOrDelay.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 #include "shell/NBSwaltLayer.h"
@@ -96,13 +97,6 @@ engine::FiniteTimeAction* landing(float moveTime, engine::Vec2 to, float settleT
         {engine::MoveTo::create(moveTime, to), engine::CallFuncN::create(resetSpBottom),
          engine::ScaleTo::create(0.1f, 1.2f, 0.85f), engine::ScaleTo::create(settleTime, 1),
          engine::CallFuncN::create(resetSpMid)});
-}
-
-// Frames of an effect; a missing sheet leaves the holder empty for the effect's length.
-engine::FiniteTimeAction* frames(const char* prefix, int first, int count, float delay) {
-    engine::Animation* animation = MFUtils::createAni(prefix, first, count, delay, 4, 1);
-    if (engine::Animate* animate = animation ? engine::Animate::create(animation) : nullptr) return animate;
-    return engine::DelayTime::create(delay * static_cast<float>(count));
 }
 
 } // namespace
@@ -567,18 +561,18 @@ void gameMainLayer::explodeSushi(const BoardEvent& event) {
         case battle::kAcGroupBombHit:
             holder->setScale(1.04f);
             holder->runAction(engine::Sequence::create({engine::DelayTime::create(d + 0.3f),
-                                                        frames("bomb_type_2_", 1, 7, 0.08f),
+                                                        framesOrDelay("bomb_type_2_", 1, 7, 0.08f),
                                                         engine::RemoveSelf::create()}));
             break;
         default:
             holder->setScale(1.04f);
-            holder->runAction(
-                tagged(engine::Sequence::create(
-                           {engine::DelayTime::create(d),
-                            frames(event.acType == battle::kAcBombHit ? "bomb_type_3_" : "bomb_type_1_", 1, 7,
+            holder->runAction(tagged(
+                engine::Sequence::create(
+                    {engine::DelayTime::create(d),
+                     framesOrDelay(event.acType == battle::kAcBombHit ? "bomb_type_3_" : "bomb_type_1_", 1, 7,
                                    0.08f),
-                            engine::RemoveSelf::create()}),
-                       battle::kTagRemoval));
+                     engine::RemoveSelf::create()}),
+                battle::kTagRemoval));
             break;
         }
     }
@@ -679,7 +673,7 @@ void gameMainLayer::breakIce(int index) {
         holder->setPosition(ice->getPosition());
         addChild(holder, kZIceBreak);
         holder->runAction(
-            engine::Sequence::create({frames("Light1", 3, 14, 0.04f), engine::RemoveSelf::create()}));
+            engine::Sequence::create({framesOrDelay("Light1", 3, 14, 0.04f), engine::RemoveSelf::create()}));
     }
     ice->removeFromParent();
 }

@@ -9,6 +9,7 @@
 #include "data/MFMissionConfList.h"
 #include "overlays/MFBoxKit.h"
 #include "platform/NWAudioManager.h"
+#include "shell/FramesOrDelay.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -93,12 +94,7 @@ bool MFResultBox::init(int result, const MFGateConf* gate, int stars, int addSta
     if (won) {
         // The frames live in the battle's sheet; loading it again is skipped.
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("winAni.plist");
-        engine::FiniteTimeAction* play = nullptr;
-        if (engine::Animation* animation = MFUtils::createAni("ani_win_", 1, 11, 0.1f, 4, 1);
-            animation && !animation->frames().empty())
-            play = engine::Animate::create(animation);
-        else
-            play = engine::DelayTime::create(1.1f); // keep the timeline without the frames
+        engine::FiniteTimeAction* play = framesOrDelay("ani_win_", 1, 11, 0.1f);
         const auto result = engine::CallFunc::create([this] { showResult(); });
         if (engine::Sprite* holder = MFUtils::create("onePoint", 2)) {
             holder->setScale(7.5f);
