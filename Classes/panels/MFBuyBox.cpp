@@ -32,7 +32,7 @@ const char* titleOf(int kind) {
     const bool en = MFUtils::isEnglish();
     switch (kind) {
     case MFBuyBox::kItems:
-        return en ? "Store" : "Skarn商店";
+        return en ? "Store" : "道具商店";
     case MFBuyBox::kBailey:
         return en ? "Bailey Store" : "购买贝利";
     case MFBuyBox::kPower:

@@ -1,6 +1,7 @@
 // The desktop game: a window (or headless), the resource pack, the saved store, and the
 // frame loop that also plays an input script for replays and screenshots.
 #include "ShowcaseScene.h"
+#include "TourRecorder.h"
 
 #include "battle/BattleLaunch.h"
 #include "platform/DesktopHostBridge.h"
@@ -48,6 +49,9 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --lang CODE        the host's language code: zh-CN, zh-TW or any other for English
                      (default: from LANG)
   --offer-points N   points the simulated offer wall grants each time it is shown
+  --layout-check FILE  at every script screenshot, check the screen's layout; faults go to
+                     FILE and the exit code is 3 when there are any
+  --contact-sheet FILE one picture of every script screenshot, a quarter of their size
   --help             this text
 )";
 
@@ -64,6 +68,7 @@ struct Options {
     BattleLaunch battle;
     bool showcase = false;
     DesktopHostBridge::Options host;
+    std::string layoutReport, contactSheet;
 };
 
 template <class T> bool parseNumber(std::string_view text, T& out) {
@@ -125,6 +130,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             ok = value(v) && (o.host.language = std::string(v), true);
         } else if (arg == "--offer-points") {
             ok = value(v) && parseNumber(v, o.host.offerPoints) && o.host.offerPoints >= 0;
+        } else if (arg == "--layout-check") {
+            ok = value(v) && (o.layoutReport = v, true);
+        } else if (arg == "--contact-sheet") {
+            ok = value(v) && (o.contactSheet = v, true);
         } else if (arg == "--clock") {
             double epoch = 0;
             ok = value(v) && parseNumber(v, epoch) && (o.clock = epoch, true);
@@ -202,7 +211,8 @@ void playEvent(const engine::InputEvent& event, engine::Backend& backend) {
 
 // Steps frames until the director ends or the frame count is reached; script events of a
 // frame come before it, its screenshots after it is drawn.
-void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend) {
+void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend,
+               TourRecorder* tour) {
     engine::Director& director = engine::Director::instance();
     const double interval = director.animationInterval();
     using SteadyClock = std::chrono::steady_clock;
@@ -222,8 +232,10 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
         if (options.clock) engine::Clock::instance().advance(interval);
         director.step(dt);
         for (; shotsFrom < next; ++shotsFrom)
-            if (script.events[shotsFrom].kind == engine::InputEvent::Kind::Screenshot)
+            if (script.events[shotsFrom].kind == engine::InputEvent::Kind::Screenshot) {
                 backend.writeScreenshot(script.events[shotsFrom].path);
+                if (tour) tour->stop(script.events[shotsFrom].path);
+            }
     }
 }
 
@@ -275,9 +287,13 @@ int main(int argc, char** argv) {
     {
         AppDelegate app(firstScene);
         director.setApplication(&app);
+        std::optional<TourRecorder> tour;
+        if (!options->layoutReport.empty() || !options->contactSheet.empty())
+            tour.emplace(options->layoutReport, options->contactSheet);
         if (app.applicationDidFinishLaunching()) {
-            runFrames(*options, script, *backend);
+            runFrames(*options, script, *backend, tour ? &*tour : nullptr);
             if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
+            if (tour && !tour->finish() && result == 0) result = 3;
         } else {
             result = 1;
         }

@@ -293,7 +293,7 @@ TEST_F(Shop, EveryKindHasItsTitleAndRowsAndRebuildsInPlace) {
         const char *en, *zh;
         std::size_t rows;
     } kinds[] = {
-        {MFBuyBox::kItems, "Store", "Skarn商店", 5},      {MFBuyBox::kBailey, "Bailey Store", "购买贝利", 4},
+        {MFBuyBox::kItems, "Store", "道具商店", 5},      {MFBuyBox::kBailey, "Bailey Store", "购买贝利", 4},
         {MFBuyBox::kPower, "Power Store", "购买体力", 3}, {MFBuyBox::kAwards, "Claim Rewards", "领取奖励", 3},
         {MFBuyBox::kMessages, "Message", "消息", 1},
     };
