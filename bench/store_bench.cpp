@@ -39,10 +39,11 @@ BENCHMARK(committedWrite)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 void batchedWrites(benchmark::State& state) {
     BenchStore bench;
     for (auto _ : state) {
-        bench.store.transaction([&] {
+        const bool saved = bench.store.transaction([&] {
             for (int i = 0; i < 1000; ++i)
                 bench.store.setInt("mission_copy_star_" + std::to_string(i % 200), i);
         });
+        benchmark::DoNotOptimize(saved);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }

@@ -1,9 +1,7 @@
 #include "battle/BattleFight.h"
 
-#include "battle/BattleHud.h"
 #include "battle/HeroSkills.h"
 #include "battle/MFHero.h"
-#include "battle/fight/FightSetup.h"
 #include "battle/gameMainLayer.h"
 #include "overlays/MFSkillRun.h"
 #include "platform/NWAudioManager.h"
@@ -15,7 +13,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
 #include "engine/scene/LabelAtlas.h"
-#include "engine/services/NotificationCenter.h"
 
 #include <algorithm>
 
@@ -26,7 +23,6 @@ using battle::kTargetHero;
 
 namespace {
 
-constexpr const char* kFightStep = "fight";
 constexpr float kFighterY = 725;
 constexpr float kHeroX = 122;
 constexpr float kBossX = 520;
@@ -44,23 +40,17 @@ engine::Vec2 centreOf(const MFHero& figure) {
 
 } // namespace
 
-BattleFight::BattleFight(gameMainLayer& layer)
-    : m_layer(layer), m_model(battle::fightSetupOf(*layer.gateConf())),
-      m_top((layer.m_designHeight - 960) * 0.5f) {
-    HeroSkills::loadSheets(m_model.hero().id);
+BattleFight::BattleFight(gameMainLayer& layer, battle::BattleSession& session)
+    : m_layer(layer), m_session(session), m_top((layer.designHeight() - 960) * 0.5f) {
+    HeroSkills::loadSheets(model().hero().id);
     placeFighters();
     m_skills = std::make_unique<HeroSkills>(m_layer, *m_hero, *m_boss);
-    engine::NotificationCenter::instance().addObserver(this, "GAME_CONTINUE", [this] { continueGame(); });
-    m_layer.schedule(kFightStep, [this](float dt) { frame(dt); });
 }
 
-BattleFight::~BattleFight() {
-    engine::NotificationCenter::instance().removeAllObservers(this);
-    m_layer.unschedule(kFightStep);
-}
+BattleFight::~BattleFight() = default;
 
 void BattleFight::placeFighters() {
-    const battle::Fighter& hero = m_model.hero();
+    const battle::Fighter& hero = model().hero();
     m_hero = MFHero::create(hero.id, kFighterScale);
     m_hero->setFlipX(hero.id == 1007);
     m_hero->setAnchorPoint({0.5f, 0});
@@ -68,7 +58,7 @@ void BattleFight::placeFighters() {
     m_layer.addChild(m_hero, gameMainLayer::kZFighters);
     m_hero->playStand();
 
-    const battle::Fighter& boss = m_model.boss();
+    const battle::Fighter& boss = model().boss();
     m_boss = MFHero::create(boss.id, kFighterScale);
     m_boss->setFlipX(bossFacesLeft(boss.id));
     m_boss->setAnchorPoint({0.5f, 0});
@@ -83,35 +73,6 @@ MFHero* BattleFight::figure(int target) const {
 
 void BattleFight::onBoardEvent(const battle::BoardEvent& event) {
     if (event.type == battle::BoardEventType::SkillTileTapped) showSkillBanner();
-    m_model.onBoardEvent(event);
-    playEvents();
-}
-
-void BattleFight::continueGame() {
-    m_model.continueGame();
-}
-
-void BattleFight::openBox() {
-    m_model.openBox();
-}
-
-int BattleFight::regainHeroLife(int amount) {
-    const int gained = m_model.regainLife(kTargetHero, amount);
-    playEvents();
-    return gained;
-}
-
-void BattleFight::frame(float dt) {
-    m_model.advance(dt);
-    playEvents();
-}
-
-void BattleFight::playEvents() {
-    // Showing an event may call back into the fight (the end of the gate does).
-    std::vector<FightEvent> events = m_model.events();
-    m_model.clearEvents();
-    for (const FightEvent& event : events)
-        play(event);
 }
 
 void BattleFight::play(const FightEvent& event) {
@@ -131,9 +92,7 @@ void BattleFight::play(const FightEvent& event) {
     case FightEventType::BossReset:
         bossReset();
         break;
-    case FightEventType::FightEnded:
-        m_layer.model().setOver(true);
-        m_layer.fightEnded(event.heroWon);
+    case FightEventType::FightEnded: // the session judges the gate once the board is done
         break;
     }
 }
@@ -183,12 +142,9 @@ void BattleFight::showAttackLife(int striker, int attackType) {
     slash->runAction(engine::Sequence::create({cut, engine::RemoveSelf::create()}));
 }
 
-// playHurtAndLife's look: label, bar, the rising number and the shudder.
+// playHurtAndLife's look on the figures: the rising number and the shudder (the HUD shows
+// the bars and labels).
 void BattleFight::showLife(const FightEvent& event) {
-    if (event.side == kTargetHero)
-        m_layer.hud().showHeroLife(event.life, event.maxLife);
-    else
-        m_layer.hud().showBossLife(event.life, event.maxLife);
     if (event.life < 1) return;
     MFHero* target = figure(event.side);
     const engine::Vec2 p = target->getPosition();
@@ -213,6 +169,6 @@ void BattleFight::bossReset() {
 }
 
 void BattleFight::showSkillBanner() {
-    if (MFSkillRun* banner = MFSkillRun::create(m_model.hero().id))
+    if (MFSkillRun* banner = MFSkillRun::create(model().hero().id))
         NBFivethLayer::getInstance()->addChild(banner);
 }

@@ -1,7 +1,7 @@
 #include "battle/BattleHud.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
+#include "battle/BattlePorts.h"
 #include "battle/GateEnd.h"
 #include "battle/MFGetSprite.h"
 #include "battle/MFHeroSprite.h"
@@ -11,12 +11,10 @@
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
-#include "shell/NBLayerStack.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/NotificationCenter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,17 +58,14 @@ MFLabelTTF* lifeLabel(gameMainLayer& layer, float x, float y) {
 
 } // namespace
 
-BattleHud::BattleHud(gameMainLayer& layer) : m_layer(layer) {
+BattleHud::BattleHud(gameMainLayer& layer, battle::BattleSession& session)
+    : m_layer(layer), m_session(session) {
     const engine::Size design = MFUtils::getDesignSize();
     m_designWidth = static_cast<float>(static_cast<int>(design.width));
     m_designHeight = static_cast<float>(static_cast<int>(design.height));
-    auto& notes = engine::NotificationCenter::instance();
-    notes.addObserver(this, "DAOJU_NUM_CHANGE", [this] { reflashDaojuNum(); });
-    notes.addObserver(this, "ADD_INSERT_RUN", [this] { initInsect(); });
 }
 
 BattleHud::~BattleHud() {
-    engine::NotificationCenter::instance().removeAllObservers(this);
     // A button still held by the touch dispatcher must not call back into a gone HUD.
     for (MFButton* button : {m_btnPause, m_btnCuizi, m_btnLife, m_btnLan, m_btnChange, m_btnReflash})
         if (button) button->setHandler({});
@@ -133,31 +128,14 @@ void BattleHud::addBars() {
 }
 
 void BattleHud::addGetSushi() {
-    const MFGateConf* gate = m_layer.gateConf();
-    const std::vector<int>& kinds = gate->m_getIndex;
-    const std::vector<int>& numbers = gate->m_getNum;
-    if (kinds.size() != numbers.size())
-        ENGINE_LOGW("gate %d: %zu goal kinds but %zu goal numbers; only %zu goals", gate->m_ID, kinds.size(),
-                    numbers.size(), std::min(kinds.size(), numbers.size()));
-    struct Goal {
-        int kind, number;
-    };
-    std::vector<Goal> goals;
-    for (size_t i = 0; i < std::min(kinds.size(), numbers.size()); ++i) {
-        // A kind that no tile has could never be collected and would make the gate unwinnable.
-        if (kinds[i] < 0 || kinds[i] > battle::kKindChest) {
-            ENGINE_LOGW("gate %d: goal kind %d is not a tile kind; goal left out", gate->m_ID, kinds[i]);
-            continue;
-        }
-        goals.push_back({kinds[i], numbers[i]});
-    }
+    const std::vector<battle::GoalCounter>& goals = m_session.goals();
     const int count = static_cast<int>(goals.size());
     for (int i = 0; i < count; ++i) {
         if (engine::Sprite* title = m_layer.fightTitle()) title->setVisible(false);
         MFGetSprite* counter = MFGetSprite::create(goals[i].kind);
         if (!counter) continue;
-        counter->setTarget(goals[i].number);
-        counter->setNum(std::max(goals[i].number, 0));
+        counter->setTarget(goals[i].target);
+        counter->setNum(goals[i].left);
         // One row centred on the screen, 100 apart.
         counter->setPosition(m_designWidth / 2 +
                                  (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 100,
@@ -171,7 +149,7 @@ void BattleHud::addLabelsAndGauge() {
     const float top = (m_designHeight - 960) * 0.5f;
     m_heroLifeLabel = lifeLabel(m_layer, 122, top + 688);
     m_bossLifeLabel = lifeLabel(m_layer, 507, top + 688);
-    const battle::FightModel& fight = m_layer.fight().model();
+    const battle::FightModel& fight = m_session.fight();
     showHeroLife(fight.hero().life, fight.hero().maxLife);
     showBossLife(fight.boss().life, fight.boss().maxLife);
     engine::Sprite* gauge = MFUtils::create("game_power_bar", 2);
@@ -231,7 +209,7 @@ void BattleHud::reflashDaojuNum() {
 // ---- buttons ----
 
 bool BattleHud::ignoresPresses() const {
-    if (m_ended || m_layer.model().skillWaiting() || m_layer.model().inBaozou()) return true;
+    if (m_session.fightOver() || m_layer.model().skillWaiting() || m_layer.model().inBaozou()) return true;
     for (int index = 0; index < battle::kCellCount; ++index) {
         MFHeroSprite* tile = m_layer.tileAt(index);
         if (!tile) continue;
@@ -270,12 +248,12 @@ bool BattleHud::spend(int item, MFButton* button) {
 }
 
 void BattleHud::openBox() {
-    m_layer.fight().openBox();
+    m_session.openBox();
 }
 
 void BattleHud::openShop() {
     openBox();
-    BattleBoxes::buy(2);
+    battlePorts().openShop(ShopKind::Items);
 }
 
 void BattleHud::pressPause() {
@@ -291,7 +269,7 @@ void BattleHud::btnSelect(engine::MenuItem* item) {
     switch (tag) {
     case kPause:
         openBox();
-        BattleBoxes::pause();
+        battlePorts().openPause();
         break;
     case kHammer:
         if (m_btnCuizi->isArmed())
@@ -333,27 +311,25 @@ void BattleHud::btnSelect(engine::MenuItem* item) {
 }
 
 void BattleHud::useLife() {
-    const battle::Fighter& hero = m_layer.fight().model().hero();
+    battle::FightModel& fight = m_session.fight();
+    const battle::Fighter& hero = fight.hero();
     if (hero.maxLife <= 0 || hero.life >= hero.maxLife) return;
     if (MFUtils::getDaojuNum(kLifeItem) <= 0) {
         openShop();
         return;
     }
     spend(kLifeItem, m_btnLife);
-    // The fight shows the new life on the bar and label and floats what was gained.
-    m_layer.fight().regainHeroLife(hero.maxLife / 2);
+    // The bar and label show the new life; the fighters float what was gained.
+    fight.regainLife(battle::kTargetHero, hero.maxLife / 2);
+    m_layer.playSessionEvents();
 }
 
 // ---- board events ----
 
 void BattleHud::onBoardEvent(const BoardEvent& event) {
     switch (event.type) {
-    case BoardEventType::TileRemoved:
-        hurtInsert(event.cell);
-        for (MFGetSprite* counter : m_getSprites)
-            if (counter->getKind() == event.kind) counter->lowerByOne();
-        break;
     case BoardEventType::RemovalPass:
+    case BoardEventType::Settled:
         showGauge(event.power);
         break;
     case BoardEventType::HammerUsed:
@@ -366,81 +342,77 @@ void BattleHud::onBoardEvent(const BoardEvent& event) {
         break;
     case BoardEventType::RampageStarted:
         // The fight stops the boss for the rampage and restarts it when it has fired.
-        BattleBoxes::rampageBanner();
+        battlePorts().showRampageBanner();
         break;
     default:
         break;
     }
 }
 
-// ---- insect ----
-
-void BattleHud::initInsect() {
-    NBFirstLayer::getInstance()->setVisible(false);
-    const MFGateConf* gate = m_layer.gateConf();
-    // One insect per battle, and none once the fight is over.
-    if (m_ended || m_hasInsect || gate->m_insertId == 0) return;
-    if (!battle::InsectModel::placeable(gate->m_insertId, gate->m_insertLife)) {
-        ENGINE_LOGW("gate %d: insect %d with life %d cannot live; no insect", gate->m_ID, gate->m_insertId,
-                    gate->m_insertLife);
-        return;
+void BattleHud::onFightEvent(const battle::FightEvent& event) {
+    if (event.type == battle::FightEventType::LifeChanged) {
+        if (event.side == battle::kTargetHero)
+            showHeroLife(event.life, event.maxLife);
+        else
+            showBossLife(event.life, event.maxLife);
+    } else if (event.type == battle::FightEventType::FightEnded) {
+        disarm(m_btnCuizi);
+        disarm(m_btnChange);
     }
-    m_insect = MFInsectSprite::create(gate->m_insertId);
-    if (!m_insect) return;
-    m_hasInsect = true;
-    m_insect->setMaxLife(gate->m_insertLife);
-    m_insect->setLife(gate->m_insertLife);
-    m_insect->setPos(battle::InsectModel::kStartCell);
-    m_insect->setPosition(m_layer.positionOfItem(3, 3));
-    m_layer.addChild(m_insect, gameMainLayer::kZInsect);
-    MFInsectSprite::Board board;
-    for (int index = 0; index < battle::kCellCount; ++index) {
-        board.cells[index] = m_layer.model().cellValue(index);
-        board.centres[index] = m_layer.positionOfItem(battle::rowOf(index), battle::colOf(index));
-    }
-    if (gate->m_insertSpeed <= 0)
-        ENGINE_LOGW("gate %d: insect speed %g is not positive; it crawls at %g s a cell", gate->m_ID,
-                    static_cast<double>(gate->m_insertSpeed),
-                    static_cast<double>(battle::InsectModel::kDefaultSpeed));
-    m_insect->startCrawl(board, gate->m_insertSpeed);
 }
 
-void BattleHud::hurtInsert(int index) {
-    if (!m_insect || m_insect->getIsDead()) return;
-    if (m_insect->model().hurt(index)) m_insect->showLife();
-    if (!m_insect->model().outOfLife()) return;
-    m_insect->setIsDead(true);
-    m_insect->removeFromParent();
-    m_insect = nullptr;
+void BattleHud::onSessionEvent(const battle::SessionEvent& event) {
+    using battle::SessionEventType;
+    switch (event.type) {
+    case SessionEventType::GoalChanged:
+        if (event.goal >= 0 && event.goal < static_cast<int>(m_getSprites.size()))
+            m_getSprites[event.goal]->setNum(event.left);
+        break;
+    case SessionEventType::InsectPlaced:
+        placeInsect(event);
+        break;
+    case SessionEventType::InsectCrawled:
+        if (m_insect)
+            m_insect->crawl(centreOf(event.from), centreOf(event.cell), event.seconds, event.direction);
+        break;
+    case SessionEventType::InsectHurt:
+        if (m_insect) m_insect->showLife(event.percent);
+        break;
+    case SessionEventType::InsectDied:
+        if (m_insect) m_insect->removeFromParent();
+        m_insect = nullptr;
+        break;
+    case SessionEventType::Decided:
+        endGate();
+        break;
+    }
+}
+
+// ---- insect ----
+
+engine::Vec2 BattleHud::centreOf(int cell) const {
+    // A walled-in insect turns on the spot; it never walks off the board.
+    if (cell < 0 || cell >= battle::kCellCount) return m_insect ? m_insect->getPosition() : engine::Vec2{};
+    return m_layer.positionOfItem(battle::rowOf(cell), battle::colOf(cell));
+}
+
+void BattleHud::placeInsect(const battle::SessionEvent& event) {
+    m_insect = MFInsectSprite::create(m_layer.gateConf()->m_insertId);
+    if (!m_insect) return;
+    m_insect->setPosition(centreOf(event.cell));
+    m_layer.addChild(m_insect, gameMainLayer::kZInsect);
 }
 
 // ---- end of the gate ----
 
-int BattleHud::goalsLeft() const {
-    int left = 0;
-    for (const MFGetSprite* counter : m_getSprites)
-        left += std::max(counter->getNum(), 0);
-    return left;
-}
-
-void BattleHud::endGate(bool heroWon) {
+void BattleHud::endGate() {
     if (m_ended) return;
     m_ended = true;
-    m_layer.model().setOver(true);
-    disarm(m_btnCuizi);
-    disarm(m_btnChange);
-    const battle::Fighter& hero = m_layer.fight().model().hero();
-    battle::GateEndInput input;
-    input.heroWon = heroWon;
-    input.heroLife = hero.life;
-    input.heroMaxLife = hero.maxLife;
-    input.goalsLeft = goalsLeft();
-    input.iceLeft = m_layer.model().iceLeft();
-    input.insectLeft = m_insect != nullptr;
-    const battle::GateResult result = battle::finishGate(*m_layer.gateConf(), input);
-    BattleBoxes::result(result);
+    const battle::GateResult result = battle::finishGate(*m_layer.gateConf(), m_session.endInput());
+    battlePorts().showResult(result);
+    if (!result.saved) MFUtils::showSaveFailed();
     battle::announceGateEnd(result);
     if (result.won()) return;
     MFUtils::showADDd();
-    BattleBoxes::guide(nullptr, 4);
+    battlePorts().openGuide(nullptr, GuideKind::AfterLoss);
 }

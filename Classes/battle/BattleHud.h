@@ -1,8 +1,11 @@
 #pragma once
 // Everything around the board of a battle: the pause and item buttons with their saved
-// counts, the life bars and labels (the fight moves them), the rampage gauge, the goal
-// counters, the insect and the end of the gate. The battle layer owns one and hands it every
-// board event; the nodes are children of the layer. Main thread only.
+// counts, the life bars and labels, the rampage gauge, the goal counters and the insect, as
+// views of the battle session; and, once the session has decided the gate, its end (saving,
+// the result). The battle layer owns one and hands it every board, fight and session event;
+// the nodes are children of the layer. Main thread only.
+#include "battle/fight/FightModel.h"
+#include "battle/model/BattleSession.h"
 #include "battle/model/BoardTypes.h"
 
 #include "engine/base/Math.h"
@@ -32,7 +35,7 @@ class BattleHud {
     static constexpr int kArmedTag = 10078;
     static constexpr int kButtonPriority = -428;
 
-    explicit BattleHud(gameMainLayer& layer);
+    BattleHud(gameMainLayer& layer, battle::BattleSession& session);
     ~BattleHud();
     BattleHud(const BattleHud&) = delete;
     BattleHud& operator=(const BattleHud&) = delete;
@@ -49,19 +52,12 @@ class BattleHud {
     void pressPause();
     // Shows the saved counts of the five items on their buttons ("DAOJU_NUM_CHANGE").
     void reflashDaojuNum();
-    // Every board event after the board has shown it.
+    // Every board event after the board has shown it: gauge, spent items, rampage banner.
     void onBoardEvent(const battle::BoardEvent& event);
-    // Puts the gate's insect on the board ("ADD_INSERT_RUN"); at most once per battle.
-    void initInsect();
-    // A tile was removed at `index`: the insect next to it loses a life.
-    void hurtInsert(int index);
-
-    // The fight shows each life change through these: bar percentage and "%d/%d" label.
-    void showHeroLife(int current, int maximum);
-    void showBossLife(int current, int maximum);
-
-    // A life reached zero: decides and saves the gate, then opens the result. Runs once.
-    void endGate(bool heroWon);
+    // Life bars and labels; the end of the fight disarms the items.
+    void onFightEvent(const battle::FightEvent& event);
+    // Goal counters, the insect, and the end of the gate once it is decided.
+    void onSessionEvent(const battle::SessionEvent& event);
 
     MFButton* button(int tag) const;
     engine::ProgressTimer* heroLifeBar() const { return m_heroLifeBar; }
@@ -70,10 +66,8 @@ class BattleHud {
     MFLabelTTF* bossLifeLabel() const { return m_bossLifeLabel; }
     engine::ProgressTimer* powerBar() const { return m_powerBar; }
     const std::vector<MFGetSprite*>& getSprites() const { return m_getSprites; }
-    // What the goal counters still ask for, summed.
-    int goalsLeft() const;
+    // The living insect's sprite, or null.
     MFInsectSprite* insect() const { return m_insect; }
-    bool hasInsect() const { return m_hasInsect; }
     bool isEnded() const { return m_ended; }
 
   private:
@@ -88,8 +82,15 @@ class BattleHud {
     // A box over the battle: the boss waits until it posts "GAME_CONTINUE".
     void openBox();
     void showGauge(int power);
+    void showHeroLife(int current, int maximum);
+    void showBossLife(int current, int maximum);
+    void placeInsect(const battle::SessionEvent& event);
+    engine::Vec2 centreOf(int cell) const;
+    // Saves the decided gate and opens the result. Runs once.
+    void endGate();
 
     gameMainLayer& m_layer;
+    battle::BattleSession& m_session;
     float m_designWidth = 640;
     float m_designHeight = 960;
     MFButton* m_btnPause = nullptr;
@@ -106,6 +107,5 @@ class BattleHud {
     engine::ProgressTimer* m_powerBar = nullptr;
     std::vector<MFGetSprite*> m_getSprites; // children of the layer
     MFInsectSprite* m_insect = nullptr;     // a child of the layer while it lives
-    bool m_hasInsect = false;
     bool m_ended = false;
 };

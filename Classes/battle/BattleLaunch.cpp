@@ -1,6 +1,5 @@
 #include "battle/BattleLaunch.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/gameMainLayer.h"
 #include "battle/model/BoardFile.h"
 #include "data/MFGateConfList.h"
@@ -11,6 +10,7 @@
 #include "engine/services/SpriteFrameCache.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -20,23 +20,40 @@ constexpr const char* kEffectSheets[] = {
     "s_kt.plist",    "attack.plist",      "bomb_type_1.plist",      "bomb_type_2.plist",
     "explode.plist", "bomb_type_3.plist", "lanseshandianlian.plist"};
 
-} // namespace
-
-gameMainLayer* openBattle(const BattleLaunch& launch, engine::Node* parent) {
+// The launch's gate, with its board file read into `board`; null, with `problem` set, when the
+// gate is unknown or the board file is bad.
+const MFGateConf* prepare(const BattleLaunch& launch, std::optional<battle::BoardFile>& board,
+                          std::string& problem) {
     const MFGateConf* gate = MFGateConfList::getCopyConfByID(launch.gate);
     if (!gate) {
-        ENGINE_LOGW("--gate %d: no such gate", launch.gate);
+        problem = "--gate " + std::to_string(launch.gate) + ": the gate table has no such gate";
         return nullptr;
     }
+    if (launch.boardFile.empty()) return gate;
+    battle::BoardFileError error;
+    board = battle::loadBoardFile(launch.boardFile, error);
+    if (board) return gate;
+    problem = "--board " + launch.boardFile + ": ";
+    if (error.line > 0)
+        problem += "line " + std::to_string(error.line) + " column " + std::to_string(error.column) + ": ";
+    problem += error.message;
+    return nullptr;
+}
+
+} // namespace
+
+bool checkBattleLaunch(const BattleLaunch& launch, std::string& problem) {
     std::optional<battle::BoardFile> board;
-    if (!launch.boardFile.empty()) {
-        battle::BoardFileError error;
-        board = battle::loadBoardFile(launch.boardFile, error);
-        if (!board) {
-            ENGINE_LOGW("--board %s: line %d column %d: %s", launch.boardFile.c_str(), error.line,
-                        error.column, error.message.c_str());
-            return nullptr;
-        }
+    return prepare(launch, board, problem) != nullptr;
+}
+
+gameMainLayer* openBattle(const BattleLaunch& launch, engine::Node* parent) {
+    std::optional<battle::BoardFile> board;
+    std::string problem;
+    const MFGateConf* gate = prepare(launch, board, problem);
+    if (!gate) {
+        ENGINE_LOGW("%s", problem.c_str());
+        return nullptr;
     }
     for (const char* sheet : kEffectSheets)
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
@@ -45,7 +62,6 @@ gameMainLayer* openBattle(const BattleLaunch& launch, engine::Node* parent) {
     if (!launch.traceFile.empty()) layer->setTraceFile(launch.traceFile);
     if (!launch.dumpBoardFile.empty()) layer->setDumpFile(launch.dumpBoardFile);
     parent->addChild(layer);
-    BattleBoxes::startWithoutGuide();
     return layer;
 }
 

@@ -20,6 +20,9 @@ struct BattleLaunch {
     bool wanted() const { return gate != 0; }
 };
 
+// Looks the gate up and reads the board file; false with one line in `problem` saying what is
+// wrong, so the desktop host can refuse the launch before anything starts.
+bool checkBattleLaunch(const BattleLaunch& launch, std::string& problem);
 // Opens the battle in `parent`. Null (logged) when the gate is unknown or the board file is bad.
 gameMainLayer* openBattle(const BattleLaunch& launch, engine::Node* parent);
 // The main scene with its ten layers and the battle open on the battle layer.

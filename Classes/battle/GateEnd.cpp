@@ -81,10 +81,6 @@ void winAdventureGate(const MFGateConf& gate, GateResult& result) {
 
 } // namespace
 
-bool isGateWon(const GateEndInput& input) {
-    return input.heroWon && input.goalsLeft <= 0 && input.iceLeft == 0 && !input.insectLeft;
-}
-
 int starsForLife(int life, int maxLife) {
     const int64_t percent = maxLife > 0 ? int64_t{life} * 100 / maxLife : 0;
     if (percent < 31) return 1;
@@ -105,17 +101,22 @@ GateResult finishGate(const MFGateConf& gate, const GateEndInput& input) {
     result.kind = GateResult::kWon;
     result.stars = starsForLife(input.heroLife, input.heroMaxLife);
     MFUserData::getInstance(); // its first start writes the day's refill: not part of this win
-    engine::KeyValueStore::instance().transaction([&] {
+    result.saved = engine::KeyValueStore::instance().transaction([&] {
         if (gate.m_gateType == MFGateConf::kAdventureGate)
             winAdventureGate(gate, result);
         else
             winMissionGate(gate, result);
     });
+    if (!result.saved) {
+        ENGINE_LOGW("gate %d: the win could not be saved; no reward is shown", gate.m_ID);
+        result.addStar = result.bailey = result.diamonds = result.itemId = result.itemNum = 0;
+        result.newMissionOpened = result.newAdventureGateOpened = false;
+    }
     return result;
 }
 
 void announceGateEnd(const GateResult& result) {
-    if (!result.won()) return;
+    if (!result.won() || !result.saved) return;
     auto& notes = engine::NotificationCenter::instance();
     if (result.newMissionOpened) notes.post("GATE_GATE_DATA_NEW");
     if (result.newAdventureGateOpened) notes.post("GATE_GATE_MAOXIAN_DATA_NEW");

@@ -4,19 +4,11 @@
 // award, the next gate or mission, the adventure reward mark) in one store batch; the
 // notifications follow once it is committed. Plain rules over the saved state; no node.
 // Main thread only.
+#include "battle/model/BattleSession.h"
+
 class MFGateConf;
 
 namespace battle {
-
-// What the battle knows when a life has reached zero.
-struct GateEndInput {
-    bool heroWon = false; // the boss's life reached zero, not the hero's
-    int heroLife = 0;
-    int heroMaxLife = 0;
-    int goalsLeft = 0;       // sum of what the goal counters still ask for
-    int iceLeft = 0;         // cells still under ice
-    bool insectLeft = false; // an insect was placed and is not dead
-};
 
 // What the result box shows; the rewards in it are already saved.
 struct GateResult {
@@ -33,19 +25,19 @@ struct GateResult {
     int itemNum = 0;
     bool newMissionOpened = false;
     bool newAdventureGateOpened = false;
+    // False when the store rolled the win back: nothing of it was kept, so nothing is shown as gained.
+    bool saved = true;
 
     bool won() const { return kind == kWon; }
 };
 
-// A win needs the boss dead with every goal met, no ice left and no insect alive.
-bool isGateWon(const GateEndInput& input);
 // 1 star below 31 % of the maximum life, 3 from 70 %, else 2; a maximum of 0 or less gives 1.
 int starsForLife(int life, int maxLife);
 
 // Decides the gate and saves a win in one transaction; a loss saves nothing.
 GateResult finishGate(const MFGateConf& gate, const GateEndInput& input);
-// After a win: "GATE_GATE_DATA_NEW" or "GATE_GATE_MAOXIAN_DATA_NEW" when it opened one, then
-// "GATE_DATA_CHANGE" once. After a loss: nothing.
+// After a saved win: "GATE_GATE_DATA_NEW" or "GATE_GATE_MAOXIAN_DATA_NEW" when it opened one,
+// then "GATE_DATA_CHANGE" once. After a loss or a win the store rolled back: nothing.
 void announceGateEnd(const GateResult& result);
 
 } // namespace battle

@@ -61,10 +61,6 @@ void MFGetSprite::setNum(int n) {
     label->runAction(pop(2.5f));
 }
 
-void MFGetSprite::lowerByOne() {
-    if (m_num > 0) setNum(m_num - 1);
-}
-
 void MFGetSprite::setNumPoint(const engine::Vec2& p) {
     if (engine::Node* label = getChildByTag(kNumTag)) label->setPosition(p);
 }

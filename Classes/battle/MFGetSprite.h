@@ -16,8 +16,6 @@ class MFGetSprite : public engine::Sprite {
     // Shows n (a number that pops, or the tick at 0); a negative n is ignored.
     void setNum(int n);
     int getNum() const { return m_num; }
-    // One tile of this kind was collected; stops at 0.
-    void lowerByOne();
     // Moves the number label to p, if it is shown.
     void setNumPoint(const engine::Vec2& p);
 

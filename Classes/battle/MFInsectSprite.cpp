@@ -1,11 +1,12 @@
 #include "battle/MFInsectSprite.h"
 
+#include "battle/model/InsectModel.h"
+
 #include "shell/MFUtils.h"
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
-#include "engine/base/Random.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
@@ -37,7 +38,7 @@ void MFInsectSprite::setfan(bool mirrored) {
     if (auto* body = dynamic_cast<engine::Sprite*>(getChildByTag(kBodyTag))) body->setFlipX(mirrored);
 }
 
-void MFInsectSprite::showLife() {
+void MFInsectSprite::showLife(int percent) {
     removeChildByTag(kBubbleTag);
     engine::Sprite* bubble = MFUtils::create("insert_say_bg", 2);
     if (!bubble) return;
@@ -51,27 +52,18 @@ void MFInsectSprite::showLife() {
     }
     if (engine::ProgressTimer* bar = MFUtils::createProgressTimer("insert_bar", 1)) {
         bar->setPosition(8, 50);
-        bar->setPercentage(static_cast<float>(m_model.lifePercent()));
+        bar->setPercentage(static_cast<float>(percent));
         bubble->addChild(bar, 1);
     }
     bubble->runAction(
         engine::Sequence::create({engine::DelayTime::create(0.8f), engine::RemoveSelf::create()}));
 }
 
-void MFInsectSprite::startCrawl(const Board& board, float stepSeconds) {
-    m_board = board;
-    m_stepSeconds = battle::InsectModel::stepSeconds(stepSeconds);
-    InsectRun();
-}
-
-void MFInsectSprite::InsectRun() {
-    const int target = m_model.step(m_board.cells, engine::Random::instance());
-    setfan(m_model.oldDic() == battle::InsectModel::kLeft);
-    // A walled-in insect turns on the spot; it never walks off the board.
-    const engine::Vec2 to =
-        target >= 0 && target < battle::kCellCount ? m_board.centres[target] : getPosition();
-    engine::Action* crawl = engine::Sequence::create(
-        {engine::MoveTo::create(m_stepSeconds, to), engine::CallFunc::create([this] { InsectRun(); })});
+void MFInsectSprite::crawl(engine::Vec2 from, engine::Vec2 to, float seconds, int direction) {
+    setfan(direction == battle::InsectModel::kLeft);
+    stopActionByTag(kCrawlTag);
+    setPosition(from);
+    engine::Action* crawl = engine::MoveTo::create(seconds, to);
     crawl->setTag(kCrawlTag);
     runAction(crawl);
 }

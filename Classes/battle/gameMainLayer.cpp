@@ -1,10 +1,11 @@
 #include "battle/gameMainLayer.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
+#include "battle/BattlePorts.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
+#include "battle/fight/FightSetup.h"
 #include "battle/model/BoardFile.h"
 #include "data/MFGateConf.h"
 #include "overlays/MFBoxKit.h"
@@ -23,6 +24,7 @@
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/NotificationCenter.h"
 #include "engine/services/SpriteFrameCache.h"
 
 #include <cmath>
@@ -105,7 +107,9 @@ gameMainLayer* gameMainLayer::create(const MFGateConf* gate, const battle::Board
     return layer;
 }
 
-gameMainLayer::~gameMainLayer() = default;
+gameMainLayer::~gameMainLayer() {
+    engine::NotificationCenter::instance().removeAllObservers(this);
+}
 
 bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board) {
     if (!Layer::init()) return false;
@@ -114,6 +118,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     NBLayerStack::hideMapForBattle();
     NWAudioManager::playBGMusic(
         numbered("music/music_fight_", static_cast<int>(random.lrand48() % 2 + 1), ".mp3"), true);
+    MFUtils::loadADD(); // the host readies an advertisement for the end of the gate
     m_gateConf = gate;
     const engine::Size design = engine::Director::instance().winSize();
     m_designWidth = static_cast<float>(static_cast<int>(design.width));
@@ -125,15 +130,17 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     layout.hasChest = layout.hasChest || gate->m_hasChestGoal;
     m_model =
         std::make_unique<battle::BoardModel>(layout, battle::BoardConfig{m_designWidth, m_designHeight});
+    m_session = std::make_unique<battle::BattleSession>(*m_model, battle::battleRulesOf(*gate),
+                                                        battle::fightSetupOf(*gate));
 
     addChild(NBSwaltLayer::create(kSwallowPriority), 0);
     if (skyLayer* sky = skyLayer::create()) addChild(sky, -1);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
-    m_hud = std::make_unique<BattleHud>(*this);
+    m_hud = std::make_unique<BattleHud>(*this, *m_session);
     m_hud->addButtons();
     addBackgrounds();
     m_hud->addBars();
-    m_fight = std::make_unique<BattleFight>(*this);
+    m_fight = std::make_unique<BattleFight>(*this, *m_session);
     m_hud->addGetSushi();
     initMatrixBg();
     initMatrixBing();
@@ -141,6 +148,8 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
         m_model->placeTiles(board->tiles);
     else
         m_model->start();
+    // The trace file is named only once the layer exists; it still starts with the deal.
+    m_openingEvents = m_model->events();
     playEvents();
     // Hand-placed tiles are shown at once; empty cells fill on the first step.
     if (board)
@@ -150,6 +159,14 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
         }
 
     scheduleUpdate();
+    schedule("session", [this](float dt) {
+        m_session->advance(dt);
+        playSessionEvents();
+    });
+    auto& notes = engine::NotificationCenter::instance();
+    notes.addObserver(this, "GAME_CONTINUE", [this] { continueGame(); });
+    notes.addObserver(this, "ADD_INSERT_RUN", [this] { initInsect(); });
+    notes.addObserver(this, "DAOJU_NUM_CHANGE", [this] { m_hud->reflashDaojuNum(); });
     MFBoxKit::makeModal(this, kTouchPriority);
     // Back pauses the battle; boxes over it are newer and hear the key first.
     setBackHandler([this] {
@@ -157,7 +174,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
         return true;
     });
     m_hud->addLabelsAndGauge();
-    BattleBoxes::guide(gate, 0);
+    battlePorts().openGuide(gate, GuideKind::BattleGoals);
     return true;
 }
 
@@ -237,6 +254,8 @@ bool gameMainLayer::setTraceFile(const std::string& path) {
         return false;
     }
     m_trace = battle::TraceWriter(m_traceFile.get());
+    m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), m_openingEvents);
+    m_openingEvents.clear();
     return true;
 }
 
@@ -263,8 +282,29 @@ bool gameMainLayer::CreateSkill() {
     return created;
 }
 
-void gameMainLayer::fightEnded(bool heroWon) {
-    m_hud->endGate(heroWon);
+void gameMainLayer::continueGame() {
+    m_session->continueGame();
+}
+
+void gameMainLayer::initInsect() {
+    NBFirstLayer::getInstance()->setVisible(false);
+    m_session->placeInsect();
+    playSessionEvents();
+}
+
+void gameMainLayer::playSessionEvents() {
+    // Playing an event may call back into the session (the life item does); take the lists first.
+    battle::FightModel& fight = m_session->fight();
+    std::vector<battle::FightEvent> fightEvents = fight.events();
+    fight.clearEvents();
+    for (const battle::FightEvent& event : fightEvents) {
+        m_fight->play(event);
+        m_hud->onFightEvent(event);
+    }
+    std::vector<battle::SessionEvent> events = m_session->events();
+    m_session->clearEvents();
+    for (const battle::SessionEvent& event : events)
+        m_hud->onSessionEvent(event);
 }
 
 void gameMainLayer::removeShan() {
@@ -275,6 +315,7 @@ void gameMainLayer::removeShan() {
 // ---- the step and the touches ----
 
 void gameMainLayer::update(float) {
+    m_openingEvents.clear(); // no trace was asked for with the layer
     // Nothing moves on while a tile still shows a board animation.
     if (isAnimating()) {
         m_isIdle = false;
@@ -305,8 +346,10 @@ void gameMainLayer::playEvents() {
         play(event);
         m_hud->onBoardEvent(event);
         m_fight->onBoardEvent(event);
+        m_session->onBoardEvent(event);
         if (m_listener) m_listener(event);
     }
+    playSessionEvents();
 }
 
 void gameMainLayer::play(const BoardEvent& event) {
@@ -372,7 +415,7 @@ void gameMainLayer::play(const BoardEvent& event) {
     case BoardEventType::HintNudge:
         nudgeTile(event);
         break;
-    default: // the fight, HUD and insect read the rest through the listener
+    default: // the session, HUD and fighters take the rest
         break;
     }
 }

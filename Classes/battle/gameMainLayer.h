@@ -2,8 +2,10 @@
 // The battle of one gate: the board's nodes over the board model. Every frame the step waits
 // until no tile runs a board action (tags 101-105), then steps the model and plays what it
 // reports: deals, swaps, falls, drop-ins, removals with their effects, specials, ice, combos,
-// hints and sounds. The fight, the HUD and the insect attach through the board listener.
+// hints and sounds. Every board event then goes to the battle session (goals, insect, fight,
+// the end of the gate), and what the session reports is played by the HUD and the fighters.
 // Main thread only.
+#include "battle/model/BattleSession.h"
 #include "battle/model/BoardModel.h"
 #include "battle/model/TraceWriter.h"
 
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BattleFight;
 class BattleHud;
@@ -76,15 +79,22 @@ class gameMainLayer : public engine::Layer {
     // Some tile of the board runs an action with a tag 101-105.
     bool isAnimating() const;
 
-    // The hero and the boss (made with the battle, gone with it).
+    // The gate's goals, insect, fight and end (made with the battle, gone with it).
+    battle::BattleSession& session() { return *m_session; }
+    // Plays what the session and its fight reported (also after calls made on them directly).
+    void playSessionEvents();
+    // The hero and the boss.
     BattleFight& fight() { return *m_fight; }
-    // The fight is over (the hero or the boss fell): the end of the gate decides what follows.
-    // Runs once.
-    void fightEnded(bool heroWon);
+    float designHeight() const { return m_designHeight; }
 
-    // Every board event, after the board has shown it: the fight, HUD and insect hook in here.
+    // "GAME_CONTINUE": the boss strikes again. "ADD_INSERT_RUN": the gate's insect comes out.
+    void continueGame();
+    void initInsect();
+
+    // Every board event, after the board and the session have taken it.
     void setBoardListener(BoardListener listener) { m_listener = std::move(listener); }
-    // `--trace`: one JSON line per event into the file; false (logged) when it cannot be opened.
+    // `--trace`: one JSON line per event into the file, the deal's first; false (logged) when it
+    // cannot be opened.
     bool setTraceFile(const std::string& path);
     // `--dump-board`: the board as JSON is written there when the battle leaves the stage.
     void setDumpFile(std::string path) { m_dumpFile = std::move(path); }
@@ -105,8 +115,6 @@ class gameMainLayer : public engine::Layer {
     void onExit() override;
 
   private:
-    friend class BattleFight; // places the fighters by the design height
-
     bool init(const MFGateConf* gate, const battle::BoardFile* board);
     void addBackgrounds();
     void initMatrixBg();
@@ -136,6 +144,7 @@ class gameMainLayer : public engine::Layer {
     void writeDump() const;
 
     std::unique_ptr<battle::BoardModel> m_model;
+    std::unique_ptr<battle::BattleSession> m_session; // holds m_model: declared after it
     std::unique_ptr<BattleHud> m_hud;
     std::unique_ptr<BattleFight> m_fight;
     const MFGateConf* m_gateConf = nullptr;
@@ -149,5 +158,6 @@ class gameMainLayer : public engine::Layer {
     BoardListener m_listener;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_traceFile{nullptr, &std::fclose};
     battle::TraceWriter m_trace;
+    std::vector<battle::BoardEvent> m_openingEvents; // the deal's, until the first frame
     std::string m_dumpFile;
 };

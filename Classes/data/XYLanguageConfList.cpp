@@ -6,22 +6,22 @@
 
 namespace {
 
-XYLanguageConfList::LanguageProvider& hostLanguageProvider() {
-    static XYLanguageConfList::LanguageProvider provider;
-    return provider;
+XYLanguageConfList::LanguageSource*& languageSource() {
+    static XYLanguageConfList::LanguageSource* source = nullptr;
+    return source;
 }
 
 } // namespace
 
-void XYLanguageConfList::setHostLanguageProvider(LanguageProvider provider) {
-    hostLanguageProvider() = std::move(provider);
+void XYLanguageConfList::setLanguageSource(LanguageSource* source) {
+    languageSource() = source;
 }
 
 XYLanguageConfList* XYLanguageConfList::getInstance() {
     // Chosen once per run; a language change on the device shows at the next start.
     static XYLanguageConfList* instance = [] {
-        const auto& provider = hostLanguageProvider();
-        return new XYLanguageConfList(provider ? provider() : std::string{});
+        LanguageSource* source = languageSource();
+        return new XYLanguageConfList(source ? source->languageCode() : std::string{});
     }();
     return instance;
 }

@@ -5,7 +5,6 @@
 
 #include <json/value.h>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,10 +16,15 @@ class XYLanguageConfList : public engine::Ref {
     static constexpr int kEnglish = 3;
     static constexpr std::size_t kMaxTextBytes = 9999;
 
-    // Asked once for the host's language code ("zh-CN", "zh-TW", ...). The host bridge installs
-    // it before the first getInstance(); without one the code is empty, which means English.
-    using LanguageProvider = std::function<std::string()>;
-    static void setHostLanguageProvider(LanguageProvider provider);
+    // Where the host's language code ("zh-CN", "zh-TW", ...) comes from.
+    class LanguageSource {
+      public:
+        virtual ~LanguageSource() = default;
+        virtual std::string languageCode() = 0;
+    };
+    // Asked once, on the first getInstance(). The host bridge installs one; without one the code
+    // is empty, which means English. The source must outlive that first call.
+    static void setLanguageSource(LanguageSource* source);
 
     static XYLanguageConfList* getInstance();
 

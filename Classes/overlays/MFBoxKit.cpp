@@ -1,10 +1,10 @@
 #include "overlays/MFBoxKit.h"
 
-#include "screens/MainLayer.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/ScreenPorts.h"
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
@@ -19,10 +19,6 @@
 namespace MFBoxKit {
 
 namespace {
-MainScreenFactory& mainScreenFactory() {
-    static MainScreenFactory factory;
-    return factory;
-}
 
 // The left half at the screen's centre, its mirror image to its right.
 engine::Sprite* layOutPanel(engine::Node* box, engine::Sprite* panel, engine::Sprite* mirror) {
@@ -117,13 +113,8 @@ void unloadSkillSheets() {
         engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(sheet);
 }
 
-void setMainScreenFactory(MainScreenFactory factory) {
-    mainScreenFactory() = std::move(factory);
-}
-
 void leaveBattle(bool turnToNewest) {
-    engine::Node* mainScreen =
-        mainScreenFactory() ? mainScreenFactory()(turnToNewest) : MainLayer::create(turnToNewest);
+    engine::Node* mainScreen = screenPorts().mainScreen(turnToNewest);
     if (!mainScreen) ENGINE_LOGW("no main screen to return to from the battle");
     NBLayerStack::leaveBattle(mainScreen);
 }

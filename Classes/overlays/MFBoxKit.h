@@ -46,11 +46,8 @@ MFButton* addButton(engine::Node* panel, std::string_view picture, int tag, engi
 // Drops the fighters' skill sheets from the sprite-frame cache.
 void unloadSkillSheets();
 
-// What makes the main screen when a battle is left (`turnToNewest` turns the map to the newest
-// mission); unset, it is MainLayer. Tests put a stand-in here.
-using MainScreenFactory = std::function<engine::Node*(bool turnToNewest)>;
-void setMainScreenFactory(MainScreenFactory factory);
-// Menu music, a fresh main screen, the map layers shown and the battle and box layers cleared.
+// Menu music, a fresh main screen (the screen ports' one), the map layers shown and the battle and box layers
+// cleared.
 void leaveBattle(bool turnToNewest);
 
 } // namespace MFBoxKit

@@ -1,9 +1,7 @@
 #include "overlays/MFGameGuideLayer.h"
 
-#include "battle/BattleBoxes.h"
 #include "overlays/GoalLines.h"
 #include "overlays/MFBoxKit.h"
-#include "panels/MFPanelKit.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -207,24 +205,4 @@ void MFGameGuideLayer::close() {
     engine::RefPtr<MFGameGuideLayer> keep(this);
     postClosed();
     if (getParent()) removeFromParentAndCleanup(true);
-}
-
-void installGuide() {
-    // The recruit and hero panels show their tips the first time they open.
-    MFPanelKit::setGuideMaker(
-        [](int kind) -> engine::Node* { return MFGameGuideLayer::create(nullptr, kind); });
-    BattleBoxes::instance().openGuide = [](const MFGateConf* gate, int kind) {
-        MFGameGuideLayer* guide = MFGameGuideLayer::create(gate, kind);
-        if (!guide) {
-            // The battle waits for the guide's close; without a guide it must not wait forever.
-            ENGINE_LOGW("guide kind %d cannot be made; the battle goes on", kind);
-            return MFGameGuideLayer::postClosed();
-        }
-        // The battle is still being built when it asks for its goals guide: the guide sits
-        // above it in the battle layer, and goes with that layer when the battle is left.
-        if (kind == 0)
-            NBFivethLayer::getInstance()->addChild(guide, MFGameGuideLayer::kBattleZ);
-        else
-            NBSeventhHalfLayer::getInstance()->addChild(guide);
-    };
 }

@@ -56,6 +56,3 @@ class MFGameGuideLayer : public engine::Layer {
     engine::Scale9Sprite* m_bubble = nullptr; // a child of the figure
     engine::Sprite* m_textHolder = nullptr;   // a child of the bubble
 };
-
-// Puts the guide behind the battle's opener: kind 0 over the battle, kind 4 in the guide layer.
-void installGuide();

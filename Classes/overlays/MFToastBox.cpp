@@ -71,6 +71,7 @@ void MFToastBox::addText(const char* text) {
 void MFToastBox::addDiamondButton() {
     MFButton* button = MFButton::create("btn_huoqvzuanshi", kButtonPriority, 2);
     if (!button) return;
+    m_button = button;
     button->setTarget(this, &MFToastBox::huoqv);
     button->setPosition(m_panel->getContentSize().width, 49);
     m_panel->addChild(button, 40);
@@ -89,7 +90,9 @@ void MFToastBox::huoqv(engine::MenuItem*) {
 void MFToastBox::onEnter() {
     engine::Layer::onEnter();
     // Among toasts the newest is served first, so one touch closes the one on top: the older
-    // ones register again behind it, nearest first, keeping their own order.
+    // ones register again behind it, nearest first, keeping their own order. Their buttons sit
+    // before every toast's layer, so only the newest toast's button takes taps.
+    if (m_button) m_button->setEnabled(true);
     engine::Node* parent = getParent();
     if (!parent) return;
     const auto& siblings = parent->getChildren();
@@ -97,7 +100,21 @@ void MFToastBox::onEnter() {
         if (auto* older = dynamic_cast<MFToastBox*>(*it); older && older != this && older->isRunning()) {
             older->setTouchEnabled(false);
             older->setTouchEnabled(true);
+            if (older->m_button) older->m_button->setEnabled(false);
         }
+}
+
+void MFToastBox::onExit() {
+    // The newest toast left under this one is on top again, and so is its button.
+    if (engine::Node* parent = getParent()) {
+        const auto& siblings = parent->getChildren();
+        for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
+            if (auto* older = dynamic_cast<MFToastBox*>(*it); older && older != this && older->isRunning()) {
+                if (older->m_button) older->m_button->setEnabled(true);
+                break;
+            }
+    }
+    engine::Layer::onExit();
 }
 
 void MFToastBox::onTouchEnded(const engine::Touch&) {

@@ -11,6 +11,7 @@ namespace engine {
 class MenuItem;
 class Sprite;
 } // namespace engine
+class MFButton;
 
 class MFToastBox : public engine::Layer {
   public:
@@ -34,6 +35,7 @@ class MFToastBox : public engine::Layer {
     void onTouchEnded(const engine::Touch&) override;
     void onTouchCancelled(const engine::Touch&) override {}
     void onEnter() override;
+    void onExit() override;
 
     int getKind() const { return m_kind; }
     engine::Sprite* getPanel() const { return m_panel; }
@@ -46,4 +48,5 @@ class MFToastBox : public engine::Layer {
 
     int m_kind = kKindPlain;
     engine::Sprite* m_panel = nullptr; // a child
+    MFButton* m_button = nullptr;      // the get-diamonds button of kind 2, a grandchild
 };

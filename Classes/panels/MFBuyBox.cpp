@@ -10,6 +10,7 @@
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/ScreenPorts.h"
 #include "shell/XYListView.h"
 
 #include "engine/base/Log.h"
@@ -101,7 +102,8 @@ MFButton* addRowButton(engine::Node* bg, std::string_view face, int tag, float x
 }
 
 // Grants then charges in one saved batch. Refused, with the shortage toast, when the balance
-// of `priceKind` (1 diamonds, 2 bailey) is below `price`.
+// of `priceKind` (1 diamonds, 2 bailey) is below `price`, and with the save toast when the
+// store rolled the batch back.
 bool pay(int priceKind, int price, const std::function<void()>& grant) {
     if (price < 0) {
         ENGINE_LOGW("shop price %d of kind %d is negative; nothing sold", price, priceKind);
@@ -113,14 +115,15 @@ bool pay(int priceKind, int price, const std::function<void()>& grant) {
         MFUtils::showMsg(MFUtils::getStringBykey(diamonds ? "f_no_zuanshi" : "f_no_beili"), diamonds ? 2 : 1);
         return false;
     }
-    engine::KeyValueStore::instance().transaction([&] {
+    const bool saved = engine::KeyValueStore::instance().transaction([&] {
         grant();
         if (diamonds)
             MFUtils::addZhuangshi(-price);
         else
             MFUtils::addBeili(-price);
     });
-    return true;
+    if (!saved) MFUtils::showSaveFailed();
+    return saved;
 }
 
 void announcePurchase() {
@@ -357,8 +360,13 @@ void MFBuyBox::lingqv(engine::MenuItem* sender) {
         ENGINE_LOGW("star award %d cannot be claimed now", awardId);
         return;
     }
-    engine::Node* reveal =
-        rewardReveal ? rewardReveal(award->m_awardType, award->m_awardNum, awardId) : nullptr;
+    engine::Node* reveal = nullptr;
+    // The reveal claims and pays in the store; a batch rolled back shows nothing of it.
+    if (!engine::KeyValueStore::instance().transaction(
+            [&] { reveal = screenPorts().rewardReveal(award->m_awardType, award->m_awardNum, awardId); })) {
+        MFUtils::showSaveFailed();
+        return;
+    }
     if (!reveal) {
         ENGINE_LOGW("star award %d: no reward reveal paid it", awardId);
         return;

@@ -47,12 +47,6 @@ class MFBuyBox : public engine::Layer {
 
     bool onTouchBegan(const engine::Touch&) override { return true; }
 
-    // The reward reveal that marks award `awardId` claimed and pays `num` of reward code
-    // `type` (MFgetBox::create); it returns the node to show, or null when it paid nothing.
-    // Until one is installed a claim only logs.
-    using RewardReveal = std::function<engine::Node*(int type, int num, int awardId)>;
-    static inline RewardReveal rewardReveal;
-
     int getKind() const { return m_kind; }
     XYListView* getList() const { return m_list; }
     engine::Sprite* getPanel() const { return m_panel; }

@@ -55,7 +55,7 @@ bool MFHeroInfoBox::init() {
     reflashInfo();
     MFBoxKit::runEntrance(m_frame);
     MFPanelKit::showGuideOnce(
-        MFUtils::getOpenChuanyuan(), [] { MFUtils::setOpenChuanyuan(true); }, 1);
+        MFUtils::getOpenChuanyuan(), [] { MFUtils::setOpenChuanyuan(true); }, GuideKind::Heroes);
     return true;
 }
 

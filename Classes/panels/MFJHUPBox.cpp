@@ -15,6 +15,16 @@
 #include "engine/services/NotificationCenter.h"
 
 #include <cstdio>
+#include <functional>
+
+namespace {
+// The step's writes in one saved batch; a batch the store rolled back is told, not shown as done.
+bool saved(const std::function<void()>& writes) {
+    if (engine::KeyValueStore::instance().transaction(writes)) return true;
+    MFUtils::showSaveFailed();
+    return false;
+}
+} // namespace
 
 MFJHUPBox* MFJHUPBox::create(int heroId, int kind) {
     return engine::makeAutoreleased<MFJHUPBox>(heroId, kind);
@@ -89,25 +99,24 @@ void MFJHUPBox::addPriceLine(engine::Sprite* frame) {
     frame->addChild(line);
 }
 
-bool MFJHUPBox::takeStep() const {
-    if (m_kind == kEvolution) {
-        const int quality = MFUtils::getHeroPinzhi(m_heroId);
+bool MFJHUPBox::takeStep(int heroId, int kind) {
+    if (kind == kEvolution) {
+        const int quality = MFUtils::getHeroPinzhi(heroId);
         const int price = evolutionPrice(quality);
         if (price == 0) return false;
         if (MFUtils::getZhuangshi() < price) {
             MFUtils::showMsg(MFUtils::getStringBykey("f_no_zuanshi"), 2);
             return false;
         }
-        engine::KeyValueStore::instance().transaction([&] {
-            MFUtils::setHeroPinzhi(m_heroId, quality + 1);
+        return saved([&] {
+            MFUtils::setHeroPinzhi(heroId, quality + 1);
             MFUtils::addZhuangshi(-price);
         });
-        return true;
     }
     // The band is read again: the level may have moved since the box opened.
-    const MFUpConf* band = nextBand(m_heroId);
+    const MFUpConf* band = nextBand(heroId);
     if (!band) {
-        ENGINE_LOGW("hero %d has no next level to buy", m_heroId);
+        ENGINE_LOGW("hero %d has no next level to buy", heroId);
         return false;
     }
     const int price = band->m_coastNum;
@@ -124,15 +133,14 @@ bool MFJHUPBox::takeStep() const {
             MFUtils::showMsg(MFUtils::getStringBykey("f_no_beili"), 1);
         return false;
     }
-    const int level = MFUtils::getHeroLv(m_heroId);
-    engine::KeyValueStore::instance().transaction([&] {
-        MFUtils::setHeroLv(m_heroId, level + 1);
+    const int level = MFUtils::getHeroLv(heroId);
+    return saved([&] {
+        MFUtils::setHeroLv(heroId, level + 1);
         if (diamonds)
             MFUtils::addZhuangshi(-price);
         else
             MFUtils::addBeili(-price);
     });
-    return true;
 }
 
 void MFJHUPBox::btnTouch(engine::MenuItem* sender) {
@@ -141,7 +149,7 @@ void MFJHUPBox::btnTouch(engine::MenuItem* sender) {
         removeFromParentAndCleanup(true);
         return;
     }
-    if (tag != kConfirmTag || !takeStep()) return;
+    if (tag != kConfirmTag || !takeStep(m_heroId, m_kind)) return;
     // Removing the box may free it; only the copied kind is used afterwards.
     const char* step = m_kind == kEvolution ? "HERO_JINHUA" : "HERO_UP";
     removeFromParentAndCleanup(true);

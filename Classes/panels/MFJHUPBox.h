@@ -31,6 +31,10 @@ class MFJHUPBox : public engine::Layer {
     // Diamonds for raising `quality` by one (100 per quality), 0 when it cannot rise.
     static int evolutionPrice(int quality);
 
+    // Pays for one step of `kind` and takes it in one store batch; false (and a message) when
+    // refused. The confirm button and the balancing simulator's spenders take steps this way.
+    static bool takeStep(int heroId, int kind);
+
     void btnTouch(engine::MenuItem* sender);
     bool onTouchBegan(const engine::Touch&) override { return true; }
 
@@ -38,8 +42,6 @@ class MFJHUPBox : public engine::Layer {
     int getKind() const { return m_kind; }
 
   private:
-    // Pays and takes the step in one store batch; false (and a message) when refused.
-    bool takeStep() const;
     void addPriceLine(engine::Sprite* frame);
 
     int m_heroId = 0;

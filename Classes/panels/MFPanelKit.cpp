@@ -20,10 +20,6 @@ constexpr float kSheetLineY[] = {522, 442, 365, 283};
 // From a line's start to its stripe's right end (x 274 + 300), less the stripe's rounding.
 constexpr float kSheetRoom = 574 - 310 - 12;
 
-GuideMaker& guideMaker() {
-    static GuideMaker maker;
-    return maker;
-}
 } // namespace
 
 void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position,
@@ -76,18 +72,13 @@ void addSheetStripes(engine::Node* frame) {
     }
 }
 
-void setGuideMaker(GuideMaker maker) {
-    guideMaker() = std::move(maker);
-}
-
-void showGuideOnce(bool seen, const std::function<void()>& markSeen, int kind) {
+void showGuideOnce(bool seen, const std::function<void()>& markSeen, GuideKind kind) {
     if (seen) return;
-    if (!guideMaker()) {
-        ENGINE_LOGI("no guide layer in this build; the first-opening guide %d waits", kind);
+    engine::Node* guide = screenPorts().panelGuide(kind);
+    if (!guide) {
+        ENGINE_LOGI("the first-opening guide %d cannot be made; it waits", static_cast<int>(kind));
         return;
     }
-    engine::Node* guide = guideMaker()(kind);
-    if (!guide) return;
     markSeen();
     NBSeventhHalfLayer::getInstance()->addChild(guide);
 }

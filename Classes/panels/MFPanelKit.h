@@ -4,6 +4,8 @@
 // first opening of a panel shows. Main thread only.
 #include "engine/base/Math.h"
 
+#include "shell/ScreenPorts.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,12 +31,9 @@ void addHeroSheet(engine::Node* container, int heroId);
 // The four stripes behind a hero sheet's lines (anchored left at x = 274) on `frame`.
 void addSheetStripes(engine::Node* frame);
 
-// The guide layer of the first opening (kind 1 hero panel, 2 recruit panel); built where the
-// guide lives. Unset, the first-opening flag stays unset so the guide still shows once it exists.
-using GuideMaker = std::function<engine::Node*(int kind)>;
-void setGuideMaker(GuideMaker maker);
-// When `seen` is false and a guide can be made: sets the flag through `markSeen` and shows
-// the guide of `kind` in the guide layer.
-void showGuideOnce(bool seen, const std::function<void()>& markSeen, int kind);
+// When `seen` is false and the screen ports make the guide of `kind` (the hero panel's or the
+// recruit panel's tips): sets the flag through `markSeen` and shows it in the guide layer.
+// Without a guide the flag stays unset, so it still shows once it can be made.
+void showGuideOnce(bool seen, const std::function<void()>& markSeen, GuideKind kind);
 
 } // namespace MFPanelKit

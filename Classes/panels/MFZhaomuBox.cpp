@@ -62,7 +62,7 @@ bool MFZhaomuBox::init(int kind) {
     addList();
     MFBoxKit::runEntrance(m_frame);
     MFPanelKit::showGuideOnce(
-        MFUtils::getZhaomu(), [] { MFUtils::setZhaomu(true); }, 2);
+        MFUtils::getZhaomu(), [] { MFUtils::setZhaomu(true); }, GuideKind::Recruit);
     return true;
 }
 
@@ -154,10 +154,13 @@ void MFZhaomuBox::zhaomu(engine::MenuItem* sender) {
         return;
     }
     MFgetBox* reveal = nullptr;
-    engine::KeyValueStore::instance().transaction([&] {
-        reveal = MFgetBox::create(heroId, 1, 0);
-        if (reveal) MFUtils::addZhuangshi(-price);
-    });
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            reveal = MFgetBox::create(heroId, 1, 0);
+            if (reveal) MFUtils::addZhuangshi(-price);
+        })) {
+        MFUtils::showSaveFailed();
+        return;
+    }
     if (!reveal) return;
     NBSeventhLayer::getInstance()->addChild(reveal);
     addList();
@@ -198,10 +201,13 @@ bool MFZhaomuBox::payPrize(const MFChoujianConf* prize, engine::Node* layer) {
     }
     // The prize goes in first, so a diamond prize is there before the price is taken.
     MFgetBox* reveal = nullptr;
-    engine::KeyValueStore::instance().transaction([&] {
-        reveal = MFgetBox::create(prize->m_awardConfId, prize->m_awardNum, 0);
-        if (reveal) MFUtils::addZhuangshi(-kDrawPrice);
-    });
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            reveal = MFgetBox::create(prize->m_awardConfId, prize->m_awardNum, 0);
+            if (reveal) MFUtils::addZhuangshi(-kDrawPrice);
+        })) {
+        MFUtils::showSaveFailed();
+        return false;
+    }
     if (!reveal) return false;
     layer->addChild(reveal);
     return true;

@@ -68,7 +68,10 @@ bool MFgetBox::init(int code, int count, int awardId) {
         ENGINE_LOGW("reward %d has no picture; no reveal", code);
         return false;
     }
-    grant();
+    if (!grant(m_code, m_count, m_awardId)) {
+        ENGINE_LOGW("reward %d x%d could not be saved; no reveal", code, count);
+        return false;
+    }
 
     NWAudioManager::playEffect("music/music_zhaomu.mp3");
     MFBoxKit::makeModal(this, kTouchPriority);
@@ -85,24 +88,24 @@ bool MFgetBox::init(int code, int count, int awardId) {
     return true;
 }
 
-void MFgetBox::grant() const {
-    engine::KeyValueStore::instance().transaction([this] {
-        if (m_awardId != 0) MFUtils::setLingqvById(m_awardId);
-        switch (m_code) {
+bool MFgetBox::grant(int code, int count, int awardId) {
+    return engine::KeyValueStore::instance().transaction([=] {
+        if (awardId != 0) MFUtils::setLingqvById(awardId);
+        switch (code) {
         case kDiamonds:
-            MFUtils::addZhuangshi(m_count);
+            MFUtils::addZhuangshi(count);
             break;
         case kBailey:
-            MFUtils::addBeili(m_count);
+            MFUtils::addBeili(count);
             break;
         case kPower:
-            MFUtils::addAixing(m_count);
+            MFUtils::addAixing(count);
             break;
         default:
-            if (isHero(m_code))
-                MFUtils::setyongyouHero(m_code);
+            if (isHero(code))
+                MFUtils::setyongyouHero(code);
             else
-                MFUtils::addDaojuNum(m_code, m_count);
+                MFUtils::addDaojuNum(code, count);
         }
     });
 }

@@ -27,6 +27,10 @@ class MFgetBox : public engine::Layer {
     // Whether `code` names a grantable reward: 1 to 3, or a hero or an item with a record,
     // with a count that is not negative.
     static bool canGrant(int code, int count);
+    // The award claim (when `awardId` is not 0) and the grant, in one store batch, with no
+    // reveal; false when the store rolled it back. The reveal and the balancing simulator's
+    // campaign grant this way.
+    static bool grant(int code, int count, int awardId);
 
     // The first touch anywhere closes the reveal; the reward was granted when it opened.
     bool onTouchBegan(const engine::Touch&) override;
@@ -36,8 +40,6 @@ class MFgetBox : public engine::Layer {
     int getAwardId() const { return m_awardId; }
 
   private:
-    // The award claim and the grant, in one store batch.
-    void grant() const;
     engine::Sprite* makeRewardPicture() const;
     std::string rewardText() const;
     void addBurst(float halfHeight);

@@ -2,10 +2,14 @@
 
 #include "engine/base/Log.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -50,12 +54,58 @@ std::string DesktopHostBridge::languageFromLocale(const std::string& locale) {
     return code;
 }
 
-DesktopHostBridge::DesktopHostBridge(Options options) : m_options(std::move(options)) {}
+namespace {
+// The total the wall granted in earlier runs; a file that is not one whole number counts 0.
+int loadPoints(const std::string& file) {
+    if (file.empty()) return 0;
+    std::ifstream in(file);
+    if (!in) return 0;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) {
+        ENGINE_LOGW("host: offer points file %s holds no point total; starting from 0", file.c_str());
+        return 0;
+    }
+    return value;
+}
+} // namespace
+
+DesktopHostBridge::DesktopHostBridge(Options options)
+    : m_options(std::move(options)), m_points(loadPoints(m_options.pointsFile)) {}
+
+// Written beside and renamed over, so a kill leaves the old total or the new one.
+void DesktopHostBridge::savePoints(int total) {
+    if (m_options.pointsFile.empty()) return;
+    const std::string temporary = m_options.pointsFile + ".new";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(m_options.pointsFile).parent_path(), ec);
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << total << "\n";
+        out.flush();
+        if (!out) {
+            ENGINE_LOGW("host: cannot write the offer points to %s", temporary.c_str());
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, m_options.pointsFile, ec);
+    if (ec)
+        ENGINE_LOGW("host: cannot keep the offer points in %s: %s", m_options.pointsFile.c_str(),
+                    ec.message().c_str());
+}
 
 DesktopHostBridge::~DesktopHostBridge() {
+    waitForCallbacks();
+}
+
+void DesktopHostBridge::waitForCallbacks() {
     std::lock_guard lock(m_mutex);
     for (auto& thread : m_callbacks)
         thread.join();
+    m_callbacks.clear();
 }
 
 void DesktopHostBridge::showOffer() {
@@ -63,10 +113,12 @@ void DesktopHostBridge::showOffer() {
     if (m_options.offerPoints <= 0) return;
     // The running total stays within int like the host's own counter.
     int total = m_points.load();
-    while (!m_points.compare_exchange_weak(
-        total, total > INT_MAX - m_options.offerPoints ? INT_MAX : total + m_options.offerPoints)) {
-    }
+    int next = 0;
+    do {
+        next = total > INT_MAX - m_options.offerPoints ? INT_MAX : total + m_options.offerPoints;
+    } while (!m_points.compare_exchange_weak(total, next));
     std::lock_guard lock(m_mutex);
+    savePoints(next);
     m_callbacks.emplace_back([] { HostBridge::paymentSucceeded(1); });
 }
 

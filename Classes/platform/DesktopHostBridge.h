@@ -7,6 +7,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,12 @@ class DesktopHostBridge : public HostBridge {
         std::optional<std::string> language;
         // Points granted each time the offer wall is shown.
         int offerPoints = 0;
+        // Where the wall keeps its running total between runs, as a real host remembers its
+        // own; empty keeps it for this run only.
+        std::string pointsFile;
     };
+    // The points file's name beside the saved store.
+    static constexpr const char* kPointsFileName = "offer-points";
     // Reads "--lang CODE" and "--offer-points N" (also "--lang=CODE", "--offer-points=N");
     // other arguments are left for the caller.
     static Options optionsFromArguments(int argc, const char* const* argv);
@@ -28,6 +34,10 @@ class DesktopHostBridge : public HostBridge {
     // Waits for the call backs still on their way.
     ~DesktopHostBridge() override;
 
+    // Blocks until every payment call back has reached the main thread's queue, so that a
+    // seeded run sees it on the same frame every time.
+    void waitForCallbacks();
+
     void showOffer() override;
     void showADD() override;
     void loadADD() override;
@@ -35,6 +45,8 @@ class DesktopHostBridge : public HostBridge {
     std::string getCurrentLanguage() override;
 
   private:
+    void savePoints(int total);
+
     Options m_options;
     std::atomic<int> m_points{0};
     std::mutex m_mutex;

@@ -12,6 +12,12 @@ std::unique_ptr<HostBridge>& installed() {
     static std::unique_ptr<HostBridge> bridge;
     return bridge;
 }
+
+// The language text's code is the bridge's in use at the time it is first asked.
+class BridgeLanguage final : public XYLanguageConfList::LanguageSource {
+  public:
+    std::string languageCode() override { return MFUtils::getCurrentLanguage(); }
+};
 } // namespace
 
 HostBridge& HostBridge::instance() {
@@ -23,7 +29,8 @@ HostBridge& HostBridge::instance() {
 void HostBridge::setInstance(std::unique_ptr<HostBridge> bridge) {
     installed() = std::move(bridge);
     // The language text asks the host once, on its first use.
-    XYLanguageConfList::setHostLanguageProvider([] { return MFUtils::getCurrentLanguage(); });
+    static BridgeLanguage language;
+    XYLanguageConfList::setLanguageSource(&language);
 }
 
 void HostBridge::paymentSucceeded(int kind) {

@@ -9,6 +9,9 @@ namespace {
 constexpr const char* kHostClass = "com/obel/quillmarsh/Tarrowind";
 
 std::atomic<JavaVM*> g_vm{nullptr};
+// Found once while the library loads, on a thread that sees the app's classes: on a thread the
+// bridge attached itself, a lookup by name would only search the system's classes and fail.
+std::atomic<jclass> g_hostClass{nullptr};
 
 // Clears a pending Java exception, which would make any further JNI call illegal.
 bool failed(JNIEnv* env, const char* what) {
@@ -48,30 +51,20 @@ class HostCall {
 
     // Looks up the static method; false (and a log line) when class or method is missing.
     bool find(const char* name, const char* signature) {
-        if (!m_env) return false;
+        m_method = nullptr;
+        m_class = g_hostClass.load();
+        if (!m_env || !m_class) return false;
         // A failed lookup leaves an exception pending: always clear it, even when null says enough.
-        m_class = m_env->FindClass(kHostClass);
-        if (failed(m_env, "finding the host class") || !m_class) {
-            m_class = nullptr;
-            return false;
-        }
         m_method = m_env->GetStaticMethodID(m_class, name, signature);
         if (failed(m_env, name) || !m_method) {
             ENGINE_LOGW("host: no static method %s%s", name, signature);
-            release();
+            m_method = nullptr;
             return false;
         }
         return true;
     }
     jclass hostClass() const { return m_class; }
     jmethodID method() const { return m_method; }
-
-    // Drops the class reference of the last lookup.
-    void release() {
-        if (m_class) m_env->DeleteLocalRef(m_class);
-        m_class = nullptr;
-        m_method = nullptr;
-    }
 
   private:
     JNIEnv* m_env = nullptr;
@@ -84,7 +77,6 @@ void callVoid(HostCall& call, const char* name) {
     if (!call.find(name, "()V")) return;
     call.env()->CallStaticVoidMethod(call.hostClass(), call.method());
     failed(call.env(), name);
-    call.release();
 }
 
 void callVoid(const char* name) {
@@ -119,7 +111,6 @@ int JniHostBridge::getPoint() {
     if (!call.find("getPoint", "()I")) return 0;
     jint points = call.env()->CallStaticIntMethod(call.hostClass(), call.method());
     if (failed(call.env(), "getPoint")) points = 0;
-    call.release();
     return points;
 }
 
@@ -128,7 +119,6 @@ std::string JniHostBridge::getCurrentLanguage() {
     if (!call.find("getCurrentLanguage", "()Ljava/lang/String;")) return {};
     JNIEnv* env = call.env();
     auto text = static_cast<jstring>(env->CallStaticObjectMethod(call.hostClass(), call.method()));
-    call.release();
     if (failed(env, "getCurrentLanguage")) return {};
     if (!text) {
         ENGINE_LOGW("host: getCurrentLanguage gave null; no language");
@@ -145,8 +135,27 @@ std::string JniHostBridge::getCurrentLanguage() {
     return code;
 }
 
+namespace {
+// Keeps the host class for the life of the process; false (logged) when it is not there.
+bool holdHostClass(JavaVM* vm) {
+    void* env = nullptr;
+    if (vm->GetEnv(&env, JNI_VERSION_1_4) != JNI_OK) return false;
+    auto* jni = static_cast<JNIEnv*>(env);
+    jclass local = jni->FindClass(kHostClass);
+    if (failed(jni, "finding the host class") || !local) {
+        ENGINE_LOGW("host: class %s not found; every host call counts as absent", kHostClass);
+        return false;
+    }
+    jclass held = static_cast<jclass>(jni->NewGlobalRef(local));
+    jni->DeleteLocalRef(local);
+    if (jclass old = g_hostClass.exchange(held)) jni->DeleteGlobalRef(old);
+    return held != nullptr;
+}
+} // namespace
+
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     JniHostBridge::setJavaVM(vm);
+    holdHostClass(vm);
     HostBridge::setInstance(std::make_unique<JniHostBridge>());
     return JNI_VERSION_1_4;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The host bridge on a device: static methods of the Java class
-// com.obel.quillmarsh.Tarrowind, looked up by name and signature at every call.
+// com.obel.quillmarsh.Tarrowind, found once when the library loads; each method is looked up by
+// name and signature at its call.
 // A method that is missing or throws counts as absent (no call, 0, empty text).
 // Any thread; a thread the VM does not know is attached for the call.
 #include "platform/HostBridge.h"

@@ -15,6 +15,7 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
@@ -71,11 +72,12 @@ bool LoginLayer::init() {
     }
 
     // The starting content is opened every time, so even a fresh install can play.
-    engine::KeyValueStore::instance().transaction([] {
-        MFUtils::setMissionOpen(1);
-        MFUtils::setGateOpen(101);
-        MFUtils::setMaoxianGateOpen(40001, true);
-    });
+    if (!engine::KeyValueStore::instance().transaction([] {
+            MFUtils::setMissionOpen(1);
+            MFUtils::setGateOpen(101);
+            MFUtils::setMaoxianGateOpen(40001, true);
+        }))
+        ENGINE_LOGW("the starting content could not be saved; it is opened again next start");
     MFGateConfList::getInstance();
 
     m_title = MFUtils::create(MFUtils::fileToEn("login_title"), 2);

@@ -6,7 +6,11 @@
 #include "screens/skyLayer.h"
 #include "shell/NBLayerStack.h"
 
+#include "overlays/MFToastBox.h"
+#include "shell/MFUtils.h"
+
 #include "engine/scene/Scene.h"
+#include "engine/services/KeyValueStore.h"
 
 engine::Scene* MainLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -14,6 +18,9 @@ engine::Scene* MainLayer::createScene() {
     if (MenuGoldLayer* topBar = MenuGoldLayer::create(7, 9, 6))
         NBFourthLayer::getInstance()->addChild(topBar);
     if (MainLayer* screen = create(true)) NBFirstLayer::getInstance()->addChild(screen);
+    // A store that cannot take writes says so once, over the first main screen.
+    if (engine::KeyValueStore::instance().takeCannotSaveNotice())
+        MFUtils::showMsg(MFUtils::getStringBykey("f_cannotSave"), MFToastBox::kKindPlain);
     return scene;
 }
 

@@ -6,10 +6,12 @@
 #include "screens/SailorBob.h"
 #include "screens/ScreenHooks.h"
 #include "screens/selectLayer.h"
+#include "shell/FrameGuard.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/ScreenPorts.h"
 #include "state/MFMissionData.h"
 
 #include "engine/actions/ActionInstant.h"
@@ -317,12 +319,12 @@ void MainMessionLayer::tishi(int kind) {
 }
 
 void MainMessionLayer::begin(engine::MenuItem* sender) {
-    if (!sender) return;
+    if (!sender || !takeFrameForOpening()) return;
     const int tag = sender->getTag();
     if (tag == kStarAwardTag) {
-        ScreenHooks::open(ScreenHooks::starAwards, "star awards", NBSixthLayer::getInstance());
+        ScreenHooks::open(screenPorts().starAwards(), "star awards", NBSixthLayer::getInstance());
     } else if (tag == kAdventureTag) {
-        ScreenHooks::open(ScreenHooks::adventureSea, "adventure sea", NBFourthHalfLayer::getInstance());
+        ScreenHooks::open(screenPorts().adventureSea(), "adventure sea", NBFourthHalfLayer::getInstance());
     } else {
         if (selectLayer* chooser = selectLayer::create(tag)) NBThirdLayer::getInstance()->addChild(chooser);
     }

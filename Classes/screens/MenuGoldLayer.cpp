@@ -5,6 +5,7 @@
 #include "panels/MFHeroInfoBox.h"
 #include "panels/MFZhaomuBox.h"
 #include "platform/MFSetBox.h"
+#include "shell/FrameGuard.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -16,6 +17,8 @@
 #include "engine/services/NotificationCenter.h"
 
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -52,6 +55,7 @@ const Counter kCounters[] = {
     {"main_label_bg_2", 187, "main_zhuangshi", &MFUtils::getZhuangshi, 26, MenuGoldLayer::kDiamondPlus},
     {"main_label_bg", 400, "main_beili", &MFUtils::getBeili, 23, MenuGoldLayer::kBaileyPlus},
 };
+static_assert(std::size(kCounters) == 3, "one label each for power, diamonds and bailey");
 
 } // namespace
 
@@ -67,7 +71,8 @@ bool MenuGoldLayer::init(int, int, int) {
         m_holder = engine::Node::create();
     m_holder->setPosition(0, 0);
     addChild(m_holder);
-    reflashUser(nullptr);
+    addMenuButtons();
+    addCounters();
     engine::NotificationCenter::instance().addObserver(this, kGateDataChange,
                                                        [this] { reflashUser(nullptr); });
     setTouchEnabled(true);
@@ -78,12 +83,19 @@ MenuGoldLayer::~MenuGoldLayer() {
     engine::NotificationCenter::instance().removeAllObservers(this);
 }
 
+namespace {
+// Room for every int, INT_MIN's sign included.
+std::string counterText(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+} // namespace
+
 void MenuGoldLayer::reflashUser(engine::Ref*) {
-    // The button that fired this (the diamond plus) is kept alive by the touch dispatcher
-    // until its handler returns, so it may be removed here.
-    m_holder->removeAllChildrenWithCleanup(true);
-    addMenuButtons();
-    addCounters();
+    // Only the numbers change: a rebuilt button would drop the press of a finger resting on it.
+    for (size_t i = 0; i < std::size(kCounters); ++i)
+        if (m_counterLabels[i]) m_counterLabels[i]->setString(counterText(kCounters[i].value()));
 }
 
 void MenuGoldLayer::addMenuButtons() {
@@ -102,7 +114,8 @@ void MenuGoldLayer::addMenuButtons() {
 
 void MenuGoldLayer::addCounters() {
     const float h = MFUtils::getDesignSize().height;
-    for (const Counter& counter : kCounters) {
+    for (size_t i = 0; i < std::size(kCounters); ++i) {
+        const Counter& counter = kCounters[i];
         engine::Sprite* frame = MFBoxKit::picture(counter.frame);
         frame->setAnchorPoint({0, 0.5f});
         frame->setPosition(counter.x, h - 47);
@@ -133,12 +146,11 @@ void MenuGoldLayer::addCounters() {
             }
         }
 
-        // Room for every int, INT_MIN's sign included.
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", counter.value());
-        if (MFLabelTTF* label = MFLabelTTF::create(text, counter.labelSize, engine::Color3B::white())) {
-            label->setPosition(fs.width / 2, fs.height / 2);
-            frame->addChild(label);
+        m_counterLabels[i] =
+            MFLabelTTF::create(counterText(counter.value()), counter.labelSize, engine::Color3B::white());
+        if (m_counterLabels[i]) {
+            m_counterLabels[i]->setPosition(fs.width / 2, fs.height / 2);
+            frame->addChild(m_counterLabels[i]);
         }
     }
 }
@@ -155,6 +167,7 @@ void openShop(int tag) {
 } // namespace
 
 void MenuGoldLayer::begin(engine::MenuItem* sender) {
+    if (!takeFrameForOpening()) return;
     const int tag = sender->getTag();
     switch (tag) {
     case kDiamondPlus:

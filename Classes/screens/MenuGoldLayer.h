@@ -1,14 +1,17 @@
 #pragma once
 // The bar over the main screen: power, diamonds and bailey at the top edge, each with a plus
 // button, and the menu buttons at the bottom edge (crew, recruit, store, settings, messages)
-// plus one at the right. Built from the saved state and rebuilt whole on every
-// "GATE_DATA_CHANGE". Main thread only.
+// plus one at the right. Built from the saved state; every "GATE_DATA_CHANGE" updates the
+// counters. Main thread only.
 #include "engine/scene/Layer.h"
+
+#include <array>
 
 namespace engine {
 class MenuItem;
 class Node;
 } // namespace engine
+class MFLabelTTF;
 
 class MenuGoldLayer : public engine::Layer {
   public:
@@ -32,7 +35,7 @@ class MenuGoldLayer : public engine::Layer {
     bool init(int a, int b, int c);
     ~MenuGoldLayer() override;
 
-    // Clears the holder and builds every button, counter and picture again.
+    // Shows the saved power, diamonds and bailey; the buttons stay as they are.
     void reflashUser(engine::Ref* sender);
     // Every button's target: acts on the sender's tag; other tags do nothing.
     void begin(engine::MenuItem* sender);
@@ -44,5 +47,6 @@ class MenuGoldLayer : public engine::Layer {
     void addMenuButtons();
     void addCounters();
 
-    engine::Node* m_holder = nullptr; // a child
+    engine::Node* m_holder = nullptr;             // a child
+    std::array<MFLabelTTF*, 3> m_counterLabels{}; // power, diamonds, bailey; grandchildren
 };

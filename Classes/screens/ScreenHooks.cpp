@@ -1,16 +1,17 @@
 #include "screens/ScreenHooks.h"
 
+#include "shell/ScreenPorts.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
-bool ScreenHooks::open(const Maker& maker, const char* what, engine::Node* parent, int z, int tag) {
+bool ScreenHooks::open(engine::Node* box, const char* what, engine::Node* parent, int z, int tag) {
     if (!parent) return false;
-    engine::Node* node = maker ? maker() : nullptr;
-    if (!node) {
-        ENGINE_LOGW("%s: nothing to open yet", what);
+    if (!box) {
+        ENGINE_LOGW("%s cannot be opened", what);
         return false;
     }
-    parent->addChild(node, z, tag);
+    parent->addChild(box, z, tag);
     return true;
 }
 
@@ -20,5 +21,5 @@ void ScreenHooks::toggleSettingsBox(engine::Node* holder) {
         box->removeFromParentAndCleanup(true);
         return;
     }
-    open(settingsBox, "settings box", holder, kSettingsBoxZ, kSettingsBoxTag);
+    open(screenPorts().settingsBox(), "settings box", holder, kSettingsBoxZ, kSettingsBoxTag);
 }

@@ -3,6 +3,7 @@
 #include "battle/gameMainLayer.h"
 #include "data/MFGateConfList.h"
 #include "data/MFMissionConfList.h"
+#include "data/Saturate.h"
 #include "overlays/MFBoxKit.h"
 #include "screens/skyLayer.h"
 #include "shell/MFButton.h"
@@ -85,14 +86,14 @@ engine::Vec2 selectLayer::gatePosition(int index) {
 int selectLayer::missionStars(int missionId) {
     const MFMissionConf* mission = MFMissionConfList::getInstance()->getMissionConfByID(missionId);
     if (!mission) return 0;
-    int total = 0;
+    // 64 bits held within int: a damaged store's stars must not overflow the sum.
+    int64_t total = 0;
     for (int gateId : mission->m_copies)
         total += MFUtils::getGateStar(gateId);
-    return total;
+    return saturateToInt(total);
 }
 
 void selectLayer::reflashGate(engine::Ref*) {
-    m_gridHolder->removeAllChildrenWithCleanup(true);
     removeChildByTag(kStarHeaderTag, true);
     addStarHeader();
 
@@ -101,10 +102,24 @@ void selectLayer::reflashGate(engine::Ref*) {
     // true to the store even when the writes came from elsewhere.
     progress->updateMissionData();
     const MFMissionInfo* mission = progress->getMissionInfoByConfID(m_missionId);
-    if (!mission) return; // an unknown mission: the header over an empty grid
-    const auto& gates = mission->getGates();
-    for (size_t k = 0; k < gates.size(); ++k)
-        addGateButton(int(k), gates[k]->getGateId(), gates[k]->isOpen(), gates[k]->getStar());
+    // An unknown mission: the header over an empty grid.
+    const size_t count = mission ? mission->getGates().size() : 0;
+    // A gate whose look is unchanged keeps its button, so a finger resting on it keeps its press.
+    for (size_t k = 0; k < count; ++k) {
+        const MFGateInfo& gate = *mission->getGates()[k];
+        const Shown shown{gate.getGateId(), gate.isOpen(), gate.getStar()};
+        if (k < m_shown.size() && m_shown[k].same(shown)) continue;
+        if (k < m_shown.size()) {
+            m_gridHolder->removeChild(m_shown[k].button, true);
+            m_shown[k] = shown;
+        } else {
+            m_shown.push_back(shown);
+        }
+        m_shown[k].button = addGateButton(int(k), shown.gateId, shown.open, shown.stars);
+    }
+    for (size_t k = count; k < m_shown.size(); ++k)
+        m_gridHolder->removeChild(m_shown[k].button, true);
+    m_shown.resize(count);
 }
 
 void selectLayer::addStarHeader() {
@@ -124,9 +139,9 @@ void selectLayer::addStarHeader() {
     header->addChild(count);
 }
 
-void selectLayer::addGateButton(int index, int gateId, bool open, int stars) {
+MFButton* selectLayer::addGateButton(int index, int gateId, bool open, int stars) {
     MFButton* button = MFButton::create(open ? "select_gate_open" : "select_gate_gay", kButtonPriority, 2);
-    if (!button) return;
+    if (!button) return nullptr;
     button->setPosition(gatePosition(index));
     m_gridHolder->addChild(button);
     const engine::Size size = button->getContentSize();
@@ -136,7 +151,7 @@ void selectLayer::addGateButton(int index, int gateId, bool open, int stars) {
             lock->setPosition(size.width / 2, size.height / 2);
             button->addChild(lock, 40);
         }
-        return;
+        return button;
     }
     button->setTag(gateId);
     button->setTarget(this, &selectLayer::beginGame);
@@ -152,6 +167,7 @@ void selectLayer::addGateButton(int index, int gateId, bool open, int stars) {
         number->setPosition(size.width / 2, 75);
         button->addChild(number, 40);
     }
+    return button;
 }
 
 void selectLayer::beginGame(engine::MenuItem* sender) {

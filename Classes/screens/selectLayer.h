@@ -2,13 +2,17 @@
 // The gate chooser of one mission, over the map in the chooser's layer: the sky, the
 // mission's stars out of 30 and a grid of its gates, four to a row. An open gate shows its
 // number and stars and starts its battle when pressed with power left; a locked gate shows a
-// padlock. Rebuilds on "GATE_DATA_CHANGE". Main thread only.
+// padlock. On "GATE_DATA_CHANGE" the header and every gate whose look changed are rebuilt.
+// Main thread only.
 #include "engine/scene/Layer.h"
+
+#include <vector>
 
 namespace engine {
 class MenuItem;
 class Node;
 } // namespace engine
+class MFButton;
 
 class selectLayer : public engine::Layer {
   public:
@@ -42,9 +46,21 @@ class selectLayer : public engine::Layer {
     static int missionStars(int missionId);
 
   private:
+    // What a gate's button shows; the button is rebuilt only when this changes.
+    struct Shown {
+        int gateId = 0;
+        bool open = false;
+        int stars = 0;
+        MFButton* button = nullptr; // a child of the grid holder, or null when it could not be made
+        bool same(const Shown& other) const {
+            return gateId == other.gateId && open == other.open && stars == other.stars;
+        }
+    };
+
     void addStarHeader();
-    void addGateButton(int index, int gateId, bool open, int stars);
+    MFButton* addGateButton(int index, int gateId, bool open, int stars);
 
     engine::Node* m_gridHolder = nullptr; // a child
+    std::vector<Shown> m_shown;           // one per gate of the mission, in grid order
     int m_missionId = 0;
 };

@@ -5,28 +5,15 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/RenderTexture.h"
-#include "engine/services/FileUtils.h"
 
 #include "engine/base/LineBreak.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-std::string& fallbackFont() {
-    static std::string path;
-    return path;
-}
-} // namespace
-
-void MFLabelTTF::setFallbackFont(std::string path) {
-    fallbackFont() = std::move(path);
-}
-
 const std::string& MFLabelTTF::fontFile() {
     static const std::string game = kFont;
-    if (fallbackFont().empty() || engine::FileUtils::instance().isFileExist(game)) return game;
-    return fallbackFont();
+    return game;
 }
 
 MFLabelTTF* MFLabelTTF::create(std::string_view text, float size, engine::Color3B colour) {

@@ -2,8 +2,8 @@
 // The game's standard text: the game font with a dark outline around every glyph, made by
 // stamping the label 73 times round a circle into a render texture under the plain label.
 // Anchor (0.5, 0.5); the content size is the outlined text's. Main thread only.
-#include "engine/backend/TextRasterizer.h"
 #include "engine/scene/Node.h"
+#include "engine/services/TextRasterizer.h"
 
 #include <string>
 #include <string_view>
@@ -32,9 +32,7 @@ class MFLabelTTF : public engine::Node {
     void setFontSize(float size);
     const std::string& getString() const { return m_text; }
     int getFontSize() const { return m_fontSize; }
-    // The font used when the game font is not in the resources (the host names one).
-    static void setFallbackFont(std::string path);
-    // The game font, or the fallback when the game font is missing.
+    // The game font in the pack (the desktop host will not start without it).
     static const std::string& fontFile();
 
     // Keeps the outlined text inside `box` (design units): the font shrinks a point at a time

@@ -1,9 +1,9 @@
 #include "shell/MFUtils.h"
 
+#include "shell/ScreenPorts.h"
 #include "shell/XYSceneControll.h"
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Animation.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 
@@ -23,11 +24,6 @@
 namespace {
 
 constexpr const char* kGrayProgram = "MFGray";
-
-MFUtils::ToastHandler& toastHandler() {
-    static MFUtils::ToastHandler handler;
-    return handler;
-}
 
 // The folder a picture type lives in; null for a type that has none.
 const char* folderOf(int type) {
@@ -163,11 +159,11 @@ int MFUtils::getCurTime(int kind) {
 
 void MFUtils::showMsg(std::string_view text, int kind) {
     ENGINE_LOGI("toast (%d): %.*s", kind, int(text.size()), text.data());
-    if (toastHandler()) toastHandler()(std::string(text), kind);
+    screenPorts().toast(text, kind);
 }
 
-void MFUtils::setToastHandler(ToastHandler handler) {
-    toastHandler() = std::move(handler);
+void MFUtils::showSaveFailed() {
+    showMsg(getStringBykey("f_save_failed"), 1);
 }
 
 void MFUtils::endGame() {

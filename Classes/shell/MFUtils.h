@@ -54,8 +54,8 @@ class MFUtils {
     static int getCurTime(int kind);
     // Shows a toast of `text` in the toast layer (through the toast handler once one is set).
     static void showMsg(std::string_view text, int kind);
-    using ToastHandler = std::function<void(const std::string& text, int kind)>;
-    static void setToastHandler(ToastHandler handler);
+    // The toast for a saved batch the store rolled back: nothing of it was granted.
+    static void showSaveFailed();
     // Ends the director, and with it the game.
     static void endGame();
     // The whole text of a resource file; empty (with a log line) when it cannot be read.

@@ -4,7 +4,9 @@
 #include "state/SaturatingAdd.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/NotificationCenter.h"
 
 #include <algorithm>
@@ -48,27 +50,35 @@ int MFUserData::getPower() {
 }
 
 void MFUserData::setPower(int power) {
-    m_power = power;
     MFUtils::setAixing(power);
 }
 
 void MFUserData::initData() {
     int today = dayStamp();
     int now = timeOfDay();
+    int power = getPower();
     if (today != MFUtils::getLastAddPowerDay()) {
-        MFUtils::setLastAddPowerDay(today);
-        MFUtils::setAixing(kRefill);
+        // Power bought above the refill is kept.
+        power = std::max(power, kRefill);
         m_countdown = kSecondsPerPoint;
     } else {
         // A clock set back gives no bonus rather than taking power away.
         // Differences in 64 bits: a damaged saved time must not overflow.
         int64_t bonus =
             std::max<int64_t>(0, (now - int64_t{MFUtils::getLastQuitMinite()}) / kSecondsPerPoint);
-        setPower(saturatingAdd(getPower(), bonus));
-        if (m_power <= 0) setPower(kRefill);
-        if (m_power > kUpperBound) setPower(kUpperBound);
+        power = saturatingAdd(power, bonus);
+        if (power <= 0) power = kRefill;
+        power = std::min(power, kUpperBound);
         m_countdown = static_cast<int>((now - int64_t{MFUtils::getLastAddPowerMinite()}) % kSecondsPerPoint);
     }
+    // The day's stamp, the power and the time it was counted to land together: a kill between
+    // them would lose the day's refill or credit the same offline time twice.
+    const bool saved = engine::KeyValueStore::instance().transaction([&] {
+        MFUtils::setLastAddPowerDay(today);
+        setPower(power);
+        MFUtils::setLastQuitMinite(now);
+    });
+    if (!saved) ENGINE_LOGW("power: the start of the run could not be saved");
     changeTime(0);
     // Runs for the whole life of the process, on every screen; a second start replaces the tick.
     scheduler().unschedule(this, kTickKey);
@@ -91,8 +101,12 @@ void MFUserData::changeTime(float) {
         m_countdown = kSecondsPerPoint;
         if (power < m_cap) {
             power = saturatingAdd(power, 1);
-            setPower(power);
-            MFUtils::setLastAddPowerMinite(now);
+            // The point and the time it was earned go together, so a kill cannot earn it twice.
+            if (!engine::KeyValueStore::instance().transaction([&] {
+                    setPower(power);
+                    MFUtils::setLastAddPowerMinite(now);
+                }))
+                ENGINE_LOGW("power: the new point could not be saved");
             announce();
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Power (stamina): a full refill on the first start of each day, points for the time the
+// Power (stamina): a refill to at least 20 on the first start of each day, points for the time the
 // game was closed, one point every three minutes while below 20, and always 1 to 1000.
 // Main thread only.
 #include "engine/base/Ref.h"
@@ -27,7 +27,6 @@ class MFUserData : public engine::Ref {
     static int timeOfDay();
 
   private:
-    int m_power = 0;
     int m_countdown = 180;
     int m_cap = 20;
 };

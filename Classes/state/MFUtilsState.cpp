@@ -242,9 +242,12 @@ void MFUtils::changePointToZhuangshi() {
     if (hostTotal <= converted) return;
     // Diamonds and the converted total land together, or a crash between them would let the
     // next start convert the same points again.
-    store().transaction([&] {
-        setZhuangshi(saturatingAdd(getZhuangshi(), int64_t{hostTotal} - converted));
-        setHasChangedPoint(hostTotal);
-    });
+    if (!store().transaction([&] {
+            setZhuangshi(saturatingAdd(getZhuangshi(), int64_t{hostTotal} - converted));
+            setHasChangedPoint(hostTotal);
+        })) {
+        showSaveFailed();
+        return;
+    }
     engine::NotificationCenter::instance().post("GATE_DATA_CHANGE");
 }

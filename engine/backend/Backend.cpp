@@ -1,9 +1,9 @@
 #include "engine/backend/Backend.h"
 
 #include "engine/backend/BackendKinds.h"
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/ImageLoader.h"
 
 namespace engine {
 
@@ -16,9 +16,17 @@ std::unique_ptr<Backend> Backend::create(const BackendConfig& config) {
     case BackendKind::Null:
         return createNullBackend(config);
     case BackendKind::Headless:
-        return createHeadlessBackend(config);
     case BackendKind::Desktop:
-        return createDesktopBackend(config);
+#ifdef TARROWIND_DESKTOP_BACKENDS
+        return config.kind == BackendKind::Headless ? createHeadlessBackend(config)
+                                                    : createDesktopBackend(config);
+#else
+        ENGINE_LOGE("backend refused: this build has no desktop window or off-screen surface");
+        return nullptr;
+#endif
+    case BackendKind::Android:
+        ENGINE_LOGE("backend refused: the phone's surface comes from its host (AndroidBackend)");
+        return nullptr;
     }
     return nullptr;
 }

@@ -21,7 +21,7 @@ struct InputSink {
     std::function<void()> quit;
 };
 
-enum class BackendKind { Null, Headless, Desktop };
+enum class BackendKind { Null, Headless, Desktop, Android };
 
 struct BackendConfig {
     BackendKind kind = BackendKind::Null;

@@ -57,6 +57,17 @@ class HeadlessBackend : public Backend {
             return false;
         }
         if (!eglBindAPI(EGL_OPENGL_ES_API) || !makeContext()) return false;
+        if (hasExtension(eglQueryString(m_display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
+            m_createSync = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+            m_waitSync =
+                reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+            m_destroySync =
+                reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        }
+        if (!m_createSync || !m_waitSync || !m_destroySync) {
+            m_createSync = nullptr;
+            ENGINE_LOGI("headless backend: no EGL fences; every frame waits with a finish");
+        }
         auto renderer =
             std::make_unique<GLRenderer>(config.windowWidth, config.windowHeight, ScreenKind::Offscreen);
         m_renderer = renderer.get();
@@ -68,7 +79,18 @@ class HeadlessBackend : public Backend {
     BackendKind kind() const override { return BackendKind::Headless; }
     Size framePixels() const override { return m_frame; }
     void pollEvents(const InputSink&) override {}
-    void present() override {}
+    // Nothing is shown, but the frame must still be waited for: with no swap the driver would
+    // queue frame after frame without bound. A fence lets one frame draw while the next is built.
+    void present() override {
+        if (!m_createSync) {
+            Renderer::instance().finish();
+            return;
+        }
+        EGLSyncKHR fence = m_createSync(m_display, EGL_SYNC_FENCE_KHR, nullptr);
+        if (fence == EGL_NO_SYNC_KHR) Renderer::instance().finish();
+        waitForFence();
+        m_fence = fence;
+    }
     bool writeScreenshot(const std::string& path) override { return writeRendererScreenshot(path); }
     bool realTime() const override { return false; }
 
@@ -104,8 +126,17 @@ class HeadlessBackend : public Backend {
         return true;
     }
 
+    // Waits for the frame before (flushing it to the GPU first) and lets its fence go.
+    void waitForFence() {
+        if (m_fence == EGL_NO_SYNC_KHR) return;
+        m_waitSync(m_display, m_fence, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+        m_destroySync(m_display, m_fence);
+        m_fence = EGL_NO_SYNC_KHR;
+    }
+
     void destroyContext() {
         if (m_context == EGL_NO_CONTEXT) return;
+        waitForFence();
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(m_display, m_context);
         m_context = EGL_NO_CONTEXT;
@@ -113,6 +144,10 @@ class HeadlessBackend : public Backend {
 
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLContext m_context = EGL_NO_CONTEXT;
+    PFNEGLCREATESYNCKHRPROC m_createSync = nullptr; // null: no fences, present() finishes instead
+    PFNEGLCLIENTWAITSYNCKHRPROC m_waitSync = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC m_destroySync = nullptr;
+    EGLSyncKHR m_fence = EGL_NO_SYNC_KHR; // the frame before, still drawing
     const Renderer* m_renderer = nullptr; // the one we installed (owned by Renderer::instance())
     Size m_frame;
 };

@@ -1,4 +1,4 @@
-#include "engine/backend/ImageLoader.h"
+#include "engine/services/ImageLoader.h"
 
 #include "engine/backend/SurfaceImage.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Backend-internal: SDL surfaces into engine pictures.
-#include "engine/backend/ImageLoader.h"
+#include "engine/services/ImageLoader.h"
 
 struct SDL_Surface;
 

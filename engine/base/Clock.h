@@ -25,6 +25,19 @@ class Clock {
     // Sets the virtual wall clock without touching monotonic time (a user changing the device clock).
     void setVirtualWall(double epochSeconds);
 
+    // The clock as it stands, so a look-ahead can run time forward and then put it back.
+    struct Snapshot {
+        bool isVirtual;
+        double wall;
+        double mono;
+    };
+    Snapshot snapshot() const { return {m_virtual, m_virtualWall, m_virtualMono}; }
+    void restore(const Snapshot& snapshot) {
+        m_virtual = snapshot.isVirtual;
+        m_virtualWall = snapshot.wall;
+        m_virtualMono = snapshot.mono;
+    }
+
   private:
     bool m_virtual = false;
     double m_virtualWall = 0;

@@ -15,6 +15,7 @@ std::mutex g_mutex;
 LogLevel g_minimum = LogLevel::Info;
 LogSink g_sink;
 
+#ifndef __ANDROID__
 const char* levelName(LogLevel level) {
     switch (level) {
     case LogLevel::Debug:
@@ -28,6 +29,7 @@ const char* levelName(LogLevel level) {
     }
     return "?";
 }
+#endif
 } // namespace
 
 void setLogLevel(LogLevel minimum) {

@@ -73,6 +73,17 @@ void Random::fixSeed(uint64_t seed) {
     m_fixed = true;
 }
 
+Random::Snapshot Random::snapshot() const {
+    return {m_x48, {m_arc[0], m_arc[1], m_arc[2], m_arc[3]}, m_fixed};
+}
+
+void Random::restore(const Snapshot& snapshot) {
+    m_x48 = snapshot.x48;
+    for (int i = 0; i < 4; ++i)
+        m_arc[i] = snapshot.arc[i];
+    m_fixed = snapshot.fixed;
+}
+
 void Random::unfixSeed() {
     m_fixed = false;
 }

@@ -23,6 +23,15 @@ class Random {
     void unfixSeed();
     bool isFixed() const { return m_fixed; }
 
+    // Both streams as they stand, so a look-ahead can draw and then put them back.
+    struct Snapshot {
+        uint64_t x48;
+        uint64_t arc[4];
+        bool fixed;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
+
   private:
     Random();
     uint64_t m_x48 = 0x1234ABCD330EULL;

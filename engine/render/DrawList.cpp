@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -49,6 +50,17 @@ void DrawList::addTriangles(const Vertex* vertices, std::size_t vertexCount, con
     m_vertexCount += vertexCount;
     m_indexCount += indexCount;
     batch.indexCount += static_cast<uint32_t>(indexCount);
+}
+
+double DrawList::coveredArea() const {
+    double twice = 0;
+    for (std::size_t i = 0; i + 2 < m_indexCount; i += 3) {
+        const Vertex& a = m_vertices[m_indices[i]];
+        const Vertex& b = m_vertices[m_indices[i + 1]];
+        const Vertex& c = m_vertices[m_indices[i + 2]];
+        twice += std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
+    }
+    return twice / 2;
 }
 
 void DrawList::pushClip(const Rect& windowRect) {

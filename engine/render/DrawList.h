@@ -78,6 +78,8 @@ class DrawList {
     const std::vector<DrawBatch>& batches() const { return m_batches; }
     const std::vector<ClipChange>& clips() const { return m_clips; }
     std::size_t quadCount() const { return m_quadCount; }
+    // Sum of the triangles' areas in design units, overlaps counted each time.
+    double coveredArea() const;
 
   private:
     DrawBatch& batchFor(Texture2D* texture, BlendFunc blend, GLProgram* program) {

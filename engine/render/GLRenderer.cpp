@@ -206,6 +206,7 @@ void GLRenderer::draw(const DrawList& list, const Projection& projection) {
     glDisable(GL_SCISSOR_TEST);
     m_stats.quads += uint32_t(list.quadCount());
     m_stats.vertices += uint32_t(list.vertices().size());
+    countCoverage(list, projection, m_stats);
 }
 
 std::vector<uint8_t> GLRenderer::readPixels(int& width, int& height) {

@@ -8,7 +8,8 @@ void NullRenderer::beginTarget(RenderTarget* target, Color4F, bool) {
     if (!target) m_stats = {};
 }
 
-void NullRenderer::draw(const DrawList& list, const Projection&) {
+void NullRenderer::draw(const DrawList& list, const Projection& projection) {
+    countCoverage(list, projection, m_stats);
     m_stats.drawCalls += uint32_t(list.batches().size());
     m_stats.quads += uint32_t(list.quadCount());
     m_stats.vertices += uint32_t(list.vertices().size());

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/DrawList.h"
 #include "engine/render/NullRenderer.h"
 
 #include <utility>
@@ -12,13 +13,22 @@ std::unique_ptr<Renderer>& current() {
 }
 } // namespace
 
-Renderer& Renderer::instance() { return *current(); }
+Renderer& Renderer::instance() {
+    return *current();
+}
 
 void Renderer::setInstance(std::unique_ptr<Renderer> renderer) {
     // The old renderer goes first: a GL renderer releases its objects while its context is current.
     auto old = std::exchange(current(), std::make_unique<NullRenderer>());
     old.reset();
     if (renderer) current() = std::move(renderer);
+}
+
+void Renderer::countCoverage(const DrawList& list, const Projection& projection, FrameStats& stats) const {
+    if (!m_countCoverage || projection.designSize.width <= 0 || projection.designSize.height <= 0) return;
+    const double pixelsPerUnit = double(projection.viewportPixels.size.width) / projection.designSize.width *
+                                 projection.viewportPixels.size.height / projection.designSize.height;
+    stats.coveredPixels += list.coveredArea() * pixelsPerUnit;
 }
 
 } // namespace engine

@@ -24,6 +24,9 @@ struct FrameStats {
     uint32_t drawCalls = 0;
     uint32_t quads = 0;
     uint32_t vertices = 0;
+    // Pixels the triangles cover, overlaps counted each time (scissor clips ignored); only
+    // counted while setCountCoverage(true), as it walks every triangle.
+    double coveredPixels = 0;
 };
 
 class Renderer {
@@ -53,6 +56,15 @@ class Renderer {
     // Re-creates every GL object after the context was lost, cached or not: textures from their
     // kept pixels, programs from their sources, render targets with their preserved pictures.
     virtual void reloadAfterContextLoss() = 0;
+
+    void setCountCoverage(bool on) { m_countCoverage = on; }
+
+  protected:
+    // Adds the list's covered pixels to `stats` when coverage is counted.
+    void countCoverage(const DrawList& list, const Projection& projection, FrameStats& stats) const;
+
+  private:
+    bool m_countCoverage = false;
 };
 
 } // namespace engine

@@ -7,6 +7,9 @@
 #include <GLES2/gl2.h>
 
 namespace engine {
+namespace {
+size_t residentTotal = 0;
+} // namespace
 
 Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> pixels) {
     return makeAutoreleased<Texture2D>(width, height, std::move(pixels));
@@ -55,6 +58,8 @@ void Texture2D::upload() {
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+    residentTotal += m_pixels.size() - m_residentBytes;
+    m_residentBytes = m_pixels.size();
     // GL ES 2 only repeats power-of-two textures; sprites never need it.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -76,13 +81,22 @@ unsigned Texture2D::bindGL() {
     return m_name;
 }
 
+size_t Texture2D::residentBytes() {
+    return residentTotal;
+}
+
 void Texture2D::releaseGL() {
     if (m_name != 0) glDeleteTextures(1, &m_name);
-    m_name = 0;
-    m_dirty = true;
+    forgetName();
 }
 
 void Texture2D::forgetGL() {
+    forgetName();
+}
+
+void Texture2D::forgetName() {
+    residentTotal -= m_residentBytes;
+    m_residentBytes = 0;
     m_name = 0;
     m_dirty = true;
 }

@@ -54,6 +54,9 @@ class Texture2D : public Ref, public GpuResource {
     // Renderer side: the kept pixels equal what the GPU holds (read back from a render target).
     void markUploaded() { m_dirty = m_name == 0; }
 
+    // Bytes of every texture uploaded to the GPU now (render targets' included).
+    static size_t residentBytes();
+
     void releaseGL() override;
     void forgetGL() override;
     void restoreGL() override;
@@ -65,9 +68,11 @@ class Texture2D : public Ref, public GpuResource {
     std::vector<uint8_t> m_pixels;
     TextureFilter m_filter = TextureFilter::Linear;
     std::function<void(Texture2D&)> m_onReload;
+    void forgetName();
     unsigned m_name = 0;
-    bool m_dirty = true;      // pixels changed since the upload
-    int m_appliedFilter = -1; // filter last given to GL
+    size_t m_residentBytes = 0; // counted in residentBytes() while uploaded
+    bool m_dirty = true;        // pixels changed since the upload
+    int m_appliedFilter = -1;   // filter last given to GL
 };
 
 } // namespace engine

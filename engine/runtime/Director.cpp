@@ -53,6 +53,10 @@ void Director::setBackend(Backend* backend) {
     m_backend = backend;
 }
 
+bool Director::recreateContext() {
+    return m_backend && m_backend->recreateContext();
+}
+
 // ---- scenes
 
 void Director::runWithScene(Scene* scene) {

@@ -42,6 +42,9 @@ class Director {
     // The backend to poll and present to; null runs without one. Not owned.
     void setBackend(Backend* backend);
     Backend* getBackend() const { return m_backend; }
+    // Has the backend throw its GL context away and make every GL object anew, as a phone
+    // does when its surface is lost. False where there is no context to lose.
+    bool recreateContext();
     // The delegate told about background and foreground. Not owned.
     void setApplication(Application* application) { m_application = application; }
     Application* getApplication() const { return m_application; }

@@ -2,8 +2,8 @@
 // Text in a TrueType font as a sprite. The size is in design units and rasterised at
 // size × content scale pixels, so text stays crisp on any screen. The picture is white
 // glyphs tinted by the label's colour. Main thread only.
-#include "engine/backend/TextRasterizer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/TextRasterizer.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "engine/scene/ParticleSystem.h"
 
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/PropertyList.h"
 #include "engine/services/TextureCache.h"
 

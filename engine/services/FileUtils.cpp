@@ -14,6 +14,19 @@ FileUtils& FileUtils::instance() {
     return utils;
 }
 
+bool DiskFileSource::isFile(const std::string& path) const {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> DiskFileSource::read(const std::string& path) const {
+    return FileUtils::readFile(path);
+}
+
+void FileUtils::setSource(std::unique_ptr<FileSource> source) {
+    m_source = source ? std::move(source) : std::make_unique<DiskFileSource>();
+}
+
 void FileUtils::setResourceRoot(const std::string& dir) {
     m_root = dir.empty() ? "." : dir;
 }
@@ -25,8 +38,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     fs::path asked(name);
-    std::error_code ec;
-    if (asked.is_absolute()) return fs::is_regular_file(asked, ec) ? name : std::string{};
+    if (asked.is_absolute()) return m_source->isFile(name) ? name : std::string{};
     // A resource name never leaves the pack.
     for (const auto& part : asked)
         if (part == "..") {
@@ -34,8 +46,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
             return {};
         }
     auto tryIn = [&](const fs::path& dir) -> std::string {
-        fs::path candidate = dir / asked;
-        return fs::is_regular_file(candidate, ec) ? candidate.string() : std::string{};
+        const std::string candidate = (dir / asked).lexically_normal().generic_string();
+        return m_source->isFile(candidate) ? candidate : std::string{};
     };
     for (const auto& entry : m_searchPaths) {
         fs::path dir(entry);
@@ -57,7 +69,7 @@ std::optional<std::string> FileUtils::readFile(const std::string& fullPath) {
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    return readFile(path);
+    return m_source->read(path);
 }
 
 } // namespace engine

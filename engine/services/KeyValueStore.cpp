@@ -8,10 +8,12 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -117,25 +119,17 @@ struct StepScope {
     }
 };
 
-} // namespace
-
-struct KeyValueStore::Impl {
+// One SQLite handle with its prepared statements; finalised before the handle closes.
+struct Connection {
     sqlite3* db = nullptr;
-    std::string path;
-    bool triedOpen = false;
-    // Stands in for the file when nothing could be opened.
-    std::map<std::string, Entry, std::less<>> memory;
-    std::optional<std::map<std::string, Entry, std::less<>>> memoryBefore;
-    int depth = 0;
-    bool failed = false;
     Statement selectOne, upsert, erase, begin, commit, rollback;
 
-    ~Impl() { closeDb(); }
-
-    void closeDb() {
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
         selectOne.reset(), upsert.reset(), erase.reset(), begin.reset(), commit.reset(), rollback.reset();
         if (db) sqlite3_close_v2(db);
-        db = nullptr;
     }
 
     const char* error() const { return db ? sqlite3_errmsg(db) : "no database"; }
@@ -151,119 +145,288 @@ struct KeyValueStore::Impl {
         return Statement(s);
     }
 
-    // Opens the file and checks that it is a sound store of ours; false with `why` otherwise.
-    bool openChecked(const std::string& file, std::string& why) {
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK) {
-            why = error();
-            closeDb();
-            return false;
-        }
-        sqlite3_busy_timeout(db, 2000);
-        if (!quickCheck(why) || !schemaCheck(why) || !configure(why)) {
-            closeDb();
-            return false;
-        }
-        return true;
-    }
-
-    bool quickCheck(std::string& why) {
-        Statement check = prepare("PRAGMA quick_check");
-        if (!check) {
-            why = error();
-            return false;
-        }
-        int rc = sqlite3_step(check.get());
-        const unsigned char* first = rc == SQLITE_ROW ? sqlite3_column_text(check.get(), 0) : nullptr;
-        if (!first || std::string_view(reinterpret_cast<const char*>(first)) != "ok") {
-            why = first ? reinterpret_cast<const char*>(first) : error();
-            std::replace(why.begin(), why.end(), '\n', ' ');
-            return false;
-        }
-        return true;
-    }
-
-    // The entries table is created when missing; one of another shape means the file is not ours.
-    bool schemaCheck(std::string& why) {
-        Statement columns = prepare("SELECT name FROM pragma_table_info('entries') ORDER BY cid");
-        if (!columns) {
-            why = error();
-            return false;
-        }
-        std::string names;
-        while (sqlite3_step(columns.get()) == SQLITE_ROW)
-            names += reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0)) + std::string(",");
-        if (names.empty()) {
-            if (exec("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
-                return true;
-            why = error();
-            return false;
-        }
-        if (names != "key,type,value,") {
-            why = "unexpected entries table (" + names + ")";
-            return false;
-        }
-        return true;
-    }
-
-    bool configure(std::string& why) {
-        // WAL with FULL sync: every commit is on the disk before set* returns, so neither a
-        // killed process nor a power cut loses it; saves are rare enough to afford the fsync.
-        Statement mode = prepare("PRAGMA journal_mode=WAL");
-        bool wal =
-            mode && sqlite3_step(mode.get()) == SQLITE_ROW &&
-            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0))) == "wal";
-        if (!wal)
-            ENGINE_LOGW("save store %s: write-ahead log unavailable, using the rollback journal",
-                        path.c_str());
-        mode.reset();
-        if (!exec("PRAGMA synchronous=FULL")) {
-            why = error();
-            return false;
-        }
-        selectOne = prepare("SELECT type, value FROM entries WHERE key = ?1");
-        upsert = prepare("INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
-                         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-        erase = prepare("DELETE FROM entries WHERE key = ?1");
-        begin = prepare("BEGIN IMMEDIATE");
-        commit = prepare("COMMIT");
-        rollback = prepare("ROLLBACK");
-        if (!selectOne || !upsert || !erase || !begin || !commit || !rollback) {
-            why = error();
-            return false;
-        }
-        return true;
-    }
-
-    // Moves the file and its journal files aside; the kept copy still opens with its log.
-    static bool moveAside(const std::string& file, std::string& movedTo) {
-        std::error_code ec;
-        if (!fs::exists(file, ec)) return true;
-        if (!fs::is_regular_file(file, ec)) return false;
-        for (int n = 1; n < 10000; ++n) {
-            std::string target = file + ".corrupt-" + std::to_string(n);
-            if (fs::exists(target, ec)) continue;
-            fs::rename(file, target, ec);
-            if (ec) return false;
-            for (const char* suffix : {"-wal", "-shm", "-journal"})
-                if (fs::exists(file + suffix, ec)) fs::rename(file + suffix, target + suffix, ec);
-            movedTo = target;
-            return true;
-        }
-        return false;
-    }
-
     bool step(sqlite3_stmt* s) {
         StepScope scope{s};
         return sqlite3_step(s) == SQLITE_DONE;
     }
 
-    std::optional<Entry> read(std::string_view key) const {
-        if (!db) {
-            auto it = memory.find(key);
-            return it == memory.end() ? std::nullopt : std::optional(it->second);
+    bool put(const std::string& key, const std::optional<Entry>& entry) {
+        sqlite3_stmt* s = entry ? upsert.get() : erase.get();
+        sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        if (entry) {
+            sqlite3_bind_text(s, 2, kindName(entry->kind), -1, SQLITE_STATIC);
+            switch (entry->kind) {
+            case Kind::Bool:
+            case Kind::Int:
+                sqlite3_bind_int64(s, 3, entry->number);
+                break;
+            case Kind::Double:
+                sqlite3_bind_double(s, 3, entry->real);
+                break;
+            case Kind::String:
+                sqlite3_bind_text(s, 3, entry->text.data(), int(entry->text.size()), SQLITE_TRANSIENT);
+                break;
+            }
         }
-        sqlite3_stmt* s = selectOne.get();
+        return step(s);
+    }
+};
+
+// What opening a file found: a store we can use, a file SQLite says is damaged (only that
+// may be moved aside), or a file that cannot be used now (full disk, read-only folder, I/O).
+enum class Found { Sound, Damaged, Unavailable };
+
+Found foundFrom(const Connection& c) {
+    const int code = c.db ? sqlite3_extended_errcode(c.db) & 0xff : SQLITE_CANTOPEN;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? Found::Damaged : Found::Unavailable;
+}
+
+Found quickCheck(Connection& c, std::string& why) {
+    Statement check = c.prepare("PRAGMA quick_check");
+    if (!check) {
+        why = c.error();
+        return foundFrom(c);
+    }
+    const int rc = sqlite3_step(check.get());
+    const unsigned char* first = rc == SQLITE_ROW ? sqlite3_column_text(check.get(), 0) : nullptr;
+    if (!first) {
+        why = c.error();
+        return foundFrom(c);
+    }
+    if (std::string_view(reinterpret_cast<const char*>(first)) == "ok") return Found::Sound;
+    // The check ran and reported damage.
+    why = reinterpret_cast<const char*>(first);
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    return Found::Damaged;
+}
+
+// The entries table is created when missing (unless the file is only read); one of another
+// shape means the file is not ours.
+Found schemaCheck(Connection& c, bool create, std::string& why) {
+    Statement columns = c.prepare("SELECT name FROM pragma_table_info('entries') ORDER BY cid");
+    if (!columns) {
+        why = c.error();
+        return foundFrom(c);
+    }
+    std::string names;
+    while (sqlite3_step(columns.get()) == SQLITE_ROW)
+        names += reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0)) + std::string(",");
+    if (names.empty()) {
+        if (!create) {
+            why = "no entries table";
+            return Found::Unavailable;
+        }
+        if (c.exec("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
+            return Found::Sound;
+        why = c.error();
+        return foundFrom(c);
+    }
+    if (names != "key,type,value,") {
+        why = "unexpected entries table (" + names + ")";
+        return Found::Damaged;
+    }
+    return Found::Sound;
+}
+
+Found configure(Connection& c, const std::string& path, std::string& why) {
+    // WAL with FULL sync: every commit is on the disk before set* returns, so neither a
+    // killed process nor a power cut loses it; saves are rare enough to afford the fsync.
+    Statement mode = c.prepare("PRAGMA journal_mode=WAL");
+    bool wal = mode && sqlite3_step(mode.get()) == SQLITE_ROW &&
+               std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0))) == "wal";
+    if (!wal)
+        ENGINE_LOGW("save store %s: write-ahead log unavailable, using the rollback journal", path.c_str());
+    mode.reset();
+    if (!c.exec("PRAGMA synchronous=FULL")) {
+        why = c.error();
+        return foundFrom(c);
+    }
+    c.upsert = c.prepare("INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    c.erase = c.prepare("DELETE FROM entries WHERE key = ?1");
+    c.begin = c.prepare("BEGIN IMMEDIATE");
+    c.commit = c.prepare("COMMIT");
+    c.rollback = c.prepare("ROLLBACK");
+    if (!c.upsert || !c.erase || !c.begin || !c.commit || !c.rollback) {
+        why = c.error();
+        return foundFrom(c);
+    }
+    return Found::Sound;
+}
+
+// Opens `file` (a path, or a URI with SQLITE_OPEN_URI) and checks it is a sound store of
+// ours; a writable one gets everything it needs to take writes.
+Found openConnection(Connection& c, const std::string& file, int flags, const std::string& path,
+                     std::string& why) {
+    if (sqlite3_open_v2(file.c_str(), &c.db, flags, nullptr) != SQLITE_OK) {
+        why = c.error();
+        return foundFrom(c);
+    }
+    sqlite3_busy_timeout(c.db, 2000);
+    const bool writable = flags & SQLITE_OPEN_READWRITE;
+    Found found = quickCheck(c, why);
+    if (found == Found::Sound) found = schemaCheck(c, writable, why);
+    // SQLite quietly opens a file it may not write read-only; for writing, that is no store.
+    if (found == Found::Sound && writable && sqlite3_db_readonly(c.db, "main") == 1) {
+        why = "the file is read-only";
+        found = Found::Unavailable;
+    }
+    if (found == Found::Sound && writable) found = configure(c, path, why);
+    if (found == Found::Sound) c.selectOne = c.prepare("SELECT type, value FROM entries WHERE key = ?1");
+    if (found == Found::Sound && !c.selectOne) {
+        why = c.error();
+        found = foundFrom(c);
+    }
+    return found;
+}
+
+// "file:" URI of a path, for the query parameters only URIs take.
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char ch : path) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(ch));
+            uri += hex;
+        } else {
+            uri += ch;
+        }
+    }
+    return uri;
+}
+
+// Moves the file and its journal files aside; the kept copy still opens with its log.
+bool moveAside(const std::string& file, std::string& movedTo) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;
+    if (!fs::is_regular_file(file, ec)) return false;
+    for (int n = 1; n < 10000; ++n) {
+        std::string target = file + ".corrupt-" + std::to_string(n);
+        if (fs::exists(target, ec)) continue;
+        fs::rename(file, target, ec);
+        if (ec) return false;
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            if (fs::exists(file + suffix, ec)) fs::rename(file + suffix, target + suffix, ec);
+        movedTo = target;
+        return true;
+    }
+    return false;
+}
+
+bool nonEmptyFile(const std::string& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size > 0;
+}
+
+using Overlay = std::map<std::string, std::optional<Entry>, std::less<>>;
+
+} // namespace
+
+struct KeyValueStore::Impl {
+    std::unique_ptr<Connection> conn;
+    std::string path;
+    bool triedOpen = false;
+    // False while the file cannot take writes: `overlay` then holds what was written since,
+    // over what the file (if it could be read) holds; a removed key is kept as nullopt.
+    bool writable = false;
+    Overlay overlay;
+    std::optional<Overlay> overlayBefore;
+    // Whether the overlay may go to the file once it takes writes: not when the file could
+    // not even be read, for then the overlay was built over values the player never had.
+    bool replayable = false;
+    bool noticePending = false;
+    std::function<void()> onCommit;
+    int depth = 0;
+    bool failed = false;
+
+    sqlite3* db() const { return conn ? conn->db : nullptr; }
+    const char* error() const { return conn ? conn->error() : "no database"; }
+
+    // Opens the file for writing, or else read-only, or else not at all; never moves a file
+    // that SQLite does not call damaged.
+    void openFile() {
+        std::string why;
+        Found found = tryOpen(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path, why);
+        if (found == Found::Damaged) {
+            std::string movedTo;
+            if (moveAside(path, movedTo)) {
+                if (!movedTo.empty())
+                    ENGINE_LOGW("save store %s is damaged (%s); kept it as %s and started a fresh one",
+                                path.c_str(), why.c_str(), movedTo.c_str());
+                found = tryOpen(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path, why);
+            } else {
+                ENGINE_LOGW("save store %s is damaged (%s) and cannot be moved aside", path.c_str(),
+                            why.c_str());
+                found = Found::Unavailable;
+            }
+        }
+        writable = found == Found::Sound;
+        if (writable) return;
+        noticePending = true;
+        const bool hadFile = nonEmptyFile(path);
+        std::string readWhy;
+        if (found != Found::Damaged && openReadOnly(readWhy)) {
+            ENGINE_LOGW("save store %s cannot be written (%s); its values are read, and new progress stays "
+                        "in memory until the file takes writes again%s",
+                        path.c_str(), why.c_str(),
+                        replayable ? ""
+                                   : " (the newest commits in its log could not be read, so this "
+                                     "session's progress will not be saved)");
+            return;
+        }
+        // Nothing read: new progress may only go to the file if it held nothing to lose.
+        replayable = !hadFile;
+        ENGINE_LOGW(
+            "save store %s cannot be opened (%s%s%s); keeping values in memory only, the file is left "
+            "as it is",
+            path.c_str(), why.c_str(), readWhy.empty() ? "" : "; reading: ", readWhy.c_str());
+    }
+
+    Found tryOpen(int flags, const std::string& file, std::string& why) {
+        auto c = std::make_unique<Connection>();
+        const Found found = openConnection(*c, file, flags, path, why);
+        if (found == Found::Sound) conn = std::move(c);
+        return found;
+    }
+
+    // Read-only, or else as a file nothing changes, without side files (they cannot be made
+    // on a full disk or in a read-only folder). That way misses commits still in the log,
+    // so what is written over such a view must never go to the file.
+    bool openReadOnly(std::string& why) {
+        replayable = true;
+        if (tryOpen(SQLITE_OPEN_READONLY, path, why) == Found::Sound) return true;
+        replayable = !nonEmptyFile(path + "-wal");
+        return tryOpen(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fileUri(path) + "?immutable=1", why) ==
+               Found::Sound;
+    }
+
+    // Once the file takes writes again, what was kept in memory goes to it in one batch.
+    void retryWriting() {
+        if (writable || !replayable || depth > 0) return;
+        std::string why;
+        auto c = std::make_unique<Connection>();
+        if (openConnection(*c, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path, why) != Found::Sound)
+            return;
+        bool ok = c->step(c->begin.get());
+        for (auto it = overlay.begin(); ok && it != overlay.end(); ++it)
+            ok = c->put(it->first, it->second);
+        if (ok && c->step(c->commit.get())) {
+            conn = std::move(c);
+            overlay.clear();
+            writable = true;
+            noticePending = false;
+            ENGINE_LOGI("save store %s takes writes again; the progress kept in memory is saved",
+                        path.c_str());
+            return;
+        }
+        if (!sqlite3_get_autocommit(c->db)) c->step(c->rollback.get());
+    }
+
+    std::optional<Entry> read(std::string_view key) const {
+        if (auto it = overlay.find(key); it != overlay.end()) return it->second;
+        if (!db()) return std::nullopt;
+        sqlite3_stmt* s = conn->selectOne.get();
         StepScope scope{s};
         sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(s);
@@ -300,59 +463,49 @@ struct KeyValueStore::Impl {
     void write(const std::string& key, const std::optional<Entry>& entry) {
         // A batch that already failed is rolled back whole; nothing more may slip in.
         if (depth > 0 && failed) return;
-        if (!db) {
-            if (entry)
-                memory[key] = *entry;
-            else
-                memory.erase(key);
+        if (!writable) {
+            overlay[key] = entry;
+            if (depth == 0) retryWriting();
             return;
         }
-        sqlite3_stmt* s = entry ? upsert.get() : erase.get();
-        sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        if (entry) {
-            sqlite3_bind_text(s, 2, kindName(entry->kind), -1, SQLITE_STATIC);
-            switch (entry->kind) {
-            case Kind::Bool:
-            case Kind::Int:
-                sqlite3_bind_int64(s, 3, entry->number);
-                break;
-            case Kind::Double:
-                sqlite3_bind_double(s, 3, entry->real);
-                break;
-            case Kind::String:
-                sqlite3_bind_text(s, 3, entry->text.data(), int(entry->text.size()), SQLITE_TRANSIENT);
-                break;
-            }
+        if (conn->put(key, entry)) {
+            if (depth == 0 && onCommit) onCommit();
+            return;
         }
-        if (step(s)) return;
         ENGINE_LOGW("save store: writing \"%s\" failed: %s", key.c_str(), error());
         if (depth > 0) failed = true;
     }
 
     void beginBatch() {
         failed = false;
-        if (!db) {
-            memoryBefore = memory;
+        if (!writable) {
+            overlayBefore = overlay;
             return;
         }
-        if (!step(begin.get())) {
+        if (!conn->step(conn->begin.get())) {
             ENGINE_LOGW("save store: cannot start a transaction: %s", error());
             failed = true;
         }
     }
 
-    void endBatch() {
-        if (!db) {
-            if (failed) memory = std::move(*memoryBefore);
-            memoryBefore.reset();
-            return;
+    // True when the batch was kept.
+    bool endBatch() {
+        if (!writable) {
+            if (failed) overlay = std::move(*overlayBefore);
+            overlayBefore.reset();
+            if (!failed) retryWriting();
+            return !failed;
         }
         if (!failed) {
-            if (step(commit.get())) return;
+            if (conn->step(conn->commit.get())) {
+                if (onCommit) onCommit();
+                return true;
+            }
             ENGINE_LOGW("save store: commit failed: %s", error());
         }
-        if (!sqlite3_get_autocommit(db)) step(rollback.get());
+        if (!sqlite3_get_autocommit(conn->db)) conn->step(conn->rollback.get());
         ENGINE_LOGW("save store: transaction abandoned, none of its writes were kept");
+        return false;
     }
 };
 
@@ -387,34 +540,35 @@ bool KeyValueStore::open(const std::string& filePath) {
     std::error_code ec;
     fs::path parent = fs::path(filePath).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
-
-    std::string why;
-    if (d.openChecked(filePath, why)) return true;
-    std::string movedTo;
-    if (!Impl::moveAside(filePath, movedTo)) {
-        ENGINE_LOGW("save store %s is unusable (%s) and cannot be moved aside; keeping values in memory only",
-                    filePath.c_str(), why.c_str());
-        return false;
-    }
-    if (!movedTo.empty())
-        ENGINE_LOGW("save store %s is unusable (%s); kept it as %s and started a fresh one", filePath.c_str(),
-                    why.c_str(), movedTo.c_str());
-    if (d.openChecked(filePath, why)) return true;
-    ENGINE_LOGW("save store %s cannot be opened (%s); keeping values in memory only", filePath.c_str(),
-                why.c_str());
-    return false;
+    d.openFile();
+    return d.writable;
 }
 
 void KeyValueStore::close() {
-    m_impl->closeDb();
-    m_impl->memory.clear();
-    m_impl->triedOpen = false;
-    m_impl->depth = 0;
+    Impl& d = *m_impl;
+    d.retryWriting();
+    if (!d.writable && !d.overlay.empty())
+        ENGINE_LOGW("save store %s: %zu entries written since it could not be saved are lost", d.path.c_str(),
+                    d.overlay.size());
+    d.conn.reset();
+    d.overlay.clear();
+    d.writable = d.replayable = d.noticePending = false;
+    d.triedOpen = false;
+    d.depth = 0;
 }
 
 bool KeyValueStore::isOpen() const {
-    return m_impl->db != nullptr;
+    return m_impl->db() != nullptr;
 }
+
+bool KeyValueStore::canSave() const {
+    return m_impl->writable;
+}
+
+bool KeyValueStore::takeCannotSaveNotice() {
+    return std::exchange(m_impl->noticePending, false);
+}
+
 const std::string& KeyValueStore::path() const {
     return m_impl->path;
 }
@@ -459,7 +613,7 @@ void KeyValueStore::remove(const std::string& key) {
     m_impl->write(key, std::nullopt);
 }
 
-void KeyValueStore::transaction(const std::function<void()>& writes) {
+bool KeyValueStore::transaction(const std::function<void()>& writes) {
     Impl& d = *m_impl;
     if (d.depth++ == 0) d.beginBatch();
     try {
@@ -467,12 +621,17 @@ void KeyValueStore::transaction(const std::function<void()>& writes) {
     } catch (...) {
         // Whatever was written before the throw goes too: the batch is all or nothing.
         d.failed = true;
-        if (--d.depth == 0) d.endBatch();
+        if (--d.depth == 0) (void)d.endBatch();
         throw;
     }
-    if (--d.depth == 0) d.endBatch();
+    if (--d.depth == 0) return d.endBatch();
+    return !d.failed;
 }
 
 void KeyValueStore::flush() {}
+
+void KeyValueStore::setCommitObserver(std::function<void()> observer) {
+    m_impl->onCommit = std::move(observer);
+}
 
 } // namespace engine

@@ -13,19 +13,28 @@ class KeyValueStore {
   public:
     // The store of the process, opened on first use at defaultPath() unless open() came first.
     static KeyValueStore& instance();
-    // "$XDG_DATA_HOME/tarrowind/" or "~/.local/share/tarrowind/", unless setDefaultDirectory() says otherwise.
+    // "$XDG_DATA_HOME/tarrowind/" or "~/.local/share/tarrowind/", unless setDefaultDirectory() says
+    // otherwise.
     static std::string defaultDirectory();
     static void setDefaultDirectory(const std::string& dir);
     static constexpr const char* kFileName = "save.db";
 
     KeyValueStore();
     ~KeyValueStore();
-    // Opens (creating) the file. A file that is not a usable database is moved aside to
-    // "<path>.corrupt-<n>" with a warning and a fresh store is started. False only when
-    // nothing could be opened at all; the store then keeps values in memory.
+    // Opens (creating) the file. Only a file SQLite calls damaged (not a database, malformed
+    // pages, an entries table of another shape) is moved aside to "<path>.corrupt-<n>" with a
+    // warning and replaced by a fresh store. A file that cannot take writes (a full disk, a
+    // read-only folder, an I/O error) is opened read-only, or else left untouched: new writes
+    // are then kept in memory and go to the file, all together, at the first write it takes.
+    // True when writes reach the file.
     bool open(const std::string& filePath);
     void close();
+    // Whether the file could be read (read-only counts).
     bool isOpen() const;
+    // Whether writes reach the file now.
+    bool canSave() const;
+    // True once after an open that could not save, so the player is told once.
+    bool takeCannotSaveNotice();
     const std::string& path() const;
 
     bool getBool(const std::string& key, bool defaultValue = false) const;
@@ -41,10 +50,13 @@ class KeyValueStore {
     void remove(const std::string& key);
 
     // Runs `writes`; every set/remove inside it lands in one transaction, all or nothing.
-    // Nested calls join the outer transaction.
-    void transaction(const std::function<void()>& writes);
+    // True when the batch was committed; false when it was rolled back and nothing of it was
+    // kept. Nested calls join the outer transaction and say whether it has failed so far.
+    [[nodiscard]] bool transaction(const std::function<void()>& writes);
     // Writes are already durable when set* returns; kept for callers that flush by habit.
     void flush();
+    // Called after every commit that reached the file (soak tools keep a ledger with it).
+    void setCommitObserver(std::function<void()> observer);
 
   private:
     struct Impl;

@@ -1,6 +1,6 @@
 #include "engine/services/TextureCache.h"
 
-#include "engine/backend/ImageLoader.h"
+#include "engine/services/ImageLoader.h"
 
 namespace engine {
 

@@ -3,12 +3,12 @@
 #include "shell/LayoutCheck.h"
 #include "shell/MFUtils.h"
 
-#include "engine/backend/ImageLoader.h"
-#include "engine/backend/TextRasterizer.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
+#include "engine/services/TextRasterizer.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -7,14 +7,17 @@
 #include "platform/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 
-#include "shell/AppDelegate.h"
+#include "InputPlayback.h"
+#include "app/AppDelegate.h"
 #include "shell/MFLabelTTF.h"
 
 #include "engine/backend/Backend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FrameStatsRecorder.h"
 #include "engine/runtime/InputScript.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
@@ -49,6 +52,7 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --lang CODE        the host's language code: zh-CN, zh-TW or any other for English
                      (default: from LANG)
   --offer-points N   points the simulated offer wall grants each time it is shown
+  --stats FILE       what the frames cost (CPU, draw calls, overdraw, memory) as JSON at exit
   --layout-check FILE  at every script screenshot, check the screen's layout; faults go to
                      FILE and the exit code is 3 when there are any
   --contact-sheet FILE one picture of every script screenshot, a quarter of their size
@@ -65,6 +69,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<double> clock;
     std::string input;
+    std::string stats;
     BattleLaunch battle;
     bool showcase = false;
     DesktopHostBridge::Options host;
@@ -111,6 +116,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             ok = value(v) && (o.screenshot = v, true);
         } else if (arg == "--input") {
             ok = value(v) && (o.input = v, true);
+        } else if (arg == "--stats") {
+            ok = value(v) && (o.stats = v, true);
         } else if (arg == "--frames") {
             ok = value(v) && parseNumber(v, o.frames) && o.frames > 0;
         } else if (arg == "--window") {
@@ -157,14 +164,24 @@ std::string besideExecutable(const char* name) {
     return error ? std::string(name) : (exe.parent_path() / name).string();
 }
 
-// A font of the system for text when the pack has no game font yet.
-void pickFallbackFont() {
-    for (const char* font : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                             "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"})
-        if (std::filesystem::exists(font)) {
-            MFLabelTTF::setFallbackFont(font);
-            return;
-        }
+// Every text is drawn with the pack's font; without it Chinese would come out as boxes, so
+// a missing or unreadable font stops the start with its path.
+bool packFontReadable(const std::string& res) {
+    const std::string path =
+        (std::filesystem::path(res) / AppDelegate::kSearchPath / MFLabelTTF::kFont).string();
+    if (!std::filesystem::exists(path)) {
+        ENGINE_LOGE("the pack's font %s is missing; the game cannot draw its texts", path.c_str());
+        return false;
+    }
+    const std::optional<std::string> bytes = engine::FileUtils::readFile(path);
+    // TrueType, OpenType or a collection, by the tag the file starts with.
+    const std::string_view tag = bytes ? std::string_view(*bytes).substr(0, 4) : std::string_view();
+    if (tag != std::string_view("\0\1\0\0", 4) && tag != "true" && tag != "OTTO" && tag != "ttcf") {
+        ENGINE_LOGE("the pack's font %s %s; the game cannot draw its texts", path.c_str(),
+                    bytes ? "is not a font" : "cannot be read");
+        return false;
+    }
+    return true;
 }
 
 // The scene launch opens: the battle of "--gate N", the showcase, or else the loading screen.
@@ -176,43 +193,10 @@ engine::Scene* firstScene() {
     return showcaseWanted ? createShowcaseScene() : LoginLayer::createScene();
 }
 
-void playEvent(const engine::InputEvent& event, engine::Backend& backend) {
-    engine::Director& director = engine::Director::instance();
-    using Kind = engine::InputEvent::Kind;
-    switch (event.kind) {
-    case Kind::Down:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Began, event.point);
-        break;
-    case Kind::Move:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Moved, event.point);
-        break;
-    case Kind::Up:
-        director.touchDispatcher().dispatch(event.finger, engine::TouchPhase::Ended, event.point);
-        break;
-    case Kind::Back:
-        director.handleBackKey();
-        break;
-    case Kind::Background:
-        director.enterBackground();
-        break;
-    case Kind::Foreground:
-        director.enterForeground();
-        break;
-    case Kind::ContextLoss:
-        if (backend.recreateContext())
-            AppDelegate::surfaceRecreated();
-        else
-            ENGINE_LOGW("input script: this backend has no GL context to lose");
-        break;
-    case Kind::Screenshot:
-        break; // taken after the frame is drawn
-    }
-}
-
 // Steps frames until the director ends or the frame count is reached; script events of a
 // frame come before it, its screenshots after it is drawn.
 void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend,
-               TourRecorder* tour) {
+               engine::FrameStatsRecorder* stats, TourRecorder* tour) {
     engine::Director& director = engine::Director::instance();
     const double interval = director.animationInterval();
     using SteadyClock = std::chrono::steady_clock;
@@ -221,7 +205,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
     for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
         size_t shotsFrom = next;
         for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
-            playEvent(script.events[next], backend);
+            playInputEvent(script.events[next]);
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));
@@ -230,7 +214,13 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
             last = now;
         }
         if (options.clock) engine::Clock::instance().advance(interval);
+        const double cpuBefore = stats ? engine::FrameStatsRecorder::threadCpuSeconds() : 0;
         director.step(dt);
+        if (stats) {
+            const engine::Size screen = backend.framePixels();
+            stats->record(engine::FrameStatsRecorder::threadCpuSeconds() - cpuBefore,
+                          engine::Renderer::instance().lastStats(), double(screen.width) * screen.height);
+        }
         for (; shotsFrom < next; ++shotsFrom)
             if (script.events[shotsFrom].kind == engine::InputEvent::Kind::Screenshot) {
                 backend.writeScreenshot(script.events[shotsFrom].path);
@@ -266,7 +256,12 @@ int main(int argc, char** argv) {
     if (!options->save.empty()) engine::KeyValueStore::setDefaultDirectory(options->save);
     if (options->seed) engine::Random::instance().fixSeed(*options->seed);
     if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
-    pickFallbackFont();
+    if (!packFontReadable(res)) return 1;
+    // A script must not test a battle other than the one it asked for.
+    if (std::string problem; battleLaunch.wanted() && !checkBattleLaunch(battleLaunch, problem)) {
+        std::fprintf(stderr, "tarrowind: %s\n", problem.c_str());
+        return 2;
+    }
 
     engine::BackendConfig config;
     config.kind = options->headless ? engine::BackendKind::Headless : engine::BackendKind::Desktop;
@@ -279,7 +274,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The simulated host answers the language and offer-wall calls a phone's host would.
-    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(options->host));
+    DesktopHostBridge::Options host = options->host;
+    host.pointsFile = engine::KeyValueStore::defaultDirectory() + DesktopHostBridge::kPointsFileName;
+    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(std::move(host)));
 
     engine::Director& director = engine::Director::instance();
     director.setBackend(backend.get());
@@ -291,8 +288,11 @@ int main(int argc, char** argv) {
         if (!options->layoutReport.empty() || !options->contactSheet.empty())
             tour.emplace(options->layoutReport, options->contactSheet);
         if (app.applicationDidFinishLaunching()) {
-            runFrames(*options, script, *backend, tour ? &*tour : nullptr);
+            std::optional<engine::FrameStatsRecorder> stats;
+            if (!options->stats.empty()) stats.emplace();
+            runFrames(*options, script, *backend, stats ? &*stats : nullptr, tour ? &*tour : nullptr);
             if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
+            if (stats && !stats->write(options->stats)) result = 1;
             if (tour && !tour->finish() && result == 0) result = 3;
         } else {
             result = 1;

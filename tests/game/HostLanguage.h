@@ -7,12 +7,24 @@
 
 #include <string>
 
+// A host that always reports one code.
+class FixedLanguage final : public XYLanguageConfList::LanguageSource {
+  public:
+    explicit FixedLanguage(std::string code) : m_code(std::move(code)) {}
+    std::string languageCode() override { return m_code; }
+
+  private:
+    std::string m_code;
+};
+
 template <class Fixture>
 class InHostLanguage : public Fixture, public ::testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
-        const std::string code = this->GetParam();
-        XYLanguageConfList::setHostLanguageProvider([code] { return code; });
+        XYLanguageConfList::setLanguageSource(&m_language);
         Fixture::SetUp();
     }
+
+  private:
+    FixedLanguage m_language{this->GetParam()};
 };

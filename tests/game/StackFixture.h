@@ -1,12 +1,15 @@
 #pragma once
 // The main scene's layer stack on the null renderer: a 640 x 960 design space, a virtual
-// clock, a recording audio engine and host, a fresh store, toasts in the toast layer, and
-// the resource pack (pictures and conf tables) when the build made one.
+// clock, a recording audio engine and host, a fresh store, the game's own wiring (so toasts
+// stand in the toast layer and every box opens as in the game), and the resource pack
+// (pictures and conf tables) when the build made one.
 #include "SceneFixture.h"
 
+#include "app/GamePorts.h"
 #include "overlays/MFToastBox.h"
 #include "platform/HostBridge.h"
 #include "platform/RecordingHostBridge.h"
+#include "shell/GameSession.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -29,13 +32,13 @@ class StackFixture : public SceneFixture {
             engine::FileUtils::instance().setResourceRoot(res);
             engine::FileUtils::instance().setSearchPaths({"w640"});
         }
-        MFUtils::setToastHandler(&MFToastBox::show);
+        GameSession::current().wire({ports, ports});
         scene = engine::Scene::create();
         NBLayerStack::attachTo(scene);
         runScene();
     }
     void TearDown() override {
-        MFUtils::setToastHandler({});
+        GameSession::current().unwire();
         SceneFixture::TearDown();
         HostBridge::setInstance(nullptr);
     }
@@ -69,4 +72,5 @@ class StackFixture : public SceneFixture {
     static std::vector<MFToastBox*> toasts() { return all<MFToastBox>(NBSeventhLayer::getInstance()); }
 
     RecordingHostBridge* host = nullptr;
+    GamePorts ports;
 };

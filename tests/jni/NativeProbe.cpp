@@ -8,6 +8,7 @@
 #include <jni.h>
 
 #include <string>
+#include <thread>
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_com_obel_quillmarsh_NativeProbe_##name
 
@@ -47,4 +48,18 @@ PROBE(jint, convertedPoints)(JNIEnv*, jclass) {
 
 PROBE(jstring, currentLanguage)(JNIEnv* env, jclass) {
     return env->NewStringUTF(MFUtils::getCurrentLanguage().c_str());
+}
+
+// The host asked from a thread the VM has never seen, as a timer or a payment thread would.
+PROBE(jstring, languageFromNativeThread)(JNIEnv* env, jclass) {
+    HostBridge& host = HostBridge::instance();
+    std::string code;
+    std::thread([&] { code = host.getCurrentLanguage(); }).join();
+    return env->NewStringUTF(code.c_str());
+}
+PROBE(jint, pointsFromNativeThread)(JNIEnv*, jclass) {
+    HostBridge& host = HostBridge::instance();
+    int points = -1;
+    std::thread([&] { points = host.getPoint(); }).join();
+    return points;
 }

@@ -38,11 +38,12 @@ constexpr const char* kSeaFile = "conf/MaoxianGate.txt";
 
 // Keys the screens ask for even when no call site is written yet.
 const std::vector<std::string> kRequiredTextKeys = {
-    "f_get",          "f_zuanshi",    "f_beili",   "f_aixing", "f_no_zuanshi",  "f_no_beili", "f_buy_success",
-    "f_no_power",     "f_assist",     "f_change",  "f_up",     "f_jinhua",      "f_sure",     "f_continue",
-    "f_end",          "f_game_pause", "f_music",   "f_effect", "f_quit",        "f_loading",  "f_fnopen",
-    "f_labu_store",   "f_mariner",    "f_message", "f_option", "f_recruitment", "f_store",    "f_award",
-    "f_maoxianhaiyu", "f_firstPage",  "f_lastPage"};
+    "f_get",         "f_zuanshi",     "f_beili",  "f_aixing",     "f_no_zuanshi",   "f_no_beili",
+    "f_buy_success", "f_no_power",    "f_assist", "f_change",     "f_up",           "f_jinhua",
+    "f_sure",        "f_continue",    "f_end",    "f_game_pause", "f_music",        "f_effect",
+    "f_quit",        "f_loading",     "f_fnopen", "f_labu_store", "f_mariner",      "f_message",
+    "f_option",      "f_recruitment", "f_store",  "f_award",      "f_maoxianhaiyu", "f_firstPage",
+    "f_lastPage",    "f_cannotSave"};
 
 class Report {
   public:

@@ -6,11 +6,20 @@ both the script and the regenerated conf/*.txt.
 
     python3 tools/contentgen/gen_content.py [--out conf]
 
-Fight model behind the numbers: a removal pass of n tiles costs the boss n x hero attack, so a
-player deals about RATE[kinds] x attack per second (fewer tile kinds, more matches); the boss
-strikes every 2 s for its attack + 0..2. A gate is tuned from the hero the player is expected to
-have there (hero 1000 at an expected level): the time the fight should take and the share of the
-hero's life the boss should take in it (under 30 % keeps three stars, 100 % is a loss).
+Fight model behind the numbers: every tile a pass removes costs the boss one hero attack, and a
+player who moves every 1.5 s deals about RATE[kinds] attacks a second (fewer tile kinds, more
+matches); the boss strikes every 2 s for its attack + 0..2. A gate is tuned from the hero the
+player is expected to have there (hero 1000 at an expected level): the time the fight should take
+and the share of the hero's life the boss should take in it (under 30 % keeps three stars, 100 %
+is a loss). A gate with goals, ice, chests or an insect is lost when the boss falls first, so its
+boss also has to outlast the goals for the strongest hero a player can have there: the balancing
+tool measures, per gate, how many hero attacks the boss has taken by the time the goals are met
+(goal_attacks.json, the 90th percentile of a goal-aware bot), and the boss gets at least that many
+attacks of that hero. Levels mostly bring life, so a stronger hero lasts longer without running
+through the boss before its goals.
+
+    build/tools/sim/sim --res build/res --gates 101-180,40001-40140 --plays 200 --seed 1000 \
+        --goals-only --out /tmp/goals   # then goal_attack_p90 per gate -> goal_attacks.json
 """
 import argparse
 import json
@@ -18,8 +27,17 @@ import os
 import random
 
 # --- the starting hero and its expected growth -------------------------------------------------
-START_HERO = dict(firstAttack=12, growAttack=3, firstLife=320, growLife=28)
-RATE = {3: 2.6, 4: 1.9, 5: 1.5, 6: 1.2}  # boss damage per second, in hero attacks
+START_HERO = dict(firstAttack=80, growAttack=2, firstLife=320, growLife=30)
+RATE = {3: 6.5, 4: 5.5, 5: 5.0, 6: 4.3}  # boss damage per second, in hero attacks, at 1.5 s a move
+GOAL_TILES = {3: 2.6, 4: 1.9, 5: 1.5, 6: 1.2}  # goal tiles a second a goal is sized by
+# The strongest hero a player can have at a gate, against hero 1000 at the expected level: about
+# twice the level (what a player who spends every coin reaches) and never below the first
+# quality's cap, and from the second mission on a better recruit.
+HIGH_LEVEL = lambda level: min(200, max(60, 2 * level + 10))
+BETTER_HERO = 1.3
+GOAL_MARGIN = 1.25
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "goal_attacks.json")) as f:
+    GOAL_ATTACKS = {int(k): v for k, v in json.load(f).items()}
 BOSS_POOL = list(range(1001, 1020))
 FINAL_BOSSES = [1020, 1021, 1022, 1019, 1018, 1017, 1016, 1015]
 MISSIONS = [
@@ -88,37 +106,34 @@ def ice_cells(pattern, cells, limit):
 
 
 # --- gate tuning -------------------------------------------------------------------------------
-def tune_gate(rng, gate_id, progress, level, within, mission_gate):
-    """progress 0..1 over the track, `within` 0..9 inside a mission (9 = the mission's boss)."""
+def tune_gate(rng, gate_id, progress, level, within, share):
+    """progress 0..1 over the track, `within` 0..9 inside a mission (9 = the mission's boss);
+    `share` is the part of the hero's life the boss should take at the expected level."""
     boss_gate = within == 9
     kinds = 4 if progress < 0.06 else 5 if progress < 0.45 else 6
     if within == 4 and progress > 0.2:
         kinds = max(3, kinds - 1)  # a breather halfway through each mission
-    # Share of the hero's life the boss takes at the expected level.
-    share = 0.08 + 0.95 * progress ** 1.25 + (0.08 if boss_gate else 0.0) - (0.04 if within == 0 else 0.0)
-    seconds = 18 + 55 * progress + (10 if boss_gate else 0)
+    seconds = 12 + 40 * progress + (6 if boss_gate else 0)
     attack, life = hero_attack(level), hero_life(level)
     gate = {
         "ID": gate_id,
         "bossId": FINAL_BOSSES[min(int(progress * 8), 7)] if boss_gate else rng.choice(BOSS_POOL),
-        "bosslife": int(round(seconds * RATE[kinds] * attack, -1)),
-        "bossAttack": max(1, int(round(2 * share * life / seconds - 1))),
-        "bossdefense": 0,
     }
     if kinds != 6:
         gate["change"] = kinds
 
-    # Features come in as the player learns them.
+    # Features come in as the player learns them; goals are sized by a fight of goal_seconds.
+    goal_seconds = 18 + 55 * progress + (10 if boss_gate else 0)
     cells = None
     if progress >= 0.07 and (within in (2, 5, 8) or boss_gate or rng.random() < progress):
         cells = SHAPES[1 + rng.randrange(len(SHAPES) - 1)]
         gate["fill_v"] = cells
     goals = []
-    tiles_per_kind = seconds * RATE[kinds] / kinds
+    tiles_per_kind = goal_seconds * GOAL_TILES[kinds] / kinds
     if progress >= 0.05 and (within % 2 == 1 or rng.random() < progress):
         goals.append([rng.randrange(kinds), max(5, int(0.6 * tiles_per_kind))])
     if progress >= 0.15 and (within in (3, 7, 9) or rng.random() < progress * 0.5):
-        goals.append([6, max(1, min(3, int(seconds / 30)))])
+        goals.append([6, max(1, min(3, int(goal_seconds / 30)))])
     if progress >= 0.4 and len(goals) == 1 and goals[0][0] != 6 and rng.random() < progress:
         other = rng.choice([k for k in range(kinds) if k != goals[0][0]])
         goals.append([other, max(4, int(0.45 * tiles_per_kind))])
@@ -134,27 +149,73 @@ def tune_gate(rng, gate_id, progress, level, within, mission_gate):
         gate["insertId"] = 1
         gate["insertLife"] = 4 + int(10 * progress)
         gate["insertSpeed"] = round(max(0.7, 1.6 - 0.8 * progress), 2)
+
+    # The boss lasts the fight at the expected level, and at least until the goals are met for
+    # the strongest hero a player can have here.
+    strongest = hero_attack(HIGH_LEVEL(level)) * (BETTER_HERO if progress >= 0.12 else 1.0)
+    # Ice is the slowest goal to finish for sure (a removal must land on each cell): more margin.
+    margin = GOAL_MARGIN * (1.2 if "fill_b" in gate else 1.0)
+    life_for_goals = GOAL_ATTACKS.get(gate_id, 0) * strongest * margin
+    boss_life = max(seconds * RATE[kinds] * attack, life_for_goals)
+    seconds = boss_life / (RATE[kinds] * attack)
+    gate["bosslife"] = int(round(boss_life, -1))
+    gate["bossAttack"] = max(1, int(round(2 * share * life / seconds - 1)))
+    gate["bossdefense"] = 0
     return gate
 
 
+# Expected levels: the first mission is played with the hero as he comes; from the second on a
+# level every gate and a third; the sea follows the missions, its last pages for evolved heroes.
+def mission_level(i):
+    return 1 if i < GATES_PER_MISSION else 1 + round((i - GATES_PER_MISSION + 1) * 0.75)
+
+
+def sea_level(j):
+    return mission_level(len(MISSIONS) * GATES_PER_MISSION - 1) + round(j * 0.75)
+
+
+# The boss's share of the hero's life: gentle in the first mission, then rising within each
+# mission to its last gate and a little over the missions; the sea rises over its pages.
+def mission_share(mission, within):
+    if mission == 0:
+        return 0.2 + 0.035 * within
+    return 0.5 + 0.02 * mission + 0.03 * within
+
+
+def sea_share(j):
+    return 0.5 + 0.25 * j / (ADVENTURE_GATES - 1) + 0.015 * (j % 10)
+
+
+def level_price(level):
+    """Bailey and diamonds of the step to `level` (the upgrade bands below)."""
+    for low, high, kind, price in UP_BANDS:
+        if low <= level <= high:
+            return (price, 0) if kind == 2 else (0, price)
+    return (0, 0)
+
+
 def mission_rewards(gate, within, mission):
-    gate["addBeili"] = int(round(40 + 30 * mission + 6 * within, -1))
-    if within == 9:
-        gate["addZhuanshi"] = 10 + 5 * mission
-    elif within % 3 == 2:
-        gate["addZhuanshi"] = 3 + mission
+    # Bailey pays for about the levels the next gates expect; diamonds (granted on half the
+    # wins) build towards a recruit by the second mission and a quality-4 one by the sixth.
+    i = mission * GATES_PER_MISSION + within
+    bailey, _ = level_price(mission_level(i) + 1)
+    gate["addBeili"] = int(round(20 + 0.75 * 0.9 * max(bailey, 40), -1))
+    gate["addZhuanshi"] = int(round(5 + 0.5 * i + (10 + 4 * mission if within == 9 else 0)))
     if within in (4, 9):
         gate["awardDaojuId"] = ITEMS[(mission + within) % 5]
         gate["awardDaojuNum"] = 1 + mission // 3
 
 
 def adventure_rewards(gate, j):
+    # Every third gate pays the bailey (or, past level 90, the diamonds) of three gates' levels;
+    # page ends pay diamonds towards the evolutions; the rest give items.
+    bailey, diamonds = level_price(sea_level(j) + 1)
     if j % 10 == 9:
-        gate["addZhuanshi"] = 20 + 2 * j // 10
+        gate["addZhuanshi"] = 20 + j // 5
     elif j % 3 == 0:
-        gate["addZhuanshi"] = 5 + j // 14
+        gate["addZhuanshi"] = 6 + int(round(3 * 0.75 * 1.15 * diamonds))
     elif j % 3 == 1:
-        gate["addBeili"] = int(round(100 + 12 * j, -1))
+        gate["addBeili"] = int(round(3 * 0.75 * 0.9 * max(bailey, 60), -1))
     else:
         gate["awardDaojuId"] = ITEMS[(j // 3) % 5]
         gate["awardDaojuNum"] = 1 + j // 50
@@ -170,8 +231,8 @@ def build_gates():
             i = m * GATES_PER_MISSION + within
             gate_id = 101 + i
             progress = i / (total - 1)
-            level = 1 + round(i * 0.75)
-            gate = tune_gate(rng, gate_id, progress, level, within, True)
+            level = mission_level(i)
+            gate = tune_gate(rng, gate_id, progress, level, within, mission_share(m, within))
             gate["belongMissionId"] = m + 1
             gate["gateType"] = 1
             mission_rewards(gate, within, m)
@@ -181,9 +242,8 @@ def build_gates():
     adventure = []
     for j in range(ADVENTURE_GATES):
         progress = j / (ADVENTURE_GATES - 1)
-        # The sea runs ahead of the missions: its last pages ask for evolved, well-levelled heroes.
-        level = 3 + round(j * 1.25)
-        gate = tune_gate(rng, 40001 + j, progress, level, j % 10, False)
+        level = sea_level(j)
+        gate = tune_gate(rng, 40001 + j, progress, level, j % 10, sea_share(j))
         gate["gateType"] = 2
         adventure_rewards(gate, j)
         adventure.append(gate)
@@ -219,20 +279,24 @@ BOSSES = [
     (1021, "幽灵船长", "Phantom Captain", 2),
     (1022, "深渊海怪", "Abyss Kraken", 1),
 ]
-QUALITY_STRENGTH = {1: 1.0, 2: 1.25, 3: 1.55, 4: 1.9, 5: 2.35}
+# Quality brings mostly life: a better hero outlasts the boss rather than running through it
+# before its goals.
+QUALITY_ATTACK = {1: 1.0, 2: 1.07, 3: 1.14, 4: 1.21, 5: 1.28}
+QUALITY_LIFE = {1: 1.0, 2: 1.25, 3: 1.55, 4: 1.9, 5: 2.35}
 RECRUIT_PRICE = {1: 60, 2: 150, 3: 320, 4: 650, 5: 1200}
 
 
 def build_heroes():
     out = []
     for hid, zh, en, q, atype, skill_zh, skill_en, bias in HEROES:
-        s = QUALITY_STRENGTH[q]
+        sa, sl = QUALITY_ATTACK[q], QUALITY_LIFE[q]
+        bias = 1 + (bias - 1) / 3  # attack differs little between heroes; life makes up for it
         rec = {
             "ID": hid, "name": zh, "enName": en,
-            "firstAttack": round(START_HERO["firstAttack"] * s * bias),
-            "firstLife": int(round(START_HERO["firstLife"] * s / bias, -1)),
-            "growAttack": max(1, round(START_HERO["growAttack"] * s * bias)),
-            "growLife": round(START_HERO["growLife"] * s / bias),
+            "firstAttack": round(START_HERO["firstAttack"] * sa * bias),
+            "firstLife": int(round(START_HERO["firstLife"] * sl / bias, -1)),
+            "growAttack": max(1, round(START_HERO["growAttack"] * sa * bias)),
+            "growLife": round(START_HERO["growLife"] * sl / bias),
             "skill1": hid * 10 + 1, "skill1Name": "连击 Combo",
             "skill2": hid * 10 + 2, "skill2Name": skill_zh, "enSkill2Name": skill_en,
             "skill2AttackTimes": 8 + 2 * q,
@@ -275,15 +339,15 @@ def build_sells():
 
 
 def build_awards():
-    steps = [(10, 1, 20), (20, 2, 1000), (30, 6001, 2), (45, 1, 40), (60, 1004, 1), (80, 3, 10),
-             (100, 2, 5000), (120, 6002, 3), (140, 1, 100), (160, 1008, 1), (185, 6000, 5),
-             (210, 2, 15000), (240, 1012, 1)]
+    steps = [(10, 1, 20), (20, 2, 300), (30, 6001, 2), (45, 1, 40), (60, 1004, 1), (80, 3, 10),
+             (100, 2, 1200), (120, 6002, 3), (140, 1, 100), (160, 1008, 1), (185, 6000, 5),
+             (210, 2, 3000), (240, 1012, 1)]
     return [{"ID": k + 1, "get_num": s, "award_type": t, "award_num": n} for k, (s, t, n) in enumerate(steps)]
 
 
 UP_BANDS = [(2, 10, 2, 30), (11, 20, 2, 60), (21, 30, 2, 100), (31, 40, 2, 150), (41, 50, 2, 220),
-            (51, 60, 2, 300), (61, 75, 2, 400), (76, 90, 2, 500), (91, 105, 1, 4), (106, 120, 1, 5),
-            (121, 135, 1, 6), (136, 150, 1, 8), (151, 175, 1, 10), (176, 200, 1, 12)]
+            (51, 60, 2, 300), (61, 75, 2, 400), (76, 90, 2, 500), (91, 105, 1, 4), (106, 120, 2, 700),
+            (121, 135, 1, 6), (136, 150, 2, 900), (151, 175, 1, 10), (176, 200, 2, 1200)]
 
 
 def build_upcoasts():
@@ -312,6 +376,7 @@ TEXTS = {
     "f_no_zuanshi": ("钻石不足！", "鑽石不足！", "Not enough diamonds!"),
     "f_no_beili": ("贝里不足！", "貝里不足！", "Not enough bailey!"),
     "f_buy_success": ("购买成功！", "購買成功！", "Purchase complete!"),
+    "f_save_failed": ("无法保存", "無法保存", "Could not save"),
     "f_no_power": ("体力不足！", "體力不足！", "Not enough power!"),
     "f_assist": ("确定花费吗？", "確定花費嗎？", "Spend it?"),
     "f_change": ("更换", "更換", "Change"),
@@ -336,6 +401,8 @@ TEXTS = {
     "f_maoxianhaiyu": ("冒险海域", "冒險海域", "Adventure Sea"),
     "f_firstPage": ("已经是第一页了", "已經是第一頁了", "This is the first page"),
     "f_lastPage": ("已经是最后一页了", "已經是最後一頁了", "This is the last page"),
+    "f_cannotSave": ("存储空间不足，进度暂时无法保存", "儲存空間不足，進度暫時無法保存",
+                     "Progress cannot be saved until space is freed"),
 }
 
 

@@ -1,127 +1,34 @@
-// Balancing simulator: plays gates headless with the board and fight models and prints, per
-// gate, how an autoplaying hero fares over a number of seeded runs.
-#include "battle/GateBoard.h"
-#include "battle/GateEnd.h"
-#include "battle/fight/FightSetup.h"
-#include "battle/model/AutoPlayer.h"
-#include "data/MFGateConfList.h"
-#include "shell/MFUtils.h"
+// The designers' balancing tool: plays gates headless on the game's own models with a bot at a
+// person's pace, single gates at chosen hero levels or a whole campaign from a fresh save, and
+// writes the figures (CSV, JSON lines), a report and plots; also compares two conf/ trees and
+// turns any play into an input script the game replays.
+#include "Campaign.h"
+#include "ConfDiff.h"
+#include "Hero.h"
+#include "Options.h"
+#include "Plots.h"
+#include "Replay.h"
+#include "Report.h"
+#include "Runner.h"
 
+#include "data/MFGateConf.h"
+#include "data/MFGateConfList.h"
+#include "data/MFMissionConf.h"
+#include "data/MFMissionConfList.h"
+
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 
 #include <json/json.h>
 
-#include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace {
-
-struct Options {
-    std::string res;
-    int firstGate = 0;
-    int lastGate = 0;
-    int runs = 0;
-    uint64_t seed = 0;
-    std::optional<int> heroLevel;
-    bool json = false;
-};
-
-struct GateSummary {
-    int gate = 0;
-    double winRate = 0;
-    double moves = 0;
-    double seconds = 0;
-    double lifePercent = 0;
-    double stars = 0;
-};
-
-template <typename T> std::optional<T> number(std::string_view text) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-// "101-110" or "101".
-bool parseGates(std::string_view text, Options& options) {
-    const size_t dash = text.find('-');
-    const auto first = number<int>(text.substr(0, dash));
-    const auto last = dash == std::string_view::npos ? first : number<int>(text.substr(dash + 1));
-    if (!first || !last || *first > *last) return false;
-    options.firstGate = *first;
-    options.lastGate = *last;
-    return true;
-}
-
-std::optional<Options> parse(int argc, char** argv) {
-    Options options;
-    bool gates = false, runs = false, seed = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view opt = argv[i];
-        if (opt == "--json") {
-            options.json = true;
-            continue;
-        }
-        if (i + 1 == argc) return std::nullopt; // an option without its value
-        const std::string_view value = argv[++i];
-        if (opt == "--res") {
-            options.res = value;
-        } else if (opt == "--gates") {
-            if (!parseGates(value, options)) return std::nullopt;
-            gates = true;
-        } else if (opt == "--runs") {
-            const auto n = number<int>(value);
-            if (!n || *n < 1) return std::nullopt;
-            options.runs = *n;
-            runs = true;
-        } else if (opt == "--seed") {
-            const auto s = number<uint64_t>(value);
-            if (!s) return std::nullopt;
-            options.seed = *s;
-            seed = true;
-        } else if (opt == "--hero-level") {
-            const auto level = number<int>(value);
-            if (!level || *level < 1) return std::nullopt;
-            options.heroLevel = *level;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (options.res.empty() || !gates || !runs || !seed) return std::nullopt;
-    return options;
-}
-
-GateSummary simulate(const MFGateConf& gate, const Options& options) {
-    const battle::AutoPlayer player(battle::boardLayoutOf(gate), battle::fightSetupOf(gate));
-    GateSummary summary{.gate = gate.m_ID};
-    for (int run = 0; run < options.runs; ++run) {
-        const battle::AutoPlayResult result = player.play(options.seed + static_cast<uint64_t>(run));
-        // The goal counters live in the battle layer; the models decide boss, life and ice.
-        const bool won = battle::isGateWon({.heroWon = result.heroWon,
-                                            .heroLife = result.heroLife,
-                                            .heroMaxLife = result.heroMaxLife,
-                                            .iceLeft = result.iceLeft});
-        summary.winRate += won ? 1 : 0;
-        summary.moves += result.moves;
-        summary.seconds += result.seconds;
-        // The last blow may take the life below 0; what remains is then nothing.
-        summary.lifePercent +=
-            battle::FightModel::lifePercent(std::max(result.heroLife, 0), result.heroMaxLife);
-        summary.stars += won ? battle::starsForLife(result.heroLife, result.heroMaxLife) : 0;
-    }
-    for (double* mean :
-         {&summary.winRate, &summary.moves, &summary.seconds, &summary.lifePercent, &summary.stars})
-        *mean /= options.runs;
-    return summary;
-}
 
 // A saved store of the run's own, so the player's saved game is never read or written.
 class ScratchStore {
@@ -143,15 +50,174 @@ class ScratchStore {
     std::string m_dir;
 };
 
+// Every mission gate in mission order, then the sea in page order.
+std::vector<const MFGateConf*> campaignGates() {
+    std::vector<const MFGateConf*> gates;
+    for (const auto& [id, mission] : MFMissionConfList::getInstance()->all())
+        for (int gate : mission->m_copies)
+            if (const MFGateConf* conf = MFGateConfList::getCopyConfByID(gate)) gates.push_back(conf);
+    for (const auto& [id, gate] : MFGateConfList::getInstance()->all())
+        if (gate->m_gateType == MFGateConf::kAdventureGate) gates.push_back(gate.get());
+    return gates;
+}
+
+std::vector<const MFGateConf*> listedGates(const sim::Options& options) {
+    std::vector<const MFGateConf*> gates;
+    for (int id : options.gates) {
+        if (const MFGateConf* gate = MFGateConfList::getCopyConfByID(id))
+            gates.push_back(gate);
+        else // beside the figures, not in them, so stdout stays one document
+            std::fprintf(options.json ? stderr : stdout, "gate %d: no such gate in %s/conf, skipped\n", id,
+                         options.res.c_str());
+    }
+    return gates;
+}
+
+void printRows(const std::vector<sim::GateRow>& rows, bool json) {
+    Json::Value all(Json::arrayValue);
+    for (const sim::GateRow& row : rows) {
+        const sim::GateFigures& f = row.figures;
+        const sim::Interval i = f.interval();
+        if (json) {
+            Json::Value r;
+            r["gate"] = f.gate;
+            r["level"] = f.level;
+            r["plays"] = f.plays;
+            r["wins"] = f.wins;
+            r["winRate"] = f.winRate();
+            r["winLow"] = i.low;
+            r["winHigh"] = i.high;
+            r["moves"] = f.moves;
+            r["seconds"] = f.seconds;
+            r["lifePercent"] = f.life;
+            all.append(r);
+        } else {
+            std::printf(
+                "gate %d: win %3.0f%% (%3.0f-%3.0f)  level %3d  moves %6.1f  fight %6.1f s  life %5.1f%%  "
+                "stars %d/%d/%d\n",
+                f.gate, f.winRate() * 100, i.low * 100, i.high * 100, f.level, f.moves, f.seconds, f.life,
+                f.stars[0], f.stars[1], f.stars[2]);
+        }
+    }
+    if (json) std::cout << all << '\n';
+}
+
+void writeOut(const sim::Options& options, const std::vector<sim::GateRow>& rows,
+              const std::vector<sim::CampaignRow>& stops, const std::vector<sim::PlayResult>& plays,
+              const std::vector<int>& levels) {
+    if (options.out.empty()) return;
+    std::filesystem::create_directories(options.out);
+    const std::string dir = options.out + "/";
+    sim::writeGatesCsv(dir + "gates.csv", rows);
+    sim::writePlaysJsonl(dir + "plays.jsonl", plays, levels);
+    std::string title = "Balance: bot " + options.play.bot + ", pace " +
+                        std::to_string(options.play.pace).substr(0, 4) + " s, " +
+                        std::to_string(options.plays) + " plays a gate, seed " + std::to_string(options.seed);
+    if (!options.campaign.empty()) title += ", campaign " + options.campaign;
+    sim::writeReport(dir + "report.md", title, rows, stops);
+    sim::plotWinRates(dir + "winrate.png", rows);
+    if (options.levels.size() > 1) sim::plotHeatMap(dir + "heatmap.png", rows);
+    if (!stops.empty()) {
+        sim::writeCampaignCsv(dir + "campaign.csv", stops);
+        sim::plotCampaign(dir + "campaign.png", stops);
+    }
+}
+
+int sweep(const sim::Options& options) {
+    const std::vector<const MFGateConf*> gates = listedGates(options);
+    const std::vector<int> levels = options.levels.empty() ? std::vector<int>{1} : options.levels;
+    std::vector<sim::GateRow> rows;
+    std::vector<sim::PlayResult> plays;
+    std::vector<int> playLevels;
+    for (int level : levels) {
+        std::string error;
+        if (!sim::chooseHero({.id = options.hero, .quality = options.quality, .level = level}, error)) {
+            std::fprintf(stderr, "sim: %s\n", error.c_str());
+            return 2;
+        }
+        std::vector<sim::Job> jobs;
+        for (const MFGateConf* gate : gates) {
+            const battle::FightSetup fighters = sim::fightersOf(*gate);
+            for (int i = 0; i < options.plays; ++i)
+                jobs.push_back({gate, fighters, options.play, options.seed + static_cast<uint64_t>(i)});
+        }
+        const int workers = options.jobs ? options.jobs : sim::coresAvailable();
+        const std::vector<sim::PlayResult> results = sim::runJobs(jobs, workers, !options.quiet);
+        for (size_t g = 0; g < gates.size(); ++g) {
+            const auto first = results.begin() + static_cast<long>(g) * options.plays;
+            const std::vector<sim::PlayResult> mine(first, first + options.plays);
+            rows.push_back({sim::summarise(gates[g]->m_ID, level, mine),
+                            sim::feasibilityOf(*gates[g], jobs[g * options.plays].fighters.hero.attack),
+                            gates[g]});
+        }
+        plays.insert(plays.end(), results.begin(), results.end());
+        playLevels.insert(playLevels.end(), results.size(), level);
+    }
+    printRows(rows, options.json);
+    writeOut(options, rows, {}, plays, playLevels);
+    return 0;
+}
+
+int campaign(const sim::Options& options) {
+    std::string error;
+    if (!sim::chooseHero({.id = options.hero,
+                          .quality = options.quality,
+                          .level = options.levels.empty() ? 1 : options.levels.front()},
+                         error)) {
+        std::fprintf(stderr, "sim: %s\n", error.c_str());
+        return 2;
+    }
+    const std::vector<const MFGateConf*> gates =
+        options.gates.empty() ? campaignGates() : listedGates(options);
+    const sim::CampaignRun run =
+        sim::runCampaign(gates, {.profile = options.campaign,
+                                 .play = options.play,
+                                 .plays = options.plays,
+                                 .seed = options.seed,
+                                 .workers = options.jobs ? options.jobs : sim::coresAvailable(),
+                                 .progress = !options.quiet});
+    printRows(run.gates, options.json);
+    writeOut(options, run.gates, run.stops, run.plays, run.levels);
+    return 0;
+}
+
+int replay(const sim::Options& options) {
+    std::string error;
+    if (!sim::chooseHero({.id = options.hero,
+                          .quality = options.quality,
+                          .level = options.levels.empty() ? 1 : options.levels.front()},
+                         error)) {
+        std::fprintf(stderr, "sim: %s\n", error.c_str());
+        return 2;
+    }
+    const MFGateConf* gate = MFGateConfList::getCopyConfByID(options.replayGate);
+    if (!gate) {
+        std::fprintf(stderr, "sim: no gate %d in %s/conf\n", options.replayGate, options.res.c_str());
+        return 2;
+    }
+    const sim::PlayResult play =
+        sim::playGate(*gate, sim::fightersOf(*gate), options.play, options.replaySeed);
+    sim::writeInputScript(*gate, play, options, std::cout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = parse(argc, argv);
+    std::string error;
+    const std::optional<sim::Options> options = sim::parseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "usage: sim --res DIR --gates FIRST[-LAST] --runs N --seed S "
-                             "[--hero-level L] [--json]\n");
+        std::fprintf(stderr, "sim: %s\n%s", error.c_str(), sim::kUsage);
         return 2;
     }
+    if (!options->diff.empty()) {
+        const int changes = sim::diffConf(options->diff[0], options->diff[1], std::cout);
+        if (changes < 0) return 2;
+        std::printf("%d differences\n", changes);
+        return 0;
+    }
+    // The board notes every special it could not place; a sweep of many plays would drown in them.
+    engine::setLogLevel(engine::LogLevel::Warning);
     ScratchStore store;
     if (!store.ok()) {
         std::fprintf(stderr, "sim: no temporary directory for the saved store\n");
@@ -159,32 +225,7 @@ int main(int argc, char** argv) {
     }
     engine::FileUtils::instance().setResourceRoot(options->res);
     engine::FileUtils::instance().setSearchPaths({"w640"});
-    if (options->heroLevel) MFUtils::setHeroLv(MFUtils::getFightHero(), *options->heroLevel);
-
-    Json::Value all(Json::arrayValue);
-    for (int id = options->firstGate; id <= options->lastGate; ++id) {
-        const MFGateConf* gate = MFGateConfList::getCopyConfByID(id);
-        if (!gate) {
-            // Beside the JSON, not in it, so the JSON stays one document.
-            std::fprintf(options->json ? stderr : stdout, "gate %d: no such gate in %s/conf, skipped\n", id,
-                         options->res.c_str());
-            continue;
-        }
-        const GateSummary s = simulate(*gate, *options);
-        if (options->json) {
-            Json::Value row;
-            row["gate"] = s.gate;
-            row["winRate"] = s.winRate;
-            row["moves"] = s.moves;
-            row["seconds"] = s.seconds;
-            row["lifePercent"] = s.lifePercent;
-            row["stars"] = s.stars;
-            all.append(row);
-        } else {
-            std::printf("gate %d: win %3.0f%%  moves %6.1f  fight %6.1f s  life %5.1f%%  stars %.2f\n",
-                        s.gate, s.winRate * 100, s.moves, s.seconds, s.lifePercent, s.stars);
-        }
-    }
-    if (options->json) std::cout << all << '\n';
-    return 0;
+    if (options->replayGate) return replay(*options);
+    if (!options->campaign.empty()) return campaign(*options);
+    return sweep(*options);
 }

@@ -178,13 +178,9 @@ std::optional<BoardFile> loadBoardFile(const std::string& path, BoardFileError& 
     std::optional<std::string> text = engine::FileUtils::readFile(path);
     if (!text) {
         error = {0, 0, "cannot read the file"};
-        ENGINE_LOGW("board file %s: cannot read the file", path.c_str());
         return std::nullopt;
     }
-    std::optional<BoardFile> board = parseBoardFile(*text, error);
-    if (!board)
-        ENGINE_LOGW("board file %s:%d:%d: %s", path.c_str(), error.line, error.column, error.message.c_str());
-    return board;
+    return parseBoardFile(*text, error);
 }
 
 std::string writeBoardFile(const BoardModel& model) {

@@ -23,7 +23,8 @@ struct BoardFileError {
 
 // Parses board text; on failure returns nothing and fills `error` with where and why.
 std::optional<BoardFile> parseBoardFile(std::string_view text, BoardFileError& error);
-// Reads and parses a file through the engine's file utilities; failures are logged with the name.
+// Reads and parses a file through the engine's file utilities; on failure `error` says why (line
+// 0 when the file cannot be read) and the caller tells it once.
 std::optional<BoardFile> loadBoardFile(const std::string& path, BoardFileError& error);
 // The board as board-file text, so a dumped position can be loaded again.
 std::string writeBoardFile(const BoardModel& model);

@@ -248,7 +248,6 @@ void BoardModel::dealCell(int index) {
             m_matrix[index] = Tile{};
             continue;
         }
-        m_matrix[index].fadeUntil = now() + kDealFadeTime;
         BoardEvent event{BoardEventType::TileDealt};
         event.cell = index;
         event.kind = tile.kind;
@@ -493,8 +492,9 @@ void BoardModel::groupBomb(int index) {
 
 bool BoardModel::isQualifiedForCreate(const Tile& tile, bool skipMarked) const {
     double t = now();
-    return tile.present() && !tile.removing && tile.busyUntil <= t && tile.fadeUntil <= t &&
-           tile.mode == DisplayMode::Normal && tile.isCanRemove && !(skipMarked && tile.isNeedRemove);
+    // The fade-in of a deal does not count: a special earned just after a reshuffle is still made.
+    return tile.present() && !tile.removing && tile.busyUntil <= t && tile.mode == DisplayMode::Normal &&
+           tile.isCanRemove && !(skipMarked && tile.isNeedRemove);
 }
 
 // Picks among the tiles that qualify, so a board without one cannot make the draw spin.
@@ -600,7 +600,6 @@ void BoardModel::removeSushi() {
 void BoardModel::explodeSushi(int index) {
     Tile& tile = m_matrix[index];
     tile.removing = true;
-    tile.fadeUntil = 0;
     busy(tile, kTagRemoval, tile.bombDelayTime + kRemovalTime);
     BoardEvent event{BoardEventType::TileExploding};
     event.cell = index;
@@ -672,7 +671,6 @@ void BoardModel::fillVacancies() {
             m_matrix[to] = m_matrix[index];
             m_matrix[index] = Tile{};
             Tile& tile = m_matrix[to];
-            tile.fadeUntil = 0; // its actions are stopped
             double duration = kCellStepY * (row - target) / m_config.designHeight + 0.1 + 0.15;
             busy(tile, kTagFall, duration);
             BoardEvent event{BoardEventType::Fell};
@@ -914,6 +912,7 @@ void BoardModel::swapSushi() {
         m_selectionShown = false;
     }
     m_active = true;
+    m_swapUnchecked = true;
     swapCells(a, b);
     bool line = formsLine(a) || formsLine(b);
     if (line || m_touchMode == 2) {
@@ -1046,7 +1045,7 @@ bool BoardModel::isSettled() const {
 }
 
 bool BoardModel::isIdle() const {
-    return !m_isOver && !m_inBaozou && m_skillTile == 0 && !m_needFill && isSettled();
+    return !m_isOver && !m_inBaozou && m_skillTile == 0 && !m_needFill && !m_swapUnchecked && isSettled();
 }
 
 bool BoardModel::removalsPending() const {
@@ -1091,9 +1090,15 @@ void BoardModel::step() {
     }
     bool wasActive = m_active;
     m_active = false;
+    m_swapUnchecked = false;
     checkAndRemoveChain();
     if (m_skillTile != 0) m_active = true;
-    if (wasActive && !m_active) emit(BoardEvent{BoardEventType::Settled});
+    if (wasActive && !m_active) {
+        // A rampage zeroes the power without a pass, so the gauge is told again here.
+        BoardEvent settled{BoardEventType::Settled};
+        settled.power = m_power;
+        emit(std::move(settled));
+    }
 }
 
 uint64_t BoardModel::stateHash() const {

@@ -112,7 +112,8 @@ class BoardModel {
 
     // No tagged animation runs on a tile of the board.
     bool isSettled() const;
-    // Touches are taken: settled, nothing pending, no rampage or skill tile waiting, fight on.
+    // Touches are taken: settled, nothing pending, no swap waiting for its check, no rampage or
+    // skill tile waiting, fight on.
     bool isIdle() const;
     // Some tile's removal still runs: its goal counter, ice and insect hit are yet to come.
     // The end of the gate waits for this before it judges a win.
@@ -187,6 +188,8 @@ class BoardModel {
     bool m_chestCollected = false;
 
     bool m_active = true; // something happened since the last check that removed nothing
+    // A swap's tiles may rest before the step that checks them; a tap then would come too early.
+    bool m_swapUnchecked = false;
     long m_frame = 0;
     std::vector<BoardEvent> m_events;
 };

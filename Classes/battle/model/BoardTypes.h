@@ -71,7 +71,6 @@ struct Tile {
     float bombDelayTime = 0;
     double busyUntil = 0; // end of the running tagged animation (monotonic seconds)
     int busyTag = 0;
-    double fadeUntil = 0; // end of an untagged animation (the fade-in of a deal)
 
     bool present() const { return id != 0; }
 };
@@ -118,7 +117,7 @@ enum class BoardEventType : int {
     SkillFired,       // count: the skill tile's pass ran; the ultimate follows
     RampageStarted,   // count: tiles marked; they go 0.65 s later
     RampageFired,     // count: the rampage pass ran; the ultimate strikes for count
-    Settled,          // the board came to rest after a move, a reshuffle or a deal
+    Settled,          // power: the board came to rest after a move, a reshuffle or a deal
 };
 
 struct BoardEvent {

@@ -1,4 +1,4 @@
-#include "engine/backend/ImageLoader.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/services/FileUtils.h"
 

@@ -1,4 +1,4 @@
-#include "engine/backend/TextRasterizer.h"
+#include "engine/services/TextRasterizer.h"
 #include "engine/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

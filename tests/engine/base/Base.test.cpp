@@ -57,6 +57,34 @@ TEST(Random, FixedSeedRepeatsBothStreamsAndIgnoresReseeding) {
         ASSERT_LT(r.arc4randomUniform(7), 7u);
 }
 
+TEST(Random, RestoredSnapshotRepeatsBothStreams) {
+    auto& r = Random::instance();
+    r.fixSeed(5);
+    r.lrand48();
+    const Random::Snapshot before = r.snapshot();
+    const long a = r.lrand48();
+    const uint32_t b = r.arc4random();
+    for (int i = 0; i < 10; ++i) // a look-ahead's draws
+        r.arc4random();
+    r.restore(before);
+    EXPECT_EQ(r.lrand48(), a);
+    EXPECT_EQ(r.arc4random(), b);
+    EXPECT_TRUE(r.isFixed());
+    r.unfixSeed();
+}
+
+TEST(Clock, RestoredSnapshotTakesBothClocksBack) {
+    auto& c = Clock::instance();
+    c.useVirtual(50.0);
+    c.advance(1.0);
+    const Clock::Snapshot before = c.snapshot();
+    c.advance(3.0);
+    c.restore(before);
+    EXPECT_DOUBLE_EQ(c.now(), 51.0);
+    EXPECT_DOUBLE_EQ(c.monotonic(), 1.0);
+    c.useReal();
+}
+
 TEST(Clock, VirtualClockMovesOnlyWhenAdvanced) {
     auto& c = Clock::instance();
     c.useVirtual(1000.0);

@@ -1,5 +1,4 @@
 #include "engine/backend/Backend.h"
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GLProgram.h"
@@ -9,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -211,4 +211,26 @@ TEST_F(Headless, ScreenshotIsAnOpaquePngOfTheLastFrame) {
     EXPECT_EQ(image->width, kSize);
     EXPECT_NEAR(image->pixels[0], 128, 2);
     EXPECT_EQ(image->pixels[3], 255);
+}
+
+// Texture memory counts what sits on the GPU: nothing before the first draw, the bytes while
+// uploaded, none again once the texture is gone (also across a lost context).
+TEST_F(Headless, ResidentTextureBytesFollowUploadsReleasesAndContextLoss) {
+    frame(DrawList{}, {0, 0, 0, 1}); // the headless screen's own target is on the GPU from here
+    const size_t before = Texture2D::residentBytes();
+    RefPtr<Texture2D> picture = solid(8, 4, {255, 255, 255, 255});
+    EXPECT_EQ(Texture2D::residentBytes(), before);
+    DrawList list;
+    list.addQuad(rectQuad(0, 0, 16, 16, {255, 255, 255, 255}), picture.get(), BlendFunc::premultiplied());
+    frame(list, {0, 0, 0, 1});
+    frame(list, {0, 0, 0, 1});
+    EXPECT_EQ(Texture2D::residentBytes(), before + 8 * 4 * 4);
+    picture->updatePixels(std::vector<uint8_t>(8 * 4 * 4, 0));
+    frame(list, {0, 0, 0, 1});
+    EXPECT_EQ(Texture2D::residentBytes(), before + 8 * 4 * 4) << "a re-upload replaces, never adds";
+    ASSERT_TRUE(backend->recreateContext());
+    EXPECT_EQ(Texture2D::residentBytes(), before + 8 * 4 * 4) << "restored after the loss";
+    picture.reset();
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(Texture2D::residentBytes(), before);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // A fresh director, resource folder and caches for every node test; fixture pictures are
 // written into the folder by the test itself.
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 

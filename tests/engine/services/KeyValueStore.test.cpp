@@ -122,15 +122,15 @@ TEST(KeyValueStore, TransactionIsInvisibleToOthersUntilItCommits) {
     KeyValueStore store, other;
     ASSERT_TRUE(store.open(dir.file()));
     ASSERT_TRUE(other.open(dir.file()));
-    store.transaction([&] {
+    EXPECT_TRUE(store.transaction([&] {
         store.setInt("daoju_confId_6000", 3);
-        store.transaction([&] { store.setInt("user_zhuanshi", 90); });
+        EXPECT_TRUE(store.transaction([&] { store.setInt("user_zhuanshi", 90); }));
         // The nested batch joined the outer one: nothing is committed yet.
         EXPECT_FALSE(other.has("user_zhuanshi"));
         EXPECT_FALSE(other.has("daoju_confId_6000"));
         // The writer reads its own writes at once.
         EXPECT_EQ(store.getInt("user_zhuanshi"), 90);
-    });
+    }));
     EXPECT_EQ(other.getInt("user_zhuanshi"), 90);
     EXPECT_EQ(other.getInt("daoju_confId_6000"), 3);
     // Single writes are committed one by one.
@@ -148,16 +148,16 @@ TEST(KeyValueStore, FailedTransactionKeepsNoneOfItsWrites) {
         }
         store.setInt("user_zhuanshi", 100);
         LogCapture log;
-        EXPECT_THROW(store.transaction([&] {
+        EXPECT_THROW((void)store.transaction([&] {
             store.setInt("user_zhuanshi", 40);
-            store.transaction([&] { store.setBool("hero_yongyou_1003", true); });
+            EXPECT_TRUE(store.transaction([&] { store.setBool("hero_yongyou_1003", true); }));
             throw std::runtime_error("purchase failed half way");
         }),
                      std::runtime_error);
         EXPECT_EQ(store.getInt("user_zhuanshi"), 100);
         EXPECT_FALSE(store.has("hero_yongyou_1003"));
         // The store goes on working after the rollback.
-        store.transaction([&] { store.setInt("user_beili", 7); });
+        EXPECT_TRUE(store.transaction([&] { store.setInt("user_beili", 7); }));
         EXPECT_EQ(store.getInt("user_beili"), 7);
         if (onDisk) {
             EXPECT_TRUE(log.mentions("none of its writes"));
@@ -177,13 +177,14 @@ TEST(KeyValueStore, BatchThatCannotStartKeepsNoneOfItsWrites) {
     ASSERT_TRUE(other.open(dir.file()));
     LogCapture log;
     // The other connection holds the write lock for the whole of our batch.
-    other.transaction([&] {
+    EXPECT_TRUE(other.transaction([&] {
         other.setInt("user_beili", 1);
-        store.transaction([&] {
+        // Reported as failed, so no caller shows it as done.
+        EXPECT_FALSE(store.transaction([&] {
             store.setInt("user_zhuanshi", 40);
             store.setBool("hero_yongyou_1003", true);
-        });
-    });
+        }));
+    }));
     EXPECT_TRUE(log.mentions("none of its writes"));
     EXPECT_FALSE(store.has("user_zhuanshi"));
     EXPECT_FALSE(store.has("hero_yongyou_1003"));
@@ -202,10 +203,10 @@ TEST(KeyValueStore, UnusableFilesAreMovedAsideAndKept) {
              {
                  KeyValueStore s;
                  s.open(f);
-                 s.transaction([&] {
+                 EXPECT_TRUE(s.transaction([&] {
                      for (int i = 0; i < 400; ++i)
                          s.setString("k" + std::to_string(i), std::string(100, 'v'));
-                 });
+                 }));
              }
              std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
              io.seekp(4096 + 16);
@@ -290,10 +291,11 @@ namespace {
         store.setInt(prefix + "single_" + std::to_string(i), i);
         std::string line = "S " + std::to_string(i) + "\n";
         if (::write(reportFd, line.data(), line.size()) < 0) _exit(3);
-        store.transaction([&] {
-            store.setInt(prefix + "pairA_" + std::to_string(i), i);
-            store.setInt(prefix + "pairB_" + std::to_string(i), i);
-        });
+        if (!store.transaction([&] {
+                store.setInt(prefix + "pairA_" + std::to_string(i), i);
+                store.setInt(prefix + "pairB_" + std::to_string(i), i);
+            }))
+            _exit(4);
         line = "P " + std::to_string(i) + "\n";
         if (::write(reportFd, line.data(), line.size()) < 0) _exit(3);
     }

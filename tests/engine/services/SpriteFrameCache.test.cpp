@@ -1,10 +1,10 @@
 #include "engine/services/SpriteFrameCache.h"
-#include "engine/backend/ImageLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/ContentScale.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/services/Animation.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/TextureCache.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 #include "game/battle/BattleSupport.h"
 
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
 #include "battle/MFHero.h"
@@ -33,15 +32,8 @@ const std::string kSkillBoard = R"(
 
 class BattleFightTest : public BattleTest {
   protected:
-    // The guide stays up until the test posts "GAME_CONTINUE", as if the player had tapped it.
-    void SetUp() override {
-        BattleTest::SetUp();
-        BattleBoxes::instance().openGuide = [](const MFGateConf*, int) {};
-    }
-    void TearDown() override {
-        BattleBoxes::instance() = {};
-        BattleTest::TearDown();
-    }
+    // The guide stays up until the test posts "GAME_CONTINUE", as if the player had tapped it
+    // (the recording double opens nothing).
 
     BattleFight& fight() { return layer->fight(); }
     const battle::FightModel& model() { return layer->fight().model(); }
@@ -232,7 +224,7 @@ TEST_F(BattleFightTest, EveryHerosSkillsPlayAndLandOnce) {
             const bool animated = battle::skillSequenceOf(heroId, ultimate).animated();
             const int damage = (ultimate && !animated ? model().skill2AttackTimes() : 5) * attack;
             fight().model().playSkillAndHurt(ultimate, 5);
-            fight().playEvents();
+            layer->playSessionEvents();
             frames(240);
             EXPECT_EQ(model().boss().life, 100000 - damage);
             expectAtRest(fight().hero(), 122);
@@ -265,7 +257,7 @@ TEST_F(BattleFightTest, SkillSoundsByHero) {
         frames(2);
         const size_t before = effectCount(c.sound);
         fight().model().playSkillAndHurt(c.ultimate, 5);
-        fight().playEvents();
+        layer->playSessionEvents();
         frames(240);
         EXPECT_EQ(effectCount(c.sound) - before, c.times);
         director.purge();
@@ -276,11 +268,11 @@ TEST_F(BattleFightTest, SkillSoundsByHero) {
 TEST_F(BattleFightTest, ShudderAfterShudderEndsInPlace) {
     open(kLineBoard);
     fight().model().playHurtAndLife(battle::kTargetBoss, -5);
-    fight().playEvents();
+    layer->playSessionEvents();
     frames(6);
     EXPECT_NE(fight().boss()->getPositionX(), 520);
     fight().model().playHurtAndLife(battle::kTargetBoss, -5);
-    fight().playEvents();
+    layer->playSessionEvents();
     frames(30);
     expectAtRest(fight().boss(), 520);
 }
@@ -290,11 +282,11 @@ TEST_F(BattleFightTest, StrikeDuringAShudderReturnsToTheRestPlace) {
     open(kLineBoard);
     frames(2);
     fight().model().playHurtAndLife(battle::kTargetHero, -1);
-    fight().playEvents();
+    layer->playSessionEvents();
     frames(6);
     EXPECT_NE(fight().hero()->getPositionX(), 122);
     fight().model().heroPlayAttack(1);
-    fight().playEvents();
+    layer->playSessionEvents();
     EXPECT_TRUE(fight().hero()->isAttacking());
     frames(60);
     expectAtRest(fight().hero(), 122);
@@ -319,7 +311,7 @@ TEST_F(BattleFightTest, LifeItemHealsTheHeroAndFloatsTheGain) {
     frames(2);
     const int maxLife = model().hero().maxLife;
     fight().model().playHurtAndLife(battle::kTargetHero, -(maxLife * 7 / 10));
-    fight().playEvents();
+    layer->playSessionEvents();
     frames(60);
     const int life = model().hero().life;
     const engine::Vec2 at = layer->hud().button(BattleHud::kLife)->getPosition();

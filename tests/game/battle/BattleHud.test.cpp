@@ -1,7 +1,6 @@
 #include "battle/BattleHud.h"
 
 #include "BattleSupport.h"
-#include "battle/BattleBoxes.h"
 #include "battle/BattleFight.h"
 #include "battle/GateEnd.h"
 #include "battle/MFGetSprite.h"
@@ -50,10 +49,28 @@ constexpr ButtonPlace kButtons[] = {
     {BattleHud::kReshuffle, 560, BattleHud::kReshuffleItem},
 };
 
+// The guide's close places the insect; the boss stays still unless a test starts it.
+class HudBoxes final : public BattlePortsDouble {
+  public:
+    int lossGuides = 0;
+    void openGuide(const MFGateConf* gate, GuideKind kind) override {
+        BattlePortsDouble::openGuide(gate, kind);
+        if (kind == GuideKind::BattleGoals && gate)
+            engine::NotificationCenter::instance().post("ADD_INSERT_RUN");
+        if (kind == GuideKind::AfterLoss && !gate) ++lossGuides;
+    }
+};
+
 class Hud : public BattleTest {
   protected:
-    int shops = 0, pauses = 0, banners = 0, lossGuides = 0;
-    std::vector<battle::GateResult> results;
+    HudBoxes hudBoxes;
+    int& pauses = hudBoxes.pauses;
+    int& banners = hudBoxes.banners;
+    int& lossGuides = hudBoxes.lossGuides;
+    std::vector<battle::GateResult>& results = hudBoxes.results;
+    int itemShops() const {
+        return static_cast<int>(std::count(hudBoxes.shops.begin(), hudBoxes.shops.end(), ShopKind::Items));
+    }
     int dataChanges = 0;
     RecordingHostBridge* host = nullptr;
 
@@ -62,23 +79,12 @@ class Hud : public BattleTest {
         auto bridge = std::make_unique<RecordingHostBridge>();
         host = bridge.get();
         HostBridge::setInstance(std::move(bridge));
-        BattleBoxes& boxes = BattleBoxes::instance();
-        boxes.openBuy = [this](int kind) { shops += kind == 2; };
-        boxes.openPause = [this] { ++pauses; };
-        boxes.showRampageBanner = [this] { ++banners; };
-        boxes.showResult = [this](const battle::GateResult& result) { results.push_back(result); };
-        // The guide's close places the insect; the boss stays still unless a test starts it.
-        boxes.openGuide = [this](const MFGateConf* guideGate, int kind) {
-            auto& notes = engine::NotificationCenter::instance();
-            if (kind == 0 && guideGate) notes.post("ADD_INSERT_RUN");
-            if (kind == 4 && !guideGate) ++lossGuides;
-        };
+        GameSession::current().wire({hudBoxes, screens});
         engine::NotificationCenter::instance().addObserver(this, "GATE_DATA_CHANGE",
                                                            [this] { ++dataChanges; });
     }
     void TearDown() override {
         engine::NotificationCenter::instance().removeAllObservers(this);
-        BattleBoxes::instance() = {};
         BattleTest::TearDown();
         HostBridge::setInstance(nullptr);
     }
@@ -93,8 +99,18 @@ class Hud : public BattleTest {
     // Brings a life to `life` as a blow would.
     void setLife(int target, int life) {
         fight().playHurtAndLife(target, life - fight().fighter(target).life);
-        layer->fight().playEvents();
+        layer->session().advance(0);
+        layer->playSessionEvents();
     }
+    // A tile removed at `cell`, as the board reports it.
+    void removeAt(int cell, int kind = 1) {
+        BoardEvent removed{BoardEventType::TileRemoved};
+        removed.cell = cell;
+        removed.kind = kind;
+        layer->session().onBoardEvent(removed);
+        layer->playSessionEvents();
+    }
+    const battle::InsectModel* insectModel() const { return layer->session().insect(); }
     MFButton* button(int tag) const { return layer->hud().button(tag); }
     // A tap on the button, as a finger would make it.
     void press(int tag) {
@@ -230,7 +246,7 @@ TEST_F(Hud, LifeItemHealsHalfTheMaximumUpToIt) {
                   std::to_string(expected) + "/" + std::to_string(maximum));
         EXPECT_EQ(layer->hud().heroLifeBar()->getPercentage(),
                   static_cast<float>(int64_t{expected} * 100 / maximum));
-        EXPECT_EQ(shops, 0);
+        EXPECT_EQ(itemShops(), 0);
         director.purge();
     }
 }
@@ -246,12 +262,13 @@ TEST_F(Hud, ItemWithNoneLeftOpensTheShopAndStopsTheBoss) {
         EXPECT_TRUE(fight().boxOpen()) << tag;
         EXPECT_FALSE(fight().bossTimerRunning()) << tag;
     }
-    EXPECT_EQ(shops, 5);
+    EXPECT_EQ(itemShops(), 5);
     EXPECT_EQ(fight().hero().life, fight().hero().maxLife / 2);
     EXPECT_EQ(layer->model().touchMode(), 0);
 }
 
-TEST_F(Hud, SkillTileRightAfterAReshuffleNeitherHangsNorSpends) {
+// The new tiles of a reshuffle still fade in; the skill tile is made among them at once.
+TEST_F(Hud, SkillTileRightAfterAReshuffleIsMadeAtOnce) {
     MFUtils::setDaojuNum(BattleHud::kSkillTileItem, 1);
     MFUtils::setDaojuNum(BattleHud::kReshuffleItem, 1);
     openHud();
@@ -259,10 +276,6 @@ TEST_F(Hud, SkillTileRightAfterAReshuffleNeitherHangsNorSpends) {
     press(BattleHud::kReshuffle);
     EXPECT_EQ(count(BoardEventType::Reshuffled), 1);
     EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kReshuffleItem), 0);
-    press(BattleHud::kSkillTile); // every new tile still fades in
-    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 1);
-    EXPECT_EQ(count(BoardEventType::SpecialCreated), 0);
-    frames(60);
     press(BattleHud::kSkillTile);
     EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 0);
     EXPECT_EQ(button(BattleHud::kSkillTile)->getNum(), 0);
@@ -353,12 +366,10 @@ TEST_F(Hud, GoalCounterFallsWithEveryRemovedTileOfItsKindAndStopsAtZero) {
         EXPECT_EQ(fours->getChildByTag(MFGetSprite::kNumTag), nullptr);
         EXPECT_NE(fours->getChildByTag(MFGetSprite::kTickTag), nullptr);
     }
-    fours->lowerByOne();
     fours->setNum(0);
-    fours->lowerByOne();
     EXPECT_EQ(fours->getNum(), 0);
     EXPECT_NE(fours->getChildByTag(MFGetSprite::kTickTag), nullptr);
-    EXPECT_EQ(layer->hud().goalsLeft(), zeros->getNum());
+    EXPECT_EQ(layer->session().goalsLeft(), zeros->getNum() + layer->session().goals()[1].left);
 }
 
 TEST_F(Hud, GaugeShowsThePowerOfTheLatestPass) {
@@ -374,6 +385,19 @@ TEST_F(Hud, GaugeShowsThePowerOfTheLatestPass) {
         if (e.type == BoardEventType::RemovalPass) power = e.power;
     ASSERT_GE(power, 3);
     EXPECT_EQ(gauge->getPercentage(), static_cast<float>(power * 100 / 120));
+}
+
+// A rampage zeroes the power with no pass to tell it; the board at rest tells it instead.
+TEST_F(Hud, GaugeShowsThePowerOfTheBoardAtRest) {
+    openHud();
+    engine::ProgressTimer* gauge = layer->hud().powerBar();
+    ASSERT_NE(gauge, nullptr);
+    BoardEvent pass{BoardEventType::RemovalPass};
+    pass.power = 60;
+    layer->hud().onBoardEvent(pass);
+    EXPECT_EQ(gauge->getPercentage(), 50);
+    layer->hud().onBoardEvent(BoardEvent{BoardEventType::Settled}); // power 0
+    EXPECT_EQ(gauge->getPercentage(), 0);
 }
 
 TEST_F(Hud, RampageShowsItsBanner) {
@@ -398,10 +422,17 @@ TEST_F(Hud, LifeLabelsAndBarsShowTheFight) {
               std::to_string(hero.life) + "/" + std::to_string(hero.maxLife));
     EXPECT_EQ(hud.heroLifeBar()->getPercentage(),
               static_cast<float>(int64_t{hero.life} * 100 / hero.maxLife));
-    hud.showBossLife(-30, 2280);
+    auto lifeChanged = [&hud](int side, int life, int maxLife) {
+        battle::FightEvent event{battle::FightEventType::LifeChanged};
+        event.side = side;
+        event.life = life;
+        event.maxLife = maxLife;
+        hud.onFightEvent(event);
+    };
+    lifeChanged(battle::kTargetBoss, -30, 2280);
     EXPECT_EQ(hud.bossLifeLabel()->getString(), "0/2280");
     EXPECT_EQ(hud.bossLifeBar()->getPercentage(), 0);
-    hud.showHeroLife(5, 0);
+    lifeChanged(battle::kTargetHero, 5, 0);
     EXPECT_EQ(hud.heroLifeBar()->getPercentage(), 0);
     const float top = (director.winSize().height - 960) / 2;
     EXPECT_EQ(hud.heroLifeLabel()->getPosition(), engine::Vec2(122, top + 688));
@@ -421,25 +452,27 @@ TEST_F(Hud, InsectIsPlacedOnceAndCrawlsOneCellPerStep) {
     EXPECT_EQ(insects(), 1);
     MFInsectSprite* insect = layer->hud().insect();
     ASSERT_NE(insect, nullptr);
-    EXPECT_TRUE(layer->hud().hasInsect());
+    ASSERT_NE(insectModel(), nullptr);
+    EXPECT_TRUE(layer->session().hasInsect());
     EXPECT_EQ(insect->getZOrder(), gameMainLayer::kZInsect);
-    EXPECT_EQ(insect->getLife(), 6);
-    EXPECT_EQ(insect->getMaxLife(), 6);
+    EXPECT_EQ(insectModel()->life(), 6);
+    EXPECT_EQ(insectModel()->maxLife(), 6);
     EXPECT_EQ(insect->getConfId(), 1);
-    EXPECT_EQ(insect->getPos(), 24);
+    EXPECT_EQ(insectModel()->pos(), 24);
     // Each step ends on the centre of a neighbouring cell, then the next one starts.
     int steps = 0;
     for (int frame = 0; frame < 200; ++frame) {
-        const int from = insect->getPos();
+        const int from = insectModel()->pos();
         frames(1);
-        const int to = insect->getPos();
+        const int to = insectModel()->pos();
         if (to == from) continue;
         ++steps;
         EXPECT_TRUE(to == from + 1 || to == from - 1 || to == from + 7 || to == from - 7)
             << from << " " << to;
+        // It set off from there this frame: at most one frame's crawl (76 / 30) away.
         const engine::Vec2 centre = layer->positionOfItem(rowOf(to), colOf(to));
-        EXPECT_NEAR(insect->getPositionX(), centre.x, 0.5f);
-        EXPECT_NEAR(insect->getPositionY(), centre.y, 0.5f);
+        EXPECT_NEAR(insect->getPositionX(), centre.x, 2.7f);
+        EXPECT_NEAR(insect->getPositionY(), centre.y, 2.7f);
     }
     EXPECT_GE(steps, 5);
     EXPECT_LE(steps, 7);
@@ -451,23 +484,24 @@ TEST_F(Hud, InsectLosesALifeForEachNeighbourRemovedAndDies) {
     openHud();
     MFInsectSprite* insect = layer->hud().insect();
     ASSERT_NE(insect, nullptr);
-    ASSERT_EQ(insect->getPos(), 24);
-    layer->hud().hurtInsert(24); // its own cell
-    layer->hud().hurtInsert(27);
-    EXPECT_EQ(insect->getLife(), 3);
+    ASSERT_EQ(insectModel()->pos(), 24);
+    removeAt(24); // its own cell
+    removeAt(27);
+    EXPECT_EQ(insectModel()->life(), 3);
     EXPECT_EQ(insect->getChildByTag(MFInsectSprite::kBubbleTag), nullptr);
-    layer->hud().hurtInsert(17);
-    EXPECT_EQ(insect->getLife(), 2);
+    removeAt(17);
+    EXPECT_EQ(insectModel()->life(), 2);
     engine::Node* bubble = insect->getChildByTag(MFInsectSprite::kBubbleTag);
     ASSERT_NE(bubble, nullptr);
     frames(50);
     EXPECT_EQ(insect->getChildByTag(MFInsectSprite::kBubbleTag), nullptr);
-    layer->hud().hurtInsert(25);
-    layer->hud().hurtInsert(31);
+    removeAt(25);
+    removeAt(31);
     EXPECT_EQ(layer->hud().insect(), nullptr);
+    EXPECT_EQ(insectModel(), nullptr);
     EXPECT_EQ(insects(), 0);
-    EXPECT_TRUE(layer->hud().hasInsect());
-    layer->hud().hurtInsert(23); // hits after death change nothing
+    EXPECT_TRUE(layer->session().hasInsect());
+    removeAt(23); // hits after death change nothing
     // Placed once: a later guide close brings no second insect.
     engine::NotificationCenter::instance().post("ADD_INSERT_RUN");
     EXPECT_EQ(insects(), 0);
@@ -486,7 +520,7 @@ TEST_F(Hud, InsectWithoutLifeIsNotPlacedAndTheGateStaysWinnable) {
         results.clear();
         openHud();
         EXPECT_EQ(insects(), 0);
-        EXPECT_FALSE(layer->hud().hasInsect());
+        EXPECT_FALSE(layer->session().hasInsect());
         setLife(battle::kTargetBoss, 0);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_TRUE(results[0].won());
@@ -505,13 +539,12 @@ TEST_F(Hud, InsectWithABadSpeedCrawlsAtOneCellASecond) {
         gate.m_insertId = 1;
         gate.m_insertLife = 3;
         openHud();
-        MFInsectSprite* insect = layer->hud().insect();
-        ASSERT_NE(insect, nullptr);
+        ASSERT_NE(layer->hud().insect(), nullptr);
         int steps = 0;
         for (int frame = 0; frame < 600; ++frame) {
-            const int from = insect->getPos();
+            const int from = insectModel()->pos();
             frames(1);
-            steps += insect->getPos() != from;
+            steps += insectModel()->pos() != from;
         }
         EXPECT_GE(steps, 9); // ten seconds, one cell a second
         EXPECT_LE(steps, 10);
@@ -525,9 +558,8 @@ TEST_F(Hud, EndOfGateRunsOnceAndSavesTheWin) {
     MFUserData::getInstance()->setPower(4);
     openHud();
     setLife(battle::kTargetHero, fight().hero().maxLife * 3 / 4);
-    setLife(battle::kTargetBoss, 0); // the boss falls: the fight ends the gate
-    layer->fightEnded(true);
-    layer->fightEnded(false);
+    setLife(battle::kTargetBoss, 0); // the boss falls: the session ends the gate
+    frames(3);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_TRUE(results[0].won());
     EXPECT_EQ(results[0].stars, 3);
@@ -579,7 +611,7 @@ TEST_F(Hud, KillingTheInsectFirstLetsTheBossKillWin) {
     gate.m_insertId = 1;
     gate.m_insertLife = 1;
     openHud();
-    layer->hud().hurtInsert(25);
+    removeAt(25);
     ASSERT_EQ(layer->hud().insect(), nullptr);
     setLife(battle::kTargetBoss, 0);
     ASSERT_EQ(results.size(), 1u);

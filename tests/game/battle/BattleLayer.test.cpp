@@ -1,7 +1,7 @@
 #include "game/battle/BattleSupport.h"
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/backend/ImageLoader.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/TextureCache.h"
 
 #include <unistd.h>
@@ -42,12 +42,14 @@ TEST_F(BattleLayer, OpensTheGateWithMusicCellsAndTilesFadingIn) {
     EXPECT_EQ(layer->tileAt(indexOf(0, 0))->getOpacity(), 60);
     EXPECT_NEAR(layer->tileAt(indexOf(0, 0))->getPositionX(), 92, 0.01f);
     EXPECT_NEAR(layer->tileAt(indexOf(0, 6))->getPositionX(), 548, 0.01f);
+    engine::Sprite* ice = layer->iceAt(indexOf(0, 6));
+    ASSERT_NE(ice, nullptr) << "the iced cell shows its ice";
+    EXPECT_EQ(layer->iceAt(indexOf(0, 5)), nullptr);
+    EXPECT_EQ(ice->getOpacity(), 60);
     frames(60);
     EXPECT_EQ(layer->tileAt(indexOf(0, 0))->getOpacity(), 255);
+    EXPECT_EQ(ice->getOpacity(), 255);
     expectNodesShowTheModel();
-    if (engine::Sprite* ice = layer->iceAt(indexOf(0, 6))) {
-        EXPECT_EQ(ice->getOpacity(), 255);
-    }
 }
 
 TEST_F(BattleLayer, NullGateGivesNoBattle) {

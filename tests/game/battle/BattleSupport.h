@@ -3,6 +3,7 @@
 // random stream, a recording audio engine, a fresh store and the resource pack when built.
 // Moves are made only with synthetic touches through the director.
 #include "../FreshStore.h"
+#include "../PortsDouble.h"
 #include "battle/MFHeroSprite.h"
 #include "battle/gameMainLayer.h"
 #include "battle/model/BoardFile.h"
@@ -49,10 +50,14 @@ class BattleTest : public ::testing::Test {
     engine::RecordingAudioEngine* audio = nullptr;
     gameMainLayer* layer = nullptr;
     MFGateConf gate;
+    // The boxes the battle opens, recorded; a fixture may wire others of its own.
+    BattlePortsDouble boxes;
+    ScreenPortsDouble screens;
     // What the open board told its listener, once recordBoardEvents() is called.
     std::vector<BoardEvent> log;
 
     void SetUp() override {
+        GameSession::current().wire({boxes, screens});
         director.configure({});
         engine::Clock::instance().useVirtual(1'700'000'000.0);
         engine::Random::instance().fixSeed(11);
@@ -76,6 +81,7 @@ class BattleTest : public ::testing::Test {
         engine::AudioEngine::setInstance(nullptr);
         engine::Random::instance().unfixSeed();
         engine::Clock::instance().useReal();
+        GameSession::current().unwire();
     }
 
     // Opens the battle of `gate` on the stage, with the tiles of `boardText` when given.

@@ -75,6 +75,43 @@ TEST(BoardMoves, SwapWithoutLineSwapsBackAndClearsTheSelection) {
     EXPECT_EQ(model->srcIndex(), -1);
 }
 
+// The swap's tiles come to rest before the step that checks them; a tap in between is refused
+// like any tap on a busy board, and taken once the step has run.
+TEST(BoardMoves, ATapBeforeTheSwapIsCheckedIsRefused) {
+    for (bool makesLine : {false, true}) {
+        SCOPED_TRACE(makesLine ? "swap with a line" : "swap back");
+        useVirtualTime();
+        auto model = boardFromText(boardText({}));
+        ASSERT_TRUE(model);
+        model->tapCell(indexOf(makesLine ? 6 : 0, 2));
+        model->tapCell(indexOf(makesLine ? 6 : 0, 3));
+        advance(model->nextChange() - engine::Clock::instance().monotonic());
+        ASSERT_TRUE(model->isSettled());
+        model->clearEvents();
+        EXPECT_FALSE(model->isIdle());
+        EXPECT_FALSE(model->tapCell(indexOf(2, 2)));
+        EXPECT_EQ(countOf(model->events(), BoardEventType::Selected), 0);
+        settle(*model);
+        EXPECT_TRUE(model->isIdle());
+        EXPECT_TRUE(model->tapCell(indexOf(2, 2)));
+    }
+}
+
+// The board at rest tells the power it holds, also when no pass told it last (a rampage zeroes it).
+TEST(BoardMoves, TheSettledBoardTellsItsPower) {
+    useVirtualTime();
+    auto model = boardFromText(boardText({}));
+    ASSERT_TRUE(model);
+    model->tapCell(indexOf(6, 2));
+    model->tapCell(indexOf(6, 3));
+    std::vector<BoardEvent> log;
+    settle(*model, &log);
+    ASSERT_EQ(countOf(log, BoardEventType::Settled), 1);
+    EXPECT_GE(model->power(), 3);
+    EXPECT_EQ(log.back().type, BoardEventType::Settled);
+    EXPECT_EQ(log.back().power, model->power());
+}
+
 TEST(BoardMoves, SeededGameReplaysExactly) {
     auto play = [](uint64_t seed) {
         useVirtualTime(seed);
@@ -268,6 +305,10 @@ TEST(BoardMoves, BoardIsNotIdleWhileTheRampageOrASkillTileWaits) {
     EXPECT_EQ(model->events().back().count, 21);
     EXPECT_EQ(countOf(model->events(), BoardEventType::HeroStrike), 0);
     EXPECT_EQ(model->power(), 0);
+    std::vector<BoardEvent> after;
+    settle(*model, &after);
+    ASSERT_GE(countOf(after, BoardEventType::Settled), 1);
+    EXPECT_EQ(after.back().power, model->power()) << "the gauge learns of the rampage's zero";
 
     // Skill tile: a second tap and a swap during the 0.8 s wait change nothing.
     useVirtualTime();
@@ -342,11 +383,13 @@ TEST(BoardMoves, CreateOperationsPickOnlyAmongQualifyingTiles) {
     EXPECT_FALSE(model->CreateBomb());
     EXPECT_FALSE(model->CreateTuanBomb());
 
+    // Every dealt tile fades in for 0.8 s; a special earned meanwhile is still made.
     BoardModel dealt{BoardLayout{}};
-    dealt.start(); // every tile fades in for 0.8 s
-    EXPECT_FALSE(dealt.CreateSkill());
-    advance(0.81);
+    dealt.start();
     EXPECT_TRUE(dealt.CreateSkill());
+    EXPECT_TRUE(dealt.CreateBomb());
+    EXPECT_TRUE(dealt.CreateTuanBomb());
+    EXPECT_EQ(countOf(dealt.events(), BoardEventType::SpecialCreated), 3);
 }
 
 TEST(BoardMoves, TilesAlreadyGoingLeaveTheirCellsAfterTheFightEnds) {

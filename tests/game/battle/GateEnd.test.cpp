@@ -4,6 +4,7 @@
 #include "../FreshStore.h"
 #include "StoreCommits.h"
 #include "data/MFGateConfList.h"
+#include "data/MFMissionConfList.h"
 #include "shell/MFUtils.h"
 #include "state/MFUserData.h"
 
@@ -233,3 +234,50 @@ TEST_F(GateEnd, AwardThatIsNoGainCreditsNothing) {
     EXPECT_EQ(result.itemId, 0);
     EXPECT_EQ(result.itemNum, 0);
 }
+
+namespace {
+
+// A mission without gates is opened by the win before it, and no gate is opened for it.
+TEST_F(GateEnd, TheLastGateOpensAMissionWithoutGatesAndNoGate) {
+    files.write("conf/mission.txt", R"({"missions": [
+      {"ID": 1, "NAME": "一", "ENNAME": "One", "COPIES": [101, 102]},
+      {"ID": 2, "NAME": "二", "ENNAME": "Two", "COPIES": []}]})");
+    MFMissionConfList::getInstance()->initMissionInfo();
+    ASSERT_TRUE(MFMissionConfList::getInstance()->getMissionConfByID(2)->m_copies.empty());
+    const GateResult result = finish(102, won());
+    EXPECT_TRUE(result.newMissionOpened);
+    EXPECT_TRUE(MFUtils::getMissionIsOpen(2));
+    EXPECT_FALSE(MFUtils::getGateIsOpen(103)) << "the gate table's next gate is no gate of mission 2";
+    EXPECT_EQ(posted["GATE_GATE_DATA_NEW"], 1);
+}
+
+// Another connection holds the write lock: the win's batch is rolled back, so the result shows
+// no reward, nothing is posted, and the store is as it was.
+TEST_F(GateEnd, AWinTheStoreRollsBackShowsNothingGainedAndPostsNothing) {
+    MFUtils::setGateStar(101, 1);
+    engine::KeyValueStore other;
+    ASSERT_TRUE(other.open(store.file()));
+    GateResult result;
+    ASSERT_TRUE(other.transaction([&] {
+        other.setInt("held_by_another", 1);
+        result = finish(101, won());
+    }));
+    EXPECT_TRUE(result.won());
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.addStar, 0);
+    EXPECT_EQ(result.bailey, 0);
+    EXPECT_EQ(result.diamonds, 0);
+    EXPECT_EQ(result.itemId, 0);
+    EXPECT_FALSE(result.newMissionOpened);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(MFUtils::getGateStar(101), 1);
+    EXPECT_EQ(MFUtils::getBeili(), 0);
+    EXPECT_EQ(MFUserData::getInstance()->getPower(), 5);
+    EXPECT_FALSE(MFUtils::getGateIsOpen(102));
+
+    const GateResult kept = finish(101, won()); // the lock is gone: the same win is saved
+    EXPECT_TRUE(kept.saved);
+    EXPECT_EQ(MFUtils::getBeili(), 100);
+}
+
+} // namespace

@@ -1,4 +1,6 @@
 #include "data/XYLanguageConfList.h"
+
+#include "../HostLanguage.h"
 #include "data/MFHeroConfList.h"
 #include "shell/MFUtils.h"
 
@@ -76,7 +78,8 @@ TEST_P(RunLanguage, KeyedTextsPicturesAndTablesFollowTheHost) {
     writeLanguageFiles();
     write("conf/hero.txt", R"({"heros": [{"ID": 1000, "name": "小水手", "enName": "Deckhand"}]})");
     std::string code = GetParam();
-    XYLanguageConfList::setHostLanguageProvider([code] { return code; });
+    FixedLanguage host(code);
+    XYLanguageConfList::setLanguageSource(&host);
 
     int kind = XYLanguageConfList::chooseKind(code);
     bool english = kind == XYLanguageConfList::kEnglish;

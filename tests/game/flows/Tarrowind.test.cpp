@@ -1,9 +1,10 @@
 // The desktop executable as a player starts it: headless, a number of frames, a screenshot.
-#include "engine/backend/ImageLoader.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +103,134 @@ TEST_F(Executable, LaunchOpensTheLoadingScreen) {
     EXPECT_TRUE(saved.getBool("mission_copy_open_101"));
     EXPECT_TRUE(saved.getBool("maoxian_gate_40001"));
     EXPECT_FALSE(saved.getBool("mission_open_2"));
+}
+
+// --stats FILE as the player's frames leave it: one JSON object (empty when it could not be read).
+Json::Value readStats(const fs::path& file) {
+    const std::string text = engine::FileUtils::readFile(file.string()).value_or("");
+    Json::Value stats;
+    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    reader->parse(text.data(), text.data() + text.size(), &stats, nullptr);
+    return stats;
+}
+
+TEST_F(Executable, StatsFileHoldsWhatTheFramesCost) {
+    const fs::path file = dir / "stats.json";
+    ASSERT_EQ(run("--headless --gate 101 --seed 3 --frames 30 --stats " + file.string()), 0);
+    const Json::Value stats = readStats(file);
+    EXPECT_EQ(stats["frames"].asInt(), 30);
+    EXPECT_GT(stats["cpu_ms_p50"].asDouble(), 0);
+    EXPECT_GE(stats["cpu_ms_p99"].asDouble(), stats["cpu_ms_p50"].asDouble());
+    EXPECT_GT(stats["draw_calls_p50"].asDouble(), 1);
+    EXPECT_GE(stats["draw_calls_max"].asDouble(), stats["draw_calls_p50"].asDouble());
+    // The battle's background alone covers the screen once.
+    EXPECT_GT(stats["overdraw_p50"].asDouble(), 1);
+    EXPECT_GT(stats["texture_mb"].asDouble(), 1);
+    EXPECT_GT(stats["rss_mb_start"].asDouble(), 10);
+    EXPECT_GT(stats["rss_mb_end"].asDouble(), 10);
+
+    EXPECT_EQ(run("--headless --frames 3 --stats " + (dir / "missing" / "stats.json").string()), 1);
+}
+
+// Long headless runs (tours, monkeys, this suite) must not grow: the memory of a short run and
+// of a long one of the same scene stay within a few megabytes. A small window keeps it cheap;
+// the frames' bookkeeping in the driver does not shrink with it.
+struct LongRun {
+    const char* name;
+    const char* args;
+};
+
+class LongHeadlessRun : public Executable, public ::testing::WithParamInterface<LongRun> {};
+
+TEST_P(LongHeadlessRun, KeepsItsMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    const long shortRun = 1000, longRun = 3000; // the sanitizer's frames are slow
+#else
+    const long shortRun = 2000, longRun = 20000;
+#endif
+    const fs::path script = dir / "to-map.txt";
+    std::ofstream(script) << "200 down 0 320 108\n202 up 0 320 108\n"; // the loading screen's start
+    auto rssAfter = [&](long frames) {
+        const fs::path file = dir / ("stats-" + std::to_string(frames) + ".json");
+        EXPECT_EQ(run(std::string("--headless --window 90x160 --seed 9 --input ") + script.string() + " " +
+                      GetParam().args + " --frames " + std::to_string(frames) + " --stats " + file.string()),
+                  0);
+        return readStats(file)["rss_mb_end"].asDouble();
+    };
+    const double early = rssAfter(shortRun), late = rssAfter(longRun);
+    ASSERT_GT(early, 10);
+    EXPECT_LT(late - early, 8) << "megabytes grown between frame " << shortRun << " and " << longRun;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, LongHeadlessRun,
+                         ::testing::Values(LongRun{"Battle", "--gate 101"}, LongRun{"Map", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without its font the game would draw boxes for every Chinese text: it names the file and stops.
+TEST_F(Executable, AMissingOrDamagedPackFontStopsTheStart) {
+    const fs::path res = dir / "res";
+    fs::create_directories(res / "w640" / "conf");
+    const fs::path font = res / "w640" / "conf" / "Lolita-V2.ttf";
+    for (const char* content : {static_cast<const char*>(nullptr), "not a font at all", ""}) {
+        SCOPED_TRACE(content ? content : "missing");
+        fs::remove(font);
+        if (content) std::ofstream(font) << content;
+        EXPECT_EQ(run("--headless --frames 5 --res " + res.string()), 1);
+        const auto log = engine::FileUtils::readFile((dir / "log.txt").string()).value_or("");
+        EXPECT_NE(log.find(font.string()), std::string::npos) << log;
+    }
+    // The pack's own font starts it.
+    fs::copy_file(fs::path(std::getenv("TARROWIND_RES")) / "w640" / "conf" / "Lolita-V2.ttf", font,
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(run("--headless --frames 5 --res " + res.string()), 0);
+}
+
+// The diamond plus on the top bar opens the stand-in offer wall, which grants 30 points a
+// time; a second run starts from the total the first left, so its grant is new diamonds.
+TEST_F(Executable, OfferWallPointsOfAnEarlierRunAreNotGrantedAgain) {
+    const fs::path script = dir / "input.txt";
+    std::ofstream(script) << "40 down 0 320 108\n41 up 0 320 108\n"  // start
+                          << "80 down 0 372 913\n81 up 0 372 913\n"; // diamond plus
+    for (int runNumber = 1; runNumber <= 2; ++runNumber) {
+        ASSERT_EQ(
+            run("--headless --window 640x960 --frames 120 --offer-points 30 --input " + script.string()), 0);
+        engine::KeyValueStore saved;
+        ASSERT_TRUE(saved.open((dir / "save" / engine::KeyValueStore::kFileName).string()));
+        EXPECT_EQ(saved.getInt("user_zhuanshi"), 30 * runNumber) << "run " << runNumber;
+    }
+}
+
+// A battle launch the game cannot honour is refused with one line and status 2, before a frame runs.
+TEST_F(Executable, ABadBoardOrAnUnknownGateIsRefusedWithStatus2) {
+    const fs::path board = dir / "bad-board.txt";
+    std::ofstream(board) << "0 1 2 3 4 5 0\n0 1 2 3 4 5 Q\n";
+    const fs::path dump = dir / "dump.json";
+    const struct {
+        std::string args, names;
+    } cases[] = {
+        {"--gate 101 --board " + board.string() + " --dump-board " + dump.string(), "bad-board.txt"},
+        {"--gate 101 --board " + (dir / "missing.txt").string(), "missing.txt"},
+        {"--gate 99999", "--gate 99999"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run("--headless --frames 5 " + c.args), 2) << c.args;
+        const std::string log = engine::FileUtils::readFile((dir / "log.txt").string()).value_or("");
+        size_t mentions = 0;
+        for (size_t at = log.find(c.names); at != std::string::npos; at = log.find(c.names, at + 1))
+            ++mentions;
+        EXPECT_EQ(mentions, 1u) << "one message, in one wording:\n" << log;
+    }
+    EXPECT_FALSE(fs::exists(dump));
+}
+
+// The trace holds the whole battle from its first deal on.
+TEST_F(Executable, TheTraceStartsWithTheDeal) {
+    const fs::path trace = dir / "trace.jsonl";
+    ASSERT_EQ(run("--headless --gate 101 --seed 3 --frames 3 --trace " + trace.string()), 0);
+    std::ifstream in(trace);
+    std::string first;
+    ASSERT_TRUE(std::getline(in, first));
+    EXPECT_NE(first.find("\"event\":\"dealt\""), std::string::npos) << first;
 }
 
 TEST_F(Executable, UnknownOptionsGiveTheUsage) {

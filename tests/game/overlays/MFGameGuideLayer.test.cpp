@@ -2,7 +2,7 @@
 
 #include "../StackFixture.h"
 
-#include "battle/BattleBoxes.h"
+#include "battle/BattlePorts.h"
 #include "battle/gameMainLayer.h"
 #include "data/MFGateConf.h"
 #include "data/MFGateConfList.h"
@@ -31,7 +31,6 @@ class Guide : public StackFixture {
     }
     void TearDown() override {
         engine::NotificationCenter::instance().removeAllObservers(this);
-        BattleBoxes::instance().openGuide = {};
         StackFixture::TearDown();
     }
     MFGameGuideLayer* open(const MFGateConf* gate, int kind) {
@@ -205,7 +204,6 @@ TEST_F(Guide, TwoFingersEndingInOneFrameCloseItOnce) {
 }
 
 TEST_F(Guide, TheBattleWaitsUnderItsGoalsGuideAndALostGateGetsTheLossTips) {
-    installGuide();
     gameMainLayer* battle = gameMainLayer::create(MFGateConfList::getCopyConfByID(101));
     ASSERT_NE(battle, nullptr);
     NBFivethLayer::getInstance()->addChild(battle);
@@ -222,7 +220,7 @@ TEST_F(Guide, TheBattleWaitsUnderItsGoalsGuideAndALostGateGetsTheLossTips) {
     EXPECT_EQ(posts, kClosePosts);
     EXPECT_EQ(NBFivethLayer::getInstance()->getChildrenCount(), 1u);
 
-    BattleBoxes::guide(nullptr, 4);
+    battlePorts().openGuide(nullptr, GuideKind::AfterLoss);
     ASSERT_EQ(NBSeventhHalfLayer::getInstance()->getChildrenCount(), 1u);
     EXPECT_EQ(static_cast<MFGameGuideLayer*>(NBSeventhHalfLayer::getInstance()->getChildren()[0])->getKind(),
               4);

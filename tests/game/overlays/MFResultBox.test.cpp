@@ -2,8 +2,8 @@
 
 #include "OverlaySupport.h"
 
+#include "app/GamePorts.h"
 #include "battle/GateEnd.h"
-#include "overlays/MFBattleOverlays.h"
 
 #include "data/MFMissionConf.h"
 #include "data/MFMissionConfList.h"
@@ -102,7 +102,8 @@ TEST_F(ResultBox, AnEarlyPressLosesNoItemOfAWonGateAndNothingIsCreditedTwice) {
     battle::GateEndInput won;
     won.heroWon = true;
     won.heroLife = won.heroMaxLife = 100;
-    box = showGateResult(battle::finishGate(*gate, won));
+    GamePorts().showResult(battle::finishGate(*gate, won));
+    box = dynamic_cast<MFResultBox*>(NBSixthLayer::getInstance()->getChildren().back());
     ASSERT_NE(box, nullptr);
     seconds(1.2f); // buttons are up, the reward lines are not
     press(button(MFResultBox::kTagSure));

@@ -69,6 +69,27 @@ TEST_F(Toast, DiamondButtonOpensTheOfferWallAndLeavesTheToastOpen) {
     EXPECT_TRUE(toasts().empty());
 }
 
+// A newer toast over an older diamonds toast takes the tap on the older one's button: it
+// closes, and the offer wall does not open. Then the older toast's button works again.
+TEST_F(Toast, ANewerToastIsServedBeforeAnOlderToastsButton) {
+    MFUtils::showMsg("not enough diamonds", MFToastBox::kKindDiamonds);
+    step(60);
+    const auto buttons = all<MFButton>(toasts().front());
+    ASSERT_EQ(buttons.size(), 1u);
+    const engine::Vec2 at = buttons.front()->convertToWorldSpace(
+        {buttons.front()->getContentSize().width / 2, buttons.front()->getContentSize().height / 2});
+    MFUtils::showMsg("Purchase complete!", 1);
+    step(60);
+    ASSERT_EQ(toasts().size(), 2u);
+    tap(at);
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts().front()->getKind(), MFToastBox::kKindDiamonds) << "the newer toast closed";
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "showOffer"), 0);
+    tap(at);
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "showOffer"), 1);
+    ASSERT_EQ(toasts().size(), 1u);
+}
+
 TEST_F(Toast, GoodNewsRaysGrowToTwiceAndTurnTwiceAnticlockwiseThenStop) {
     MFUtils::showMsg("new mission", MFToastBox::kKindGoodNews);
     ASSERT_EQ(toasts().size(), 1u);

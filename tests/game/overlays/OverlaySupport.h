@@ -1,8 +1,11 @@
 #pragma once
 // The main scene with its ten layers on a headless director, a virtual clock, a recording
 // audio engine and host, a fresh store and the resource pack; a battle of gate 101 in the
-// battle layer, and a stand-in main screen that notes how it was asked for.
+// battle layer, the game's own boxes over it (its guides left out), and a stand-in main screen and toasts
+// that note how they were asked for.
 #include "../FreshStore.h"
+#include "../PortsDouble.h"
+#include "app/GamePorts.h"
 #include "battle/gameMainLayer.h"
 #include "data/MFGateConfList.h"
 #include "overlays/MFBoxKit.h"
@@ -33,6 +36,30 @@ namespace overlaytest {
 inline constexpr float kFrame = 1.f / 60;
 inline constexpr int kMainScreenTag = 5151;
 
+// The game's battle boxes, but no guide: the battle's buttons take presses at once.
+class OverlayBoxes final : public BattlePortsDouble {
+  public:
+    void openPause() override { m_game.openPause(); }
+    void openShop(ShopKind kind) override { m_game.openShop(kind); }
+    void showRampageBanner() override { m_game.showRampageBanner(); }
+    void showResult(const battle::GateResult& result) override { m_game.showResult(result); }
+
+  private:
+    GamePorts m_game;
+};
+
+class OverlayScreens final : public ScreenPortsDouble {
+  public:
+    std::vector<bool> mainScreens; // turnToNewest of every main screen made
+
+    engine::Node* mainScreen(bool turnToNewest) override {
+        mainScreens.push_back(turnToNewest);
+        engine::Node* screen = engine::Node::create();
+        screen->setTag(kMainScreenTag);
+        return screen;
+    }
+};
+
 class OverlayTest : public ::testing::Test {
   protected:
     FreshStore store;
@@ -41,8 +68,10 @@ class OverlayTest : public ::testing::Test {
     RecordingHostBridge* host = nullptr;
     engine::Scene* scene = nullptr;
     gameMainLayer* battle = nullptr;
-    std::vector<bool> mainScreens; // turnToNewest of every main screen made
-    std::vector<std::pair<std::string, int>> toasts;
+    OverlayBoxes boxes;
+    OverlayScreens screens;
+    std::vector<bool>& mainScreens = screens.mainScreens;
+    std::vector<std::pair<std::string, int>>& toasts = screens.toasts;
     int continues = 0;
     std::string hostLanguage; // the device's language code; empty: English
 
@@ -61,14 +90,7 @@ class OverlayTest : public ::testing::Test {
         ASSERT_NE(res, nullptr) << "the tests need the resource pack";
         engine::FileUtils::instance().setResourceRoot(res);
         engine::FileUtils::instance().setSearchPaths({"w640"});
-        MFBoxKit::setMainScreenFactory([this](bool newest) {
-            mainScreens.push_back(newest);
-            engine::Node* screen = engine::Node::create();
-            screen->setTag(kMainScreenTag);
-            return screen;
-        });
-        MFUtils::setToastHandler(
-            [this](const std::string& text, int kind) { toasts.emplace_back(text, kind); });
+        GameSession::current().wire({boxes, screens});
         engine::NotificationCenter::instance().addObserver(this, "GAME_CONTINUE", [this] { ++continues; });
 
         scene = engine::Scene::create();
@@ -84,8 +106,7 @@ class OverlayTest : public ::testing::Test {
 
     void TearDown() override {
         engine::NotificationCenter::instance().removeAllObservers(this);
-        MFUtils::setToastHandler({});
-        MFBoxKit::setMainScreenFactory({});
+        GameSession::current().unwire();
         director.purge();
         HostBridge::setInstance(nullptr);
         engine::AudioEngine::setInstance(nullptr);

@@ -4,12 +4,11 @@
 // must be in the pack.
 #include "../FreshStore.h"
 #include "Manifest.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/MFUtils.h"
 
 #include "engine/backend/Backend.h"
 #include "engine/backend/SdlAudioEngine.h"
-#include "engine/backend/TextRasterizer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/render/ContentScale.h"
@@ -25,6 +24,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SpriteFrameCache.h"
+#include "engine/services/TextRasterizer.h"
 #include "engine/services/TextureCache.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,11 @@
 #include "PanelFixture.h"
 #include "game/KillChild.h"
 
+#include "app/GamePorts.h"
+#include "game/PortsDouble.h"
 #include "panels/MFDaojuDetailBox.h"
 #include "screens/MainLayer.h"
 #include "screens/MenuGoldLayer.h"
-#include "screens/ScreenBoxes.h"
 #include "screens/ScreenHooks.h"
 
 #include "engine/services/NotificationCenter.h"
@@ -37,17 +38,29 @@ class Shop : public PanelFixture {
         item->setTag(tag);
         return item;
     }
-    // The reveal's own job, done here: claim and pay in one batch, then show a node.
-    void installReveal() {
-        MFBuyBox::rewardReveal = [this](int type, int num, int awardId) -> engine::Node* {
-            reveals.push_back({type, num, awardId});
-            engine::KeyValueStore::instance().transaction([&] {
+    // The game's toasts, and a reveal of the test's own: it claims and pays in one batch,
+    // then shows a node, or reveals nothing at all.
+    class RevealScreens final : public ScreenPortsDouble {
+      public:
+        RevealScreens(Shop& shop, bool pays) : m_shop(shop), m_pays(pays) {}
+        engine::Node* rewardReveal(int type, int num, int awardId) override {
+            m_shop.reveals.push_back({type, num, awardId});
+            if (!m_pays) return nullptr;
+            const bool saved = engine::KeyValueStore::instance().transaction([&] {
                 MFUtils::setLingqvById(awardId);
                 if (type == 1) MFUtils::addZhuangshi(num);
             });
-            return engine::Node::create();
-        };
-    }
+            return saved ? engine::Node::create() : nullptr;
+        }
+        void toast(std::string_view text, int kind) override { m_shop.ports.toast(text, kind); }
+
+      private:
+        Shop& m_shop;
+        bool m_pays;
+    };
+    RevealScreens payingReveal{*this, true};
+    RevealScreens emptyReveal{*this, false};
+    void installReveal(RevealScreens& screens) { GameSession::current().wire({ports, screens}); }
     static void starsOnMissionOne(int stars) {
         for (int gate = 101; gate <= 110 && stars > 0; ++gate, stars -= 3)
             MFUtils::setGateStar(gate, std::min(stars, 3));
@@ -196,7 +209,10 @@ TEST_F(Shop, APackOfNegativeGoodsOrPriceIsNotSold) {
 
 // Buys bailey packs until killed; the parent checks that every saved state adds up.
 void buyForever(MFBuyBox* box, const std::function<void()>& ready) {
-    MFUtils::setToastHandler({});
+    // No toast piles up in the child.
+    BattlePortsDouble noBoxes;
+    ScreenPortsDouble quiet;
+    GameSession::current().wire({noBoxes, quiet});
     engine::MenuItem* pack = engine::MenuItem::create();
     pack->setTag(0); // 1000 bailey for 10 diamonds
     while (MFUtils::getZhuangshi() >= 10) {
@@ -224,7 +240,7 @@ TEST_F(Shop, APurchaseChargesAndGrantsTogetherEvenWhenKilledMidway) {
 }
 
 TEST_F(Shop, AwardsAreListedFromTheirStarsOnAndClaimedOnce) {
-    installReveal();
+    installReveal(payingReveal);
     starsOnMissionOne(29);
     MFBuyBox* box = open(MFBuyBox::kAwards);
     ASSERT_NE(box, nullptr);
@@ -259,12 +275,11 @@ TEST_F(Shop, AClaimThatRevealsNothingKeepsTheRows) {
     starsOnMissionOne(30);
     MFBuyBox* box = open(MFBuyBox::kAwards);
     ASSERT_NE(box, nullptr);
-    for (bool installed : {false, true}) {
-        if (installed) MFBuyBox::rewardReveal = [](int, int, int) -> engine::Node* { return nullptr; };
-        box->lingqv(rowButton(box, 2, 466));
-        EXPECT_EQ(listedAwards(box), (std::vector<int>{1, 2, 3}));
-        EXPECT_TRUE(NBSeventhHalfLayer::getInstance()->getChildren().empty());
-    }
+    installReveal(emptyReveal);
+    box->lingqv(rowButton(box, 2, 466));
+    EXPECT_EQ(reveals.size(), 1u);
+    EXPECT_EQ(listedAwards(box), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(NBSeventhHalfLayer::getInstance()->getChildren().empty());
 }
 
 TEST_F(Shop, TheSystemMessageIsDeletedOnceAndForAll) {
@@ -367,22 +382,17 @@ TEST_F(Shop, TopBarButtonsOpenTheirStores) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->getKind(), b.kind);
         NBSixthLayer::getInstance()->removeAllChildrenWithCleanup(true);
+        step(); // one opening a frame
     }
 }
 
 TEST_F(Shop, LaunchGivesTheMapsStarButtonTheAwardListAndClaimsTheReveal) {
-    ScreenHooks::starAwards = {};
-    MFBuyBox::rewardReveal = {};
-    installScreenBoxes();
-    ASSERT_TRUE(ScreenHooks::starAwards);
-    ASSERT_TRUE(MFBuyBox::rewardReveal);
-    engine::Node* made = ScreenHooks::starAwards();
+    engine::Node* made = ports.starAwards();
     auto* box = dynamic_cast<MFBuyBox*>(made);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getKind(), MFBuyBox::kAwards);
     // A reward the reveal cannot grant gives no box, so the claim leaves the rows alone.
-    EXPECT_EQ(MFBuyBox::rewardReveal(999999, 1, 1), nullptr);
-    ScreenHooks::starAwards = {};
+    EXPECT_EQ(ports.rewardReveal(999999, 1, 1), nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/services/KeyValueStore.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -162,6 +163,8 @@ TEST_F(Recruit, AHeroThatCannotBeShownIsNeitherChargedNorGranted) {
     EXPECT_EQ(reveals(), 0);
 }
 
+// The order shows at the top of the range: a balance near the largest int is capped by the
+// 40-diamond prize first, and only then loses the 100 of the price.
 TEST_F(Recruit, ADrawNeedsAHundredDiamondsAndChargesAfterThePrize) {
     usePack({{"choujian.txt", prizes({{2, 1, 40, 1}})}}); // only 40 diamonds in the item pool
     MFUtils::setZhuangshi(99);
@@ -175,6 +178,11 @@ TEST_F(Recruit, ADrawNeedsAHundredDiamondsAndChargesAfterThePrize) {
     draw(box);
     EXPECT_EQ(MFUtils::getZhuangshi(), 40);
     EXPECT_EQ(reveals(), 1);
+
+    MFUtils::setZhuangshi(INT_MAX - 10);
+    draw(box);
+    EXPECT_EQ(MFUtils::getZhuangshi(), INT_MAX - 100) << "charged before the prize would leave INT_MAX - 70";
+    EXPECT_EQ(reveals(), 2);
 }
 
 // A hero without a record, item weights of 0 and below, a code that names no reward and an

@@ -24,12 +24,14 @@ class PanelFixture : public StackFixture {
         m_pack = builtPack();
         if (m_pack.empty()) GTEST_SKIP() << "the resource pack is not built";
         StackFixture::SetUp();
+        // A returning player: the panels' first-opening tips were seen.
+        MFUtils::setOpenChuanyuan(true);
+        MFUtils::setZhaomu(true);
     }
     void TearDown() override {
         for (const std::string& name : m_counted)
             engine::NotificationCenter::instance().removeObserver(this, name);
         if (m_pack.empty()) return;
-        MFBuyBox::rewardReveal = {};
         StackFixture::TearDown();
     }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -46,15 +47,16 @@ TEST(DesktopHostBridge, TakesTheLanguageFromTheEnvironmentUnlessGivenOne) {
         EXPECT_EQ(DesktopHostBridge(DesktopHostBridge::Options{}).getCurrentLanguage(), c.code) << c.locale;
     }
     setenv("LANG", "zh_CN.UTF-8", 1);
-    EXPECT_EQ(DesktopHostBridge({.language = "en"}).getCurrentLanguage(), "en");
+    EXPECT_EQ(DesktopHostBridge({.language = "en", .offerPoints = 0, .pointsFile = {}}).getCurrentLanguage(),
+              "en");
 }
 
 // The offer wall grants its points and calls back from its own thread; the diamonds arrive
 // only when the main thread runs its queue.
 TEST(DesktopHostBridge, OfferPointsArriveThroughTheMainThread) {
     FreshStore fresh;
-    HostBridge::setInstance(
-        std::make_unique<DesktopHostBridge>(DesktopHostBridge::Options{.language = {}, .offerPoints = 30}));
+    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(
+        DesktopHostBridge::Options{.language = {}, .offerPoints = 30, .pointsFile = {}}));
     MFUtils::showOffer();
     MFUtils::showOffer();
     auto& queue = engine::MainThreadQueue::instance();
@@ -67,6 +69,29 @@ TEST(DesktopHostBridge, OfferPointsArriveThroughTheMainThread) {
     EXPECT_EQ(MFUtils::getZhuangshi(), 60);
     EXPECT_EQ(MFUtils::getHasChangedPoint(), 60);
     HostBridge::setInstance(nullptr);
+}
+
+// The stand-in wall remembers its total like a real host: a second run's grants add to it.
+TEST(DesktopHostBridge, OfferPointsTotalOutlivesTheRun) {
+    FreshStore fresh;
+    const std::string file = fresh.directory() + "/" + DesktopHostBridge::kPointsFileName;
+    const DesktopHostBridge::Options options{.language = {}, .offerPoints = 25, .pointsFile = file};
+    {
+        DesktopHostBridge first(options);
+        EXPECT_EQ(first.getPoint(), 0);
+        first.showOffer();
+        first.showOffer();
+    }
+    DesktopHostBridge second(options);
+    EXPECT_EQ(second.getPoint(), 50);
+    second.showOffer();
+    EXPECT_EQ(DesktopHostBridge(options).getPoint(), 75);
+
+    for (const char* spoiled : {"lots", "-5", "12x", ""}) {
+        std::ofstream(file) << spoiled;
+        EXPECT_EQ(DesktopHostBridge(options).getPoint(), 0) << spoiled;
+    }
+    engine::MainThreadQueue::instance().runPending();
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "platform/NWAudioManager.h"
 #include "screens/MainLayer.h"
 #include "screens/MenuGoldLayer.h"
-#include "screens/ScreenBoxes.h"
 #include "screens/ScreenHooks.h"
 #include "shell/MFButton.h"
 
@@ -20,11 +19,6 @@ class SetBox : public StackFixture {
     void SetUp() override {
         StackFixture::SetUp();
         if (!std::getenv("TARROWIND_RES")) GTEST_SKIP() << "the resource pack is not built";
-    }
-    void TearDown() override {
-        ScreenHooks::settingsBox = {};
-        ScreenHooks::adventureSea = {};
-        StackFixture::TearDown();
     }
 
     MFSetBox* open() {
@@ -138,7 +132,6 @@ TEST_F(SetBox, CloseRemovesTheBoxOnceEvenWithTwoFingers) {
 }
 
 TEST_F(SetBox, TheBackKeyOnTheMainSceneOpensAndClosesIt) {
-    installScreenBoxes();
     MainLayer* mainScreen = MainLayer::create(false);
     ASSERT_NE(mainScreen, nullptr);
     NBFirstLayer::getInstance()->addChild(mainScreen);

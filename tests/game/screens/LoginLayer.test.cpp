@@ -158,11 +158,6 @@ TEST_F(Loading, ASecondStartBeforeTheSceneChangesBuildsNothing) {
 }
 
 TEST_F(Loading, BackKeyOpensAndClosesTheSettingsBox) {
-    int boxes = 0;
-    ScreenHooks::settingsBox = [&boxes] {
-        ++boxes;
-        return engine::Node::create();
-    };
     open();
     director.handleBackKey();
     engine::Node* box = login->getChildByTag(ScreenHooks::kSettingsBoxTag);
@@ -170,10 +165,14 @@ TEST_F(Loading, BackKeyOpensAndClosesTheSettingsBox) {
     EXPECT_EQ(box->getZOrder(), ScreenHooks::kSettingsBoxZ);
     director.handleBackKey();
     EXPECT_EQ(login->getChildByTag(ScreenHooks::kSettingsBoxTag), nullptr);
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(screens.opened, std::vector<std::string>{"settings"});
 }
 
 TEST_F(Loading, BackKeyWithoutASettingsBoxChangesNothing) {
+    struct NoSettings final : ScreenPortsDouble {
+        engine::Node* settingsBox() override { return nullptr; }
+    } none;
+    GameSession::current().wire({boxes, none});
     open();
     const size_t children = login->getChildrenCount();
     director.handleBackKey();

@@ -1,5 +1,6 @@
 #include "screens/MFMaoxianBox.h"
 
+#include "../PortsDouble.h"
 #include "../StackFixture.h"
 
 #include "battle/gameMainLayer.h"
@@ -24,14 +25,17 @@ namespace fs = std::filesystem;
 
 class AdventureSea : public StackFixture {
   protected:
-    std::vector<std::pair<std::string, int>> shownToasts;
+    ScreenPortsDouble seaScreens; // the toasts, noted
+    std::vector<std::pair<std::string, int>>& shownToasts = seaScreens.toasts;
 
     void SetUp() override {
         StackFixture::SetUp();
         if (!std::getenv("TARROWIND_RES")) GTEST_SKIP() << "the resource pack is not built";
-        MFUtils::setToastHandler(
-            [this](const std::string& text, int kind) { shownToasts.emplace_back(text, kind); });
+        GameSession::current().wire({ports, seaScreens});
     }
+
+    // The battles in the battle layer (its goals guide stands beside one).
+    static std::vector<gameMainLayer*> battles() { return all<gameMainLayer>(NBFivethLayer::getInstance()); }
 
     // The pack with this adventure-gate file instead of its own.
     void useSeaFile(const std::string& json) const {
@@ -178,9 +182,8 @@ TEST_F(AdventureSea, PlayingAnOpenGateStartsItsBattleWithoutPowerAndClosesTheSea
     EXPECT_EQ(NBFourthHalfLayer::getInstance()->getChildrenCount(), 1u);
 
     tap(centre(rowButton(box, 40012, true)));
-    ASSERT_EQ(NBFivethLayer::getInstance()->getChildrenCount(), 1u);
-    auto* battle = dynamic_cast<gameMainLayer*>(NBFivethLayer::getInstance()->getChildren()[0]);
-    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battles().size(), 1u);
+    gameMainLayer* battle = battles()[0];
     EXPECT_EQ(battle->gateConf()->m_ID, 40012);
     EXPECT_EQ(NBFourthHalfLayer::getInstance()->getChildrenCount(), 0u);
     EXPECT_EQ(MFUtils::getAixing(), 0);
@@ -197,9 +200,8 @@ TEST_F(AdventureSea, TwoPlayButtonsReleasedInOneFrameStartOneBattle) {
     touch(engine::TouchPhase::Ended, first, 0);
     touch(engine::TouchPhase::Ended, second, 1);
     step(2);
-    ASSERT_EQ(NBFivethLayer::getInstance()->getChildrenCount(), 1u);
-    EXPECT_EQ(static_cast<gameMainLayer*>(NBFivethLayer::getInstance()->getChildren()[0])->gateConf()->m_ID,
-              40001);
+    ASSERT_EQ(battles().size(), 1u);
+    EXPECT_EQ(battles()[0]->gateConf()->m_ID, 40001);
     EXPECT_EQ(NBFourthHalfLayer::getInstance()->getChildrenCount(), 0u);
 }
 

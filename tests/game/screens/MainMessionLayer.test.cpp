@@ -196,13 +196,12 @@ TEST_F(MissionMap, PressOnAnOpenMissionOpensItsGateChooser) {
         for (engine::Node* child : NBThirdLayer::getInstance()->getChildren())
             if (auto* chooser = dynamic_cast<selectLayer*>(child)) opened.push_back(chooser->getMissionId());
         NBThirdLayer::getInstance()->removeAllChildrenWithCleanup(true);
+        step(); // one opening a frame
     }
     EXPECT_EQ(opened, (std::vector<int>{1, 2})); // mission 3 is locked
 }
 
 TEST_F(MissionMap, StarAndAdventureButtonsOpenTheirBoxesInTheirLayers) {
-    ScreenHooks::starAwards = [] { return engine::Node::create(); };
-    ScreenHooks::adventureSea = [] { return engine::Node::create(); };
     engine::Scene* scene = engine::Scene::create();
     NBLayerStack::attachTo(scene);
     map = MainMessionLayer::create(false);
@@ -219,6 +218,7 @@ TEST_F(MissionMap, StarAndAdventureButtonsOpenTheirBoxesInTheirLayers) {
         EXPECT_EQ(layer->getChildrenCount(), 0u) << tag;
         tap(b->convertToWorldSpace({size.width / 2, size.height / 2}));
         EXPECT_EQ(layer->getChildrenCount(), 1u) << tag;
+        step(); // one opening a frame
     }
 }
 
@@ -280,7 +280,6 @@ TEST_F(MainScreen, ReplacesTheScreenInTheFirstLayerAndHoldsSkyAndMap) {
 }
 
 TEST_F(MainScreen, BackKeyTogglesTheSettingsBoxOnTheTopLayer) {
-    ScreenHooks::settingsBox = [] { return engine::Node::create(); };
     engine::Scene* scene = show(nullptr);
     NBLayerStack::attachTo(scene);
     NBFirstLayer::getInstance()->addChild(MainLayer::create(false));

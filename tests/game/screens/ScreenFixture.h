@@ -1,7 +1,9 @@
 #pragma once
 // A screen on the stage for one test: the null renderer on a 640 x 960 design space, a
 // virtual clock, a recording audio engine, a fresh store and the resource pack. A test may
-// swap in a mission table of its own; the pack's pictures stay. Hooks are reset afterwards.
+// swap in a mission table of its own; the pack's pictures stay. The boxes the screens open
+// come from recording doubles.
+#include "game/PortsDouble.h"
 #include "game/SceneFixture.h"
 #include "screens/MainMessionLayer.h"
 #include "screens/ScreenHooks.h"
@@ -18,6 +20,7 @@ class ScreenFixture : public SceneFixture {
     void SetUp() override {
         m_pack = builtPack();
         if (m_pack.empty()) GTEST_SKIP() << "the resource pack is not built";
+        GameSession::current().wire({boxes, screens});
         startDirector();
         XYSceneControll::getInstance()->setDesignSize({640, 960});
         engine::FileUtils::instance().setResourceRoot(m_pack);
@@ -26,9 +29,7 @@ class ScreenFixture : public SceneFixture {
     }
     void TearDown() override {
         SceneFixture::TearDown();
-        ScreenHooks::settingsBox = {};
-        ScreenHooks::starAwards = {};
-        ScreenHooks::adventureSea = {};
+        GameSession::current().unwire();
     }
 
     // The pack's pictures with this mission table (and no other conf file) instead of the pack's.
@@ -61,6 +62,8 @@ class ScreenFixture : public SceneFixture {
     }
 
     engine::Director& director = engine::Director::instance();
+    BattlePortsDouble boxes;
+    ScreenPortsDouble screens;
 
   private:
     std::string m_pack;

@@ -10,6 +10,9 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/services/NotificationCenter.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 class Chooser : public StackFixture {
@@ -27,10 +30,15 @@ class Chooser : public StackFixture {
         const auto labels = all<engine::LabelTTF>(bg);
         return labels.empty() ? "no label" : labels.front()->getString();
     }
+    // The gate buttons in grid order: rows from the top, left to right.
     static std::vector<MFButton*> gates(const selectLayer* chooser) {
         std::vector<MFButton*> out;
         for (engine::Node* child : chooser->getGridHolder()->getChildren())
             if (auto* button = dynamic_cast<MFButton*>(child)) out.push_back(button);
+        std::sort(out.begin(), out.end(), [](const MFButton* a, const MFButton* b) {
+            const engine::Vec2 p = a->getPosition(), q = b->getPosition();
+            return p.y != q.y ? p.y > q.y : p.x < q.x;
+        });
         return out;
     }
     // The earned stars of an open gate's button: its left-aligned row.
@@ -167,6 +175,31 @@ TEST_F(Chooser, BlocksTheMapAndItsBackButtonClosesIt) {
 
 TEST_F(Chooser, AnUnknownMissionShowsTheHeaderOverAnEmptyGrid) {
     selectLayer* chooser = open(99);
+    EXPECT_EQ(header(chooser), "0/30");
+    EXPECT_TRUE(gates(chooser).empty());
+}
+
+// Stars of a damaged store add up within int, at both ends.
+TEST_F(Chooser, DamagedStarsAddUpWithinInt) {
+    ConfFiles conf(store.directory());
+    conf.write("conf/mission.txt",
+               R"({"missions": [{"ID": 1, "NAME": "a", "ENNAME": "a", "COPIES": [101, 102, 103]}]})");
+    const struct {
+        int stars;
+        int total;
+    } cases[] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {2, 6}};
+    for (const auto& c : cases) {
+        for (int gate : {101, 102, 103})
+            MFUtils::setGateStar(gate, c.stars);
+        EXPECT_EQ(selectLayer::missionStars(1), c.total) << c.stars;
+    }
+}
+
+TEST_F(Chooser, AMissionWithoutGatesShowsNoStarsAndAnEmptyGrid) {
+    ConfFiles conf(store.directory());
+    conf.write("conf/mission.txt", R"({"missions": [{"ID": 1, "NAME": "a", "ENNAME": "a", "COPIES": []}]})");
+    MFUtils::setMissionOpen(1);
+    selectLayer* chooser = open(1);
     EXPECT_EQ(header(chooser), "0/30");
     EXPECT_TRUE(gates(chooser).empty());
 }

@@ -11,18 +11,15 @@
 
 namespace {
 
-// The pack's game font (Latin and Chinese glyphs), given as the font to fall back on.
+// The pack's game font (Latin and Chinese glyphs), read from the built pack.
 class MFLabelTTFBox : public ShellFixture {
   protected:
     void SetUp() override {
         const std::string font = builtPack() + "/w640/" + MFLabelTTF::kFont;
         if (builtPack().empty() || !std::filesystem::exists(font)) GTEST_SKIP() << "no pack font";
         ShellFixture::SetUp();
-        MFLabelTTF::setFallbackFont(font);
-    }
-    void TearDown() override {
-        MFLabelTTF::setFallbackFont("");
-        ShellFixture::TearDown();
+        engine::FileUtils::instance().setResourceRoot(builtPack());
+        engine::FileUtils::instance().setSearchPaths({"w640"});
     }
 };
 

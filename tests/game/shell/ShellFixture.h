@@ -3,8 +3,8 @@
 // virtual clock, a recording audio engine, a fresh store and pictures written for the test.
 #include "game/SceneFixture.h"
 
-#include "engine/backend/ImageLoader.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/ImageLoader.h"
 
 #include <filesystem>
 #include <string>

@@ -145,6 +145,16 @@ TEST_F(PowerRegeneration, FirstStartOfEveryNewDateRefills) {
     }
 }
 
+// The refill tops up to 20; power bought above it outlives midnight.
+TEST_F(PowerRegeneration, ANewDayTopsUpTo20AndKeepsMore) {
+    for (int power : {1, 19, 20, 21, 55, 1000}) {
+        auto first = startAt(localTime(2024, 1, 5 + power % 20, 23, 59, 50));
+        MFUtils::setAixing(power);
+        auto next = startAt(localTime(2024, 1, 6 + power % 20, 0, 0, 10));
+        EXPECT_EQ(MFUtils::getAixing(), std::max(power, 20)) << power;
+    }
+}
+
 TEST_F(PowerRegeneration, AStampFromTheOldFormatRefillsOnceAfterAnUpdate) {
     MFUtils::setLastAddPowerDay(3 * 30 + 5);
     MFUtils::setAixing(5);

@@ -70,6 +70,14 @@ public final class BridgeTest {
         check("".equals(NativeProbe.currentLanguage()), "a null language is the empty code");
     }
 
+    // Threads the library starts itself reach the host too: the class was found while loading.
+    static void nativeThread() {
+        Tarrowind.language = "zh-CN";
+        check("zh-CN".equals(NativeProbe.languageFromNativeThread()), "language from a native thread");
+        Tarrowind.points.set(12);
+        check(NativeProbe.pointsFromNativeThread() == 12, "points from a native thread");
+    }
+
     public static void main(String[] args) throws Exception {
         Tarrowind.mainThread = Thread.currentThread();
         System.loadLibrary("tarrowind_probe");
@@ -79,6 +87,7 @@ public final class BridgeTest {
         case "host-calls" -> hostCalls();
         case "payments-from-threads" -> paymentsFromThreads();
         case "partial-host" -> partialHost();
+        case "native-thread" -> nativeThread();
         default -> throw new IllegalArgumentException("unknown case " + args[0]);
         }
         System.out.println("ok " + args[0]);

@@ -12,6 +12,8 @@ final class NativeProbe {
     static native String currentLanguage();
     static native int diamonds();
     static native int convertedPoints();
+    static native String languageFromNativeThread();
+    static native int pointsFromNativeThread();
 
     private NativeProbe() {}
 }

@@ -1,0 +1,39 @@
+#include "shell/ScreenPorts.h"
+
+#include "shell/GameSession.h"
+
+#include "engine/base/Log.h"
+
+namespace {
+
+// A game that was not wired opens nothing, and says so.
+class UnwiredScreens final : public ScreenPorts {
+  public:
+    engine::Node* settingsBox() override { return missing("settings box"); }
+    engine::Node* starAwards() override { return missing("star awards"); }
+    engine::Node* adventureSea() override { return missing("adventure sea"); }
+    engine::Node* rewardReveal(int, int, int awardId) override {
+        ENGINE_LOGE("no screen ports wired: award %d is not paid", awardId);
+        return nullptr;
+    }
+    engine::Node* mainScreen(bool) override { return missing("main screen"); }
+    engine::Node* panelGuide(GuideKind kind) override {
+        ENGINE_LOGE("no screen ports wired: no guide %d", static_cast<int>(kind));
+        return nullptr;
+    }
+    void toast(std::string_view, int) override {}
+
+  private:
+    static engine::Node* missing(const char* what) {
+        ENGINE_LOGE("no screen ports wired: no %s", what);
+        return nullptr;
+    }
+};
+
+} // namespace
+
+ScreenPorts& screenPorts() {
+    if (ScreenPorts* ports = GameSession::current().screenPorts()) return *ports;
+    static UnwiredScreens unwired;
+    return unwired;
+}

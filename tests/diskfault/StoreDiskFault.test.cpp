@@ -1,0 +1,230 @@
+// The saved store on a disk that is full or read-only: the player's file is never moved
+// aside, its values are read, and what is written meanwhile reaches it once writes work.
+#include "DiskFault.h"
+
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+namespace {
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class StoreOnABadDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tarrowind-disk-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = (dir / KeyValueStore::kFileName).string();
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(file));
+        ASSERT_TRUE(store.transaction([&] {
+            store.setInt("user_zhuanshi", 777);
+            store.setBool("hero_yongyou_1003", true);
+            store.setString("note", "kept");
+        }));
+    }
+    void TearDown() override {
+        diskFault("", DiskFault::None);
+        fs::remove_all(dir);
+    }
+    // Only the store and its side files: nothing moved aside beside them.
+    std::vector<std::string> filesBeside() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find("corrupt") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+    fs::path dir;
+    std::string file;
+};
+
+struct FaultCase {
+    const char* what;
+    DiskFault fault;
+};
+const FaultCase kFaults[] = {
+    {"full disk", DiskFault::Full},
+    {"read-only folder", DiskFault::ReadOnlyFolder},
+    {"read-only mount", DiskFault::ReadOnlyMount},
+};
+
+TEST_F(StoreOnABadDisk, ShowsTheSavedValuesKeepsTheFileAndSavesOnceWritesWork) {
+    for (const auto& c : kFaults) {
+        SCOPED_TRACE(c.what);
+        const std::string before = readAll(file);
+        diskFault(dir.string(), c.fault);
+        LogCapture log;
+        {
+            KeyValueStore store;
+            EXPECT_FALSE(store.open(file));
+            EXPECT_FALSE(store.canSave());
+            EXPECT_TRUE(store.isOpen());
+            EXPECT_TRUE(store.takeCannotSaveNotice());
+            EXPECT_FALSE(store.takeCannotSaveNotice());
+            EXPECT_EQ(store.getInt("user_zhuanshi"), 777);
+            EXPECT_TRUE(store.getBool("hero_yongyou_1003"));
+
+            // The session goes on over what was read, batches staying all or nothing.
+            EXPECT_TRUE(store.transaction([&] {
+                store.setInt("user_zhuanshi", 700);
+                store.setBool("hero_yongyou_1004", true);
+            }));
+            EXPECT_THROW((void)store.transaction([&] {
+                store.setInt("user_zhuanshi", 0);
+                throw std::runtime_error("half way");
+            }),
+                         std::runtime_error);
+            store.remove("note");
+            EXPECT_EQ(store.getInt("user_zhuanshi"), 700);
+            EXPECT_TRUE(store.getBool("hero_yongyou_1004"));
+            EXPECT_FALSE(store.has("note"));
+            EXPECT_EQ(readAll(file), before);
+            EXPECT_TRUE(filesBeside().empty());
+            EXPECT_TRUE(log.mentions("cannot be written"));
+
+            // Room again: the next write takes everything kept in memory with it.
+            diskFault("", DiskFault::None);
+            store.setInt("user_beili", 5);
+            EXPECT_TRUE(store.canSave());
+        }
+        KeyValueStore again;
+        ASSERT_TRUE(again.open(file));
+        EXPECT_EQ(again.getInt("user_zhuanshi"), 700);
+        EXPECT_TRUE(again.getBool("hero_yongyou_1003"));
+        EXPECT_TRUE(again.getBool("hero_yongyou_1004"));
+        EXPECT_FALSE(again.has("note"));
+        EXPECT_EQ(again.getInt("user_beili"), 5);
+        EXPECT_TRUE(filesBeside().empty());
+        // Back to the first state for the next case.
+        ASSERT_TRUE(again.transaction([&] {
+            again.setInt("user_zhuanshi", 777);
+            again.remove("hero_yongyou_1004");
+            again.remove("user_beili");
+            again.setString("note", "kept");
+        }));
+    }
+}
+
+TEST_F(StoreOnABadDisk, LaunchAfterLaunchOnAFullDiskMovesNothing) {
+    const std::string before = readAll(file);
+    diskFault(dir.string(), DiskFault::Full);
+    for (int launch = 0; launch < 3; ++launch) {
+        KeyValueStore store;
+        store.open(file);
+        EXPECT_EQ(store.getInt("user_zhuanshi"), 777);
+        store.setInt("user_zhuanshi", 1);
+    }
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_TRUE(filesBeside().empty());
+}
+
+// A kill leaves its last commits in the log beside the file; a folder that takes no new
+// files still lets them be read.
+TEST_F(StoreOnABadDisk, CommitsLeftInTheLogByAKillAreShown) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore store;
+        if (!store.open(file)) _exit(2);
+        store.setInt("user_zhuanshi", 778);
+        _exit(0); // no close: the commit lives only in the -wal file
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(file + "-wal"), 0u);
+    for (const auto& c : {kFaults[1], kFaults[2]}) {
+        SCOPED_TRACE(c.what);
+        diskFault(dir.string(), c.fault);
+        KeyValueStore store;
+        store.open(file);
+        EXPECT_EQ(store.getInt("user_zhuanshi"), 778);
+        diskFault("", DiskFault::None);
+    }
+    EXPECT_TRUE(filesBeside().empty());
+}
+
+// On a full disk the log's index cannot be rebuilt, so its commits cannot be read: the file
+// is shown as it stood before them, and nothing written over that view ever reaches it.
+TEST_F(StoreOnABadDisk, AStaleViewIsNeverWrittenOverTheFile) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore store;
+        if (!store.open(file)) _exit(2);
+        store.setInt("user_zhuanshi", 778);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    diskFault(dir.string(), DiskFault::Full);
+    {
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_FALSE(store.open(file));
+        EXPECT_EQ(store.getInt("user_zhuanshi"), 777);
+        EXPECT_TRUE(log.mentions("will not be saved"));
+        store.setInt("user_zhuanshi", 0);
+        diskFault("", DiskFault::None);
+        store.setInt("user_beili", 3);
+        EXPECT_FALSE(store.canSave());
+    }
+    KeyValueStore again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.getInt("user_zhuanshi"), 778);
+    EXPECT_FALSE(again.has("user_beili"));
+    EXPECT_TRUE(filesBeside().empty());
+}
+
+// A damaged file is still moved aside, full disk or not.
+TEST_F(StoreOnABadDisk, ADamagedFileIsStillMovedAside) {
+    fs::remove(file);
+    std::ofstream(file) << std::string(5000, 'x');
+    KeyValueStore store;
+    EXPECT_TRUE(store.open(file));
+    EXPECT_EQ(filesBeside(), std::vector<std::string>{"save.db.corrupt-1"});
+}
+
+} // namespace
+
+namespace {
+
+// Neither the file nor a view of it: nothing written in the session may replace it.
+TEST_F(StoreOnABadDisk, AFileThatCannotBeReadIsLeftAsItIs) {
+    diskFault(dir.string(), DiskFault::NoAccess);
+    {
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_FALSE(store.open(file));
+        EXPECT_TRUE(log.mentions("left as it is"));
+        store.setInt("user_zhuanshi", 0);
+        diskFault("", DiskFault::None);
+        store.setInt("user_beili", 3);
+        EXPECT_FALSE(store.canSave());
+    }
+    KeyValueStore again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.getInt("user_zhuanshi"), 777);
+    EXPECT_FALSE(again.has("user_beili"));
+}
+
+} // namespace

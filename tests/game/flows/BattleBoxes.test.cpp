@@ -1,0 +1,227 @@
+// The boxes a battle opens, reached as a player reaches them: the real launch with the real
+// wiring, the loading screen's start button, the map, the gate chooser, the battle's buttons.
+#include "../SceneFixture.h"
+
+#include "app/AppDelegate.h"
+#include "battle/BattleHud.h"
+#include "battle/gameMainLayer.h"
+#include "overlays/MFGameGuideLayer.h"
+#include "overlays/MFbaoZouLayer.h"
+#include "panels/MFBuyBox.h"
+#include "platform/HostBridge.h"
+#include "platform/RecordingHostBridge.h"
+#include "screens/LoginLayer.h"
+#include "screens/MainLayer.h"
+#include "screens/MainMessionLayer.h"
+#include "screens/selectLayer.h"
+#include "shell/MFButton.h"
+#include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
+
+#include "engine/base/Random.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
+
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BattleFlow : public SceneFixture {
+  protected:
+    void SetUp() override {
+        m_pack = builtPack();
+        if (m_pack.empty()) GTEST_SKIP() << "the resource pack is not built";
+        startDirector();
+        engine::Random::instance().fixSeed(5);
+        auto bridge = std::make_unique<RecordingHostBridge>();
+        host = bridge.get();
+        HostBridge::setInstance(std::move(bridge));
+        engine::FileUtils::instance().setResourceRoot(m_pack);
+    }
+    void TearDown() override {
+        engine::Random::instance().unfixSeed();
+        SceneFixture::TearDown();
+        HostBridge::setInstance(nullptr);
+    }
+
+    // The pack with gate 101's boss made to outlast any number of moves and hit for 1.
+    void useEndlessBoss() {
+        const fs::path root = fs::path(store.directory()) / "res";
+        fs::create_directories(root / "conf");
+        fs::create_directory_symlink(fs::path(m_pack) / "w640", root / "w640");
+        for (const auto& entry : fs::directory_iterator(fs::path(m_pack) / "conf"))
+            fs::copy_file(entry.path(), root / "conf" / entry.path().filename());
+        Json::Value gates;
+        std::ifstream(root / "conf/gate.txt") >> gates;
+        for (Json::Value& gate : gates["gates"])
+            if (gate["ID"].asInt() == 101) {
+                gate["bosslife"] = 100'000'000;
+                gate["bossAttack"] = 1;
+            }
+        std::ofstream(root / "conf/gate.txt") << gates;
+        engine::FileUtils::instance().setResourceRoot(root.string());
+    }
+
+    void tap(engine::Vec2 at) {
+        touch(engine::TouchPhase::Began, at);
+        touch(engine::TouchPhase::Ended, at);
+        step();
+    }
+    void press(const engine::Node* button) {
+        ASSERT_NE(button, nullptr);
+        const engine::Size size = button->getContentSize();
+        tap(button->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+    template <class T> static T* childOf(const engine::Node* parent) {
+        for (engine::Node* child : parent->getChildren())
+            if (auto* hit = dynamic_cast<T*>(child)) return hit;
+        return nullptr;
+    }
+    template <class T> static T* boxOnTop() { return childOf<T>(NBSixthLayer::getInstance()); }
+
+    // Launch, start, mission 1, gate 101, and the goals guide closed: the boss starts striking.
+    gameMainLayer* launchIntoGate101() {
+        app = std::make_unique<AppDelegate>([] { return LoginLayer::createScene(); });
+        EXPECT_TRUE(app->applicationDidFinishLaunching());
+        step();
+        auto* login = childOf<LoginLayer>(engine::Director::instance().getRunningScene());
+        EXPECT_NE(login, nullptr);
+        if (!login) return nullptr;
+        for (int i = 0; i < 60 && !login->getStartButton()->isVisible(); ++i)
+            step();
+        press(login->getStartButton());
+        step();
+        adsBeforeBattle = adRequests();
+        auto* main = childOf<MainLayer>(NBFirstLayer::getInstance());
+        EXPECT_NE(main, nullptr);
+        if (!main) return nullptr;
+        auto* map = dynamic_cast<MainMessionLayer*>(main->getChildByTag(MainLayer::kMapTag));
+        EXPECT_NE(map, nullptr);
+        if (!map) return nullptr;
+        press(map->getWheel()->getChildByTag(1));
+        auto* chooser = childOf<selectLayer>(NBThirdLayer::getInstance());
+        EXPECT_NE(chooser, nullptr);
+        if (!chooser) return nullptr;
+        press(chooser->getGridHolder()->getChildByTag(101));
+        gameMainLayer* battle = childOf<gameMainLayer>(NBFivethLayer::getInstance());
+        EXPECT_NE(battle, nullptr);
+        if (!battle) return nullptr;
+        EXPECT_NE(childOf<MFGameGuideLayer>(NBFivethLayer::getInstance()), nullptr);
+        step(120); // the guide takes taps from 1.8 s on
+        tap({320, 480});
+        EXPECT_EQ(childOf<MFGameGuideLayer>(NBFivethLayer::getInstance()), nullptr);
+        return battle;
+    }
+
+    engine::Vec2 cellOnScreen(gameMainLayer* battle, int cell) const {
+        return battle->convertToWorldSpace(battle->positionOfItem(battle::rowOf(cell), battle::colOf(cell)));
+    }
+    // The hinted move, made with taps as a player would (a bomb or skill tile goes off by the
+    // first); false when there is none.
+    bool makeHintedMove(gameMainLayer* battle) {
+        battle::BoardModel& board = battle->model();
+        const int cell = board.getGuideIndex();
+        if (cell < 0) return false;
+        tap(cellOnScreen(battle, cell));
+        if (!battle->isIdle()) return true;
+        const int col = battle::colOf(cell);
+        for (int partner : {col + 1 < battle::kBoardWidth ? cell + 1 : -1, col > 0 ? cell - 1 : -1,
+                            cell + battle::kBoardWidth, cell - battle::kBoardWidth})
+            if (board.tempSwapIndex(cell, partner)) {
+                tap(cellOnScreen(battle, partner));
+                return true;
+            }
+        return false;
+    }
+
+    // The button tagged `tag` under `root` (at x `x` in its parent, when given).
+    static MFButton* buttonIn(const engine::Node* root, int tag, float x = -1) {
+        for (engine::Node* child : root->getChildren()) {
+            if (auto* b = dynamic_cast<MFButton*>(child);
+                b && b->getTag() == tag && (x < 0 || b->getPositionX() == x))
+                return b;
+            if (MFButton* found = buttonIn(child, tag, x)) return found;
+        }
+        return nullptr;
+    }
+
+    long adRequests() const { return std::count(host->calls.begin(), host->calls.end(), "loadADD"); }
+
+    std::unique_ptr<AppDelegate> app;
+    RecordingHostBridge* host = nullptr;
+    long adsBeforeBattle = 0;
+
+  private:
+    std::string m_pack;
+};
+
+TEST_F(BattleFlow, AnEmptyItemOpensTheItemStoreAndClosingItLetsTheBossStrikeAgain) {
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(adRequests(), adsBeforeBattle + 1) << "an advertisement is readied with the battle";
+    ASSERT_EQ(MFUtils::getDaojuNum(BattleHud::kHammerItem), 0);
+    const battle::FightModel& fight = battle->session().fight();
+    ASSERT_TRUE(fight.bossTimerRunning());
+
+    press(battle->hud().button(BattleHud::kHammer));
+    MFBuyBox* store = boxOnTop<MFBuyBox>();
+    ASSERT_NE(store, nullptr) << "an item store stands over the battle";
+    EXPECT_EQ(store->getKind(), MFBuyBox::kItems);
+    EXPECT_FALSE(fight.bossTimerRunning());
+    const int heroLife = fight.hero().life;
+    step(5 * 60);
+    EXPECT_EQ(fight.hero().life, heroLife) << "the boss waits while the store is open";
+
+    // Bought in the store, the hammer is usable at once: the next press arms it.
+    MFUtils::setBeili(100000);
+    MFUtils::setZhuangshi(100000);
+    press(buttonIn(store, BattleHud::kHammerItem, 466));
+    ASSERT_EQ(MFUtils::getDaojuNum(BattleHud::kHammerItem), 1);
+    tap({320, 480}); // the purchase's toast goes with a tap
+    ASSERT_EQ(NBSeventhLayer::getInstance()->getChildrenCount(), 0u);
+    press(buttonIn(store->getPanel(), MFBuyBox::kCloseTag, 589));
+    EXPECT_EQ(boxOnTop<MFBuyBox>(), nullptr);
+    EXPECT_TRUE(fight.bossTimerRunning());
+    step(3 * 60);
+    EXPECT_LT(fight.hero().life, heroLife) << "the boss strikes again";
+}
+
+TEST_F(BattleFlow, AFullGaugeShowsTheRampageBannerThatBlocksTouchesForTwoAndAHalfSeconds) {
+    useEndlessBoss();
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    // Moves until the gauge fills and the rampage starts.
+    bool rampage = false;
+    for (int moves = 0; moves < 200 && !rampage; ++moves) {
+        for (int i = 0; i < 600 && !battle->isIdle() && !rampage; ++i) {
+            step();
+            rampage = battle->model().inBaozou();
+        }
+        if (!rampage && !makeHintedMove(battle)) step();
+        rampage = rampage || battle->model().inBaozou();
+    }
+    ASSERT_TRUE(rampage) << "the gauge stopped at " << battle->model().power();
+    MFbaoZouLayer* banner = boxOnTop<MFbaoZouLayer>();
+    ASSERT_NE(banner, nullptr) << "no rampage banner";
+    EXPECT_NE(banner->getChildByTag(MFbaoZouLayer::kBannerTag), nullptr) << "sp_baozou rises";
+
+    // A handler just above the board: while the banner stands no touch reaches it.
+    int reached = 0;
+    scene = engine::Director::instance().getRunningScene();
+    listen(gameMainLayer::kTouchPriority - 1, reached);
+    step(2 * 60);
+    tap(cellOnScreen(battle, 24));
+    EXPECT_EQ(reached, 0);
+    EXPECT_NE(boxOnTop<MFbaoZouLayer>(), nullptr);
+    step(40);
+    EXPECT_EQ(boxOnTop<MFbaoZouLayer>(), nullptr) << "removed 2.5 s after it came";
+    tap(cellOnScreen(battle, 24));
+    EXPECT_EQ(reached, 1);
+}
+
+} // namespace

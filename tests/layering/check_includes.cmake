@@ -1,0 +1,18 @@
+# Fails when a source under DIRS includes a header matching FORBIDDEN.
+# cmake -DDIRS="a;b" -DFORBIDDEN=<regex on the included name> -P check_includes.cmake
+set(offences "")
+foreach(dir IN LISTS DIRS)
+  file(GLOB_RECURSE sources "${dir}/*.h" "${dir}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${line}")
+      if(header MATCHES "${FORBIDDEN}")
+        string(APPEND offences "\n  ${source}: ${header}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(offences)
+  message(FATAL_ERROR "includes against the layering:${offences}")
+endif()

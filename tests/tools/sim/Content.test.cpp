@@ -1,0 +1,86 @@
+// The shipped content against the curve it is tuned to, on a small fixed sample: a content
+// change that breaks the curve fails here. The full sweep is the balancing tool's report.
+#include "Hero.h"
+#include "Runner.h"
+#include "Stats.h"
+
+#include "data/MFGateConf.h"
+#include "data/MFGateConfList.h"
+
+#include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class ShippedContent : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarrowind-simtest-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        m_dir = pattern;
+        engine::KeyValueStore::setDefaultDirectory(m_dir);
+        const char* res = std::getenv("TARROWIND_RES");
+        ASSERT_TRUE(res) << "TARROWIND_RES names the built pack";
+        engine::FileUtils::instance().setResourceRoot(res);
+        engine::FileUtils::instance().setSearchPaths({"w640"});
+    }
+    void TearDown() override {
+        engine::KeyValueStore::instance().close();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    // Win rate of `gate` over 100 fixed plays with hero 1000 at `level` and `quality`.
+    static double winRate(int gate, int level, int quality = 1) {
+        std::string error;
+        EXPECT_TRUE(sim::chooseHero({.id = 1000, .quality = quality, .level = level}, error)) << error;
+        const MFGateConf* conf = MFGateConfList::getCopyConfByID(gate);
+        EXPECT_TRUE(conf) << gate;
+        if (!conf) return 0;
+        std::vector<sim::Job> jobs;
+        for (uint64_t seed = 1; seed <= 100; ++seed)
+            jobs.push_back({conf, sim::fightersOf(*conf), sim::PlaySettings{}, seed});
+        return sim::summarise(gate, level, sim::runJobs(jobs, 2, false)).winRate();
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(ShippedContent, GatesAtTheirExpectedLevelStayOnTheCurve) {
+    struct Case {
+        int gate, level, quality;
+        double least;
+    };
+    // The first gate and the first two missions as a new player finds them, later missions
+    // and the sea at the level they expect.
+    for (const Case c :
+         {Case{101, 1, 1, 0.97}, Case{110, 1, 1, 0.80}, Case{120, 9, 1, 0.80}, Case{160, 39, 1, 0.35},
+          Case{180, 53, 1, 0.35}, Case{40040, 82, 2, 0.25}, Case{40140, 157, 5, 0.25}}) {
+        SCOPED_TRACE("gate " + std::to_string(c.gate) + " level " + std::to_string(c.level));
+        EXPECT_GE(winRate(c.gate, c.level, c.quality), c.least);
+    }
+}
+
+TEST_F(ShippedContent, AHigherLevelNeverLosesAGoalGate) {
+    // Goal gates where the boss used to fall before the goals once the hero had levels.
+    for (const int gate : {110, 114, 150, 175}) {
+        SCOPED_TRACE(gate);
+        EXPECT_GE(winRate(gate, 60), winRate(gate, 30) - 0.05);
+    }
+}
+
+TEST_F(ShippedContent, ALevelBeyondTheQualityCapIsRefused) {
+    std::string error;
+    EXPECT_TRUE(sim::chooseHero({.id = 1000, .quality = 1, .level = 60}, error));
+    EXPECT_FALSE(sim::chooseHero({.id = 1000, .quality = 1, .level = 61}, error));
+    EXPECT_NE(error.find("cap 60"), std::string::npos) << error;
+    EXPECT_TRUE(sim::chooseHero({.id = 1000, .quality = 5, .level = 200}, error));
+    EXPECT_FALSE(sim::chooseHero({.id = 1000, .quality = 5, .level = 201}, error));
+    EXPECT_FALSE(sim::chooseHero({.id = 1020, .quality = 1, .level = 1}, error)) << "a boss is no hero";
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "Report.h"
+#include "Stats.h"
+
+#include "data/MFGateConf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Figures, WilsonIntervalsAtNinetyFivePercent) {
+    struct Case {
+        int wins, plays;
+        double low, high;
+    };
+    // Reference values of the Wilson score interval, z = 1.96.
+    for (const Case c : {Case{50, 100, 0.4038, 0.5962}, Case{0, 10, 0.0, 0.2775}, Case{10, 10, 0.7225, 1.0},
+                         Case{97, 100, 0.9154, 0.9897}}) {
+        SCOPED_TRACE(std::to_string(c.wins) + "/" + std::to_string(c.plays));
+        const sim::Interval i = sim::wilson(c.wins, c.plays);
+        EXPECT_NEAR(i.low, c.low, 5e-4);
+        EXPECT_NEAR(i.high, c.high, 5e-4);
+    }
+    const sim::Interval none = sim::wilson(0, 0);
+    EXPECT_EQ(none.low, 0);
+    EXPECT_EQ(none.high, 1);
+}
+
+sim::GateRow row(int gate, int level, int winsOf100) {
+    sim::GateRow r;
+    r.figures.gate = gate;
+    r.figures.level = level;
+    r.figures.plays = 100;
+    r.figures.wins = winsOf100;
+    r.feasibility.tilesBeforeBossFalls = 100;
+    r.feasibility.tilesForGoals = 10;
+    return r;
+}
+
+bool flagged(const std::vector<sim::Flag>& flags, int gate, const std::string& what) {
+    for (const sim::Flag& f : flags)
+        if (f.gate == gate && f.what.find(what) != std::string::npos) return true;
+    return false;
+}
+
+TEST(Figures, WallsDipsTrapsAndLowGatesAreFlagged) {
+    const std::vector<sim::GateRow> rows = {row(1, 10, 90), row(2, 10, 45), row(3, 10, 90), row(4, 10, 70),
+                                            row(5, 10, 88), row(6, 10, 30), row(6, 20, 20), row(7, 10, 80)};
+    const std::vector<sim::Flag> flags = sim::flagsOf(rows);
+    EXPECT_TRUE(flagged(flags, 2, "wall"));
+    EXPECT_TRUE(flagged(flags, 4, "dip"));
+    EXPECT_FALSE(flagged(flags, 4, "wall"));
+    EXPECT_TRUE(flagged(flags, 6, "low"));
+    EXPECT_TRUE(flagged(flags, 6, "trap"));
+    for (int gate : {1, 3, 5, 7})
+        EXPECT_FALSE(flagged(flags, gate, "")) << gate;
+}
+
+TEST(Figures, ABossThatFallsBeforeItsGoalsIsFlagged) {
+    MFGateConf gate;
+    gate.m_ID = 5;
+    gate.m_change = 5;
+    gate.m_bossLife = 1000;
+    gate.m_getIndex = {2};
+    gate.m_getNum = {40};
+    EXPECT_TRUE(sim::feasibilityOf(gate, 100).levelsCannotHelp()); // 10 tiles for 40 goal tiles
+    EXPECT_FALSE(sim::feasibilityOf(gate, 5).levelsCannotHelp());  // 200 tiles
+}
+
+} // namespace

@@ -1,0 +1,479 @@
+// The monkey: plays the headless game from its real launch with seeded random events (taps
+// and drags anywhere or on a button, two fingers, double taps, the back key, background and
+// foreground, a lost context) and checks the game's invariants after every event. A failure
+// prints its seed and event number; the events so far are always on disk as an --input
+// script (kept only when something failed), so a crash leaves its replay behind too.
+#include "InputPlayback.h"
+#include "app/AppDelegate.h"
+#include "battle/BattleFight.h"
+#include "battle/gameMainLayer.h"
+#include "data/MFDaojuConfList.h"
+#include "data/MFHeroConfList.h"
+#include "platform/DesktopHostBridge.h"
+#include "screens/LoginLayer.h"
+#include "shell/MFUtils.h"
+#include "shell/NBLayerStack.h"
+
+#include "engine/backend/Backend.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cxxabi.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: monkey --res DIR --save DIR --seed N --events N [--out DIR] [--ledger FILE]\n"
+    "  --ledger FILE  one line per commit: the digest of the whole saved state after it\n";
+
+// Screens, boxes and panels a long enough run reaches; the report names what it missed.
+const std::vector<std::string> kScreens = {
+    "LoginLayer",    "MainLayer",       "MenuGoldLayer", "selectLayer", "MFMaoxianBox",     "gameMainLayer",
+    "MFPauseBox",    "MFResultBox",     "MFToastBox",    "MFSetBox",    "MFBuyBox",         "MFZhaomuBox",
+    "MFHeroInfoBox", "MFHeroChangeBox", "MFJHUPBox",     "MFgetBox",    "MFDaojuDetailBox", "MFRenwuBox",
+};
+
+constexpr int kEpoch = 1'700'000'000;
+constexpr int kOfferPoints = 20;
+const char* language(uint64_t seed) {
+    return seed % 2 ? "en" : "zh-CN";
+}
+
+struct Options {
+    std::string res, save, out = ".", ledger;
+    uint64_t seed = 1;
+    long events = 1000;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view arg = argv[i], value = argv[i + 1];
+        auto number = [&](auto& out) {
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
+            return ec == std::errc() && end == value.data() + value.size();
+        };
+        bool ok = true;
+        if (arg == "--res")
+            o.res = value;
+        else if (arg == "--save")
+            o.save = value;
+        else if (arg == "--out")
+            o.out = value;
+        else if (arg == "--ledger")
+            o.ledger = value;
+        else if (arg == "--seed")
+            ok = number(o.seed);
+        else if (arg == "--events")
+            ok = number(o.events) && o.events > 0;
+        else
+            ok = false;
+        if (!ok) return std::nullopt;
+    }
+    if (argc % 2 == 0 || o.res.empty() || o.save.empty()) return std::nullopt;
+    return o;
+}
+
+std::string className(const engine::Node& node) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : typeid(node).name();
+    std::free(name);
+    return text;
+}
+
+bool shown(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+// Every class name in the running scene, the centres of the buttons a finger could press, and
+// the battle if one runs.
+void survey(engine::Node* node, std::set<std::string>& names, std::vector<engine::Vec2>& buttons,
+            gameMainLayer*& battle) {
+    names.insert(className(*node));
+    if (auto* found = dynamic_cast<gameMainLayer*>(node)) battle = found;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && item->isEnabled() && shown(item)) {
+        const engine::Size size = item->getContentSize();
+        buttons.push_back(item->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+    for (engine::Node* child : node->getChildren())
+        survey(child, names, buttons, battle);
+}
+
+// Something over the battle that holds its boss: a box, the guide, the settings.
+bool boxOverBattle(const battle::FightModel& fight, const std::set<std::string>& names) {
+    for (const char* box : {"MFGameGuideLayer", "MFRenwuBox", "MFPauseBox", "MFResultBox", "MFBuyBox",
+                            "MFSetBox", "MFDaojuDetailBox"})
+        if (names.count(box)) return true;
+    return fight.boxOpen() || NBSixthLayer::getInstance()->getChildrenCount() > 0 ||
+           NBSeventhHalfLayer::getInstance()->getChildrenCount() > 0 ||
+           NBTopLayer::getInstance()->getChildrenCount() > 0;
+}
+
+// Every saved entry, key to "type|quoted value", as it is in the file.
+using Entries = std::map<std::string, std::string>;
+
+Entries readEntries(const std::string& file) {
+    Entries entries;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM entries ORDER BY key", -1, &rows,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            entries[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1))) + "|" +
+                reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return entries;
+}
+
+// FNV-1a over "key|type|value" lines; the kill harness computes the same of a killed save.
+uint64_t digest(const Entries& entries) {
+    uint64_t hash = 1469598103934665603ull;
+    for (const auto& [key, value] : entries)
+        for (const std::string& part : {key, std::string("|"), value, std::string("\n")})
+            for (unsigned char c : part)
+                hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+int64_t numberIn(const Entries& entries, const char* key) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return 0;
+    return std::strtoll(it->second.substr(it->second.find('|') + 1).c_str(), nullptr, 10);
+}
+
+class Monkey {
+  public:
+    explicit Monkey(const Options& options)
+        : m_options(options), m_random(options.seed),
+          m_scriptPath(
+              (fs::path(options.out) / ("monkey-seed-" + std::to_string(options.seed) + ".input")).string()),
+          m_script(m_scriptPath, std::ios::trunc) {}
+
+    // 0 when every event passed its checks.
+    int run() {
+        engine::BackendConfig config;
+        config.kind = engine::BackendKind::Null;
+        config.windowWidth = 640;
+        config.windowHeight = 960;
+        m_backend = engine::Backend::create(config);
+        if (!m_backend) return fail("no backend");
+        engine::Director::instance().setBackend(m_backend.get());
+        if (!m_options.ledger.empty()) {
+            m_ledger.open(m_options.ledger, std::ios::trunc);
+            engine::KeyValueStore::instance().setCommitObserver([this] { committed(); });
+        }
+        launch();
+        for (m_event = 0; m_event < m_options.events; ++m_event) {
+            playOne();
+            if (!m_failure.empty()) break;
+            check();
+            if (!m_failure.empty()) break;
+        }
+        const bool passed = m_failure.empty();
+        report();
+        shutDown();
+        m_script.close();
+        if (passed) fs::remove(m_scriptPath);
+        return passed ? 0 : 1;
+    }
+
+  private:
+    // The ledger: each commit's whole state, and spent = bought: a commit that takes currency
+    // must also change something else (an item, a hero, a level, a gate).
+    void committed() {
+        Entries now = readEntries(engine::KeyValueStore::instance().path());
+        m_ledger << digest(now) << '\n';
+        m_ledger.flush();
+        ++m_commits;
+        static const char* const kCurrencies[] = {"user_zhuanshi", "user_beili"};
+        for (const char* spentKey : kCurrencies) {
+            if (numberIn(now, spentKey) >= numberIn(m_saved, spentKey)) continue;
+            bool gained = false;
+            for (const auto& [key, value] : now) {
+                auto it = m_saved.find(key);
+                gained |= key != spentKey && (it == m_saved.end() || it->second != value);
+            }
+            if (!gained)
+                fail("a commit took " + std::string(spentKey) + " (" +
+                     std::to_string(numberIn(m_saved, spentKey)) + " -> " +
+                     std::to_string(numberIn(now, spentKey)) + ") and gave nothing for it");
+        }
+        m_saved = std::move(now);
+    }
+
+    void launch() {
+        m_app = std::make_unique<AppDelegate>(&LoginLayer::createScene);
+        engine::Director::instance().setApplication(m_app.get());
+        if (!m_app->applicationDidFinishLaunching()) fail("launch failed");
+        ++m_launches;
+        // The first scene takes over in the first frame.
+        engine::Director::instance().step(1.f / 60);
+        ++m_frame;
+    }
+
+    void shutDown() {
+        engine::Director& director = engine::Director::instance();
+        director.purge();
+        director.setApplication(nullptr);
+        m_app.reset();
+    }
+
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_random); }
+    engine::Vec2 anywhere() { return {float(uniform(0, 640)), float(uniform(0, 960))}; }
+
+    engine::Vec2 target() {
+        // Mostly on a button, so that boxes and panels open; sometimes anywhere at all.
+        // In a battle the board is the point: buttons there mostly pause it.
+        if (!m_buttons.empty() && uniform(0, 99) < (m_inBattle ? 15 : 70))
+            return m_buttons[size_t(uniform(0, int(m_buttons.size()) - 1))];
+        return anywhere();
+    }
+
+    void event(engine::InputEvent::Kind kind, int finger = 0, engine::Vec2 at = {}) {
+        engine::InputEvent e;
+        e.frame = m_frame;
+        e.kind = kind;
+        e.finger = finger;
+        e.point = at;
+        static const char* const kNames[] = {"down",       "move",       "up",         "back",
+                                             "background", "foreground", "screenshot", "contextloss"};
+        m_script << m_frame << ' ' << kNames[int(kind)];
+        if (kind == engine::InputEvent::Kind::Down || kind == engine::InputEvent::Kind::Move ||
+            kind == engine::InputEvent::Kind::Up)
+            m_script << ' ' << finger << ' ' << at.x << ' ' << at.y;
+        m_script << '\n';
+        m_script.flush();
+        playInputEvent(e);
+        ++m_played;
+        // A payment call back reaches the queue before the next frame, every run alike.
+        if (auto* host = dynamic_cast<DesktopHostBridge*>(&HostBridge::instance())) host->waitForCallbacks();
+    }
+
+    void frames(int count) {
+        engine::Director& director = engine::Director::instance();
+        for (int i = 0; i < count && m_failure.empty(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            engine::Clock::instance().advance(1.0 / 60);
+            director.step(1.f / 60);
+            ++m_frame;
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (took > 1.0) fail("hang: a frame took " + std::to_string(took) + " s");
+            if (director.isEnding()) {
+                // The player pressed Quit: start again on the same save.
+                shutDown();
+                launch();
+            }
+        }
+    }
+
+    void tap(engine::Vec2 at, int finger = 0) {
+        event(engine::InputEvent::Kind::Down, finger, at);
+        frames(uniform(0, 2));
+        event(engine::InputEvent::Kind::Up, finger, at);
+    }
+
+    void playOne() {
+        using Kind = engine::InputEvent::Kind;
+        // In a battle, now and then stand still long enough for the boss to end it.
+        if (m_inBattle && uniform(0, 99) < 15) return frames(uniform(300, 1500));
+        const int roll = uniform(0, 99);
+        if (roll < 45) {
+            tap(target());
+        } else if (roll < 60) {
+            engine::Vec2 at = target();
+            event(Kind::Down, 0, at);
+            for (int i = uniform(1, 6); i > 0; --i) {
+                at = {at.x + float(uniform(-90, 90)), at.y + float(uniform(-90, 90))};
+                frames(1);
+                event(Kind::Move, 0, at);
+            }
+            event(Kind::Up, 0, at);
+        } else if (roll < 66) {
+            const engine::Vec2 a = target(), b = anywhere();
+            event(Kind::Down, 0, a);
+            event(Kind::Down, 1, b);
+            frames(uniform(0, 3));
+            event(Kind::Up, uniform(0, 1), uniform(0, 1) ? a : b);
+            event(Kind::Up, 0, a);
+            event(Kind::Up, 1, b);
+        } else if (roll < 74) {
+            const engine::Vec2 at = target();
+            tap(at);
+            frames(uniform(0, 3));
+            tap(at);
+        } else if (roll < 82) {
+            event(Kind::Back);
+        } else if (roll < 86) {
+            event(Kind::Background);
+            frames(uniform(0, 30));
+            event(Kind::Foreground);
+        } else if (roll < 88) {
+            event(Kind::ContextLoss);
+        } else {
+            frames(uniform(30, 240)); // let a battle or an animation run
+        }
+        frames(uniform(1, 20));
+    }
+
+    void check() {
+        engine::Director& director = engine::Director::instance();
+        engine::Scene* scene = director.getRunningScene();
+        if (!scene) return (void)fail("no running scene");
+        std::set<std::string> names;
+        m_buttons.clear();
+        gameMainLayer* battle = nullptr;
+        survey(scene, names, m_buttons, battle);
+        m_inBattle = battle != nullptr;
+        if (battle) {
+            const battle::FightModel& fight = battle->fight().model();
+            if (!fight.isOver() && !fight.bossTimerRunning() && !boxOverBattle(fight, names)) {
+                std::string present;
+                for (const std::string& name : names)
+                    present += " " + name;
+                return (void)fail("the boss timer stands still with no box over the battle; on screen:" +
+                                  present);
+            }
+        }
+        for (const std::string& name : names)
+            m_reached.insert(name);
+
+        auto within = [this](const char* what, long long value, long long lo, long long hi) {
+            if (value < lo || value > hi)
+                fail(std::string(what) + " is " + std::to_string(value) + ", outside " + std::to_string(lo) +
+                     ".." + std::to_string(hi));
+        };
+        within("power", MFUtils::getAixing(), 0, INT32_MAX);
+        within("diamonds", MFUtils::getZhuangshi(), 0, INT32_MAX);
+        within("bailey", MFUtils::getBeili(), 0, INT32_MAX);
+        for (const auto& [id, item] : MFDaojuConfList::getInstance()->all())
+            within(("item " + std::to_string(id)).c_str(), MFUtils::getDaojuNum(id), 0, INT32_MAX);
+        for (const auto& [id, hero] : MFHeroConfList::getInstance()->all())
+            within(("level of hero " + std::to_string(id)).c_str(), MFUtils::getHeroLv(id), 1, 200);
+
+        // The saved state reads back from the file as the game sees it.
+        if (m_event % 200 == 0) {
+            engine::KeyValueStore& live = engine::KeyValueStore::instance();
+            engine::KeyValueStore again;
+            again.open(live.path());
+            for (const char* key : {"user_aixing", "user_zhuanshi", "user_beili"})
+                if (live.canSave() && again.getInt(key, -1) != live.getInt(key, -1))
+                    fail(std::string("saved ") + key + " reads back differently");
+        }
+    }
+
+    int fail(const std::string& what) {
+        if (m_failure.empty()) m_failure = what;
+        return 1;
+    }
+
+    void report() {
+        std::vector<std::string> missing;
+        size_t reached = 0;
+        for (const std::string& screen : kScreens) {
+            if (m_reached.count(screen))
+                ++reached;
+            else
+                missing.push_back(screen);
+        }
+        std::printf(
+            "monkey seed %llu: %ld events (%ld input events), %ld frames, %d launches, screens %zu/%zu",
+            static_cast<unsigned long long>(m_options.seed), m_event, m_played, m_frame, m_launches, reached,
+            kScreens.size());
+        if (!missing.empty()) {
+            std::printf(", not reached:");
+            for (const std::string& screen : missing)
+                std::printf(" %s", screen.c_str());
+        }
+        std::printf("\n");
+        std::printf("reached:");
+        for (const std::string& screen : kScreens)
+            if (m_reached.count(screen)) std::printf(" %s", screen.c_str());
+        std::printf("\n");
+        if (!m_failure.empty())
+            std::printf(
+                "FAILED seed %llu event %ld: %s\nreplay on a fresh save: tarrowind --headless --window "
+                "640x960 --seed %llu --clock %d --lang %s --offer-points %d --input %s\n",
+                static_cast<unsigned long long>(m_options.seed), m_event, m_failure.c_str(),
+                static_cast<unsigned long long>(m_options.seed), kEpoch, language(m_options.seed),
+                kOfferPoints, m_scriptPath.c_str());
+        std::fflush(stdout);
+    }
+
+    Options m_options;
+    std::mt19937_64 m_random;
+    std::string m_scriptPath;
+    std::ofstream m_script;
+    std::unique_ptr<engine::Backend> m_backend;
+    std::unique_ptr<AppDelegate> m_app;
+    std::vector<engine::Vec2> m_buttons;
+    std::set<std::string> m_reached;
+    std::string m_failure;
+    long m_event = 0, m_played = 0, m_frame = 0, m_commits = 0;
+    std::ofstream m_ledger;
+    Entries m_saved;
+    int m_launches = 0;
+    bool m_inBattle = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parse(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    engine::setLogSink([](engine::LogLevel level, std::string_view text) {
+        // Warnings are the game's normal answer to a monkey; errors are worth seeing.
+        if (level >= engine::LogLevel::Error) std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    });
+    fs::create_directories(options->save);
+    fs::create_directories(options->out);
+    engine::FileUtils::instance().setResourceRoot(options->res);
+    engine::KeyValueStore::setDefaultDirectory(options->save);
+    engine::Random::instance().fixSeed(options->seed);
+    engine::Clock::instance().useVirtual(kEpoch);
+    DesktopHostBridge::Options host;
+    host.language = language(options->seed);
+    host.offerPoints = kOfferPoints;
+    host.pointsFile = engine::KeyValueStore::defaultDirectory() + DesktopHostBridge::kPointsFileName;
+    HostBridge::setInstance(std::make_unique<DesktopHostBridge>(std::move(host)));
+    int result = Monkey(*options).run();
+    engine::AudioEngine::setInstance(nullptr);
+    HostBridge::setInstance(nullptr);
+    engine::Director::instance().setBackend(nullptr);
+    return result;
+}

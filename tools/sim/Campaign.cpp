@@ -1,0 +1,245 @@
+#include "Campaign.h"
+
+#include "Hero.h"
+
+#include "battle/GateEnd.h"
+#include "data/MFAwardConf.h"
+#include "data/MFAwardConfList.h"
+#include "data/MFChoujianConf.h"
+#include "data/MFGateConf.h"
+#include "data/MFHeroConf.h"
+#include "data/MFHeroConfList.h"
+#include "data/MFUpConf.h"
+#include "panels/MFJHUPBox.h"
+#include "panels/MFZhaomuBox.h"
+#include "panels/MFgetBox.h"
+#include "shell/MFUtils.h"
+
+#include "engine/base/Random.h"
+#include "engine/services/KeyValueStore.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+struct Spent {
+    int upgrades = 0;
+    int recruits = 0;
+    int draws = 0;
+};
+
+// Strength of a hero as he stands: attack times life at his saved level.
+double strength(int heroId) {
+    const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(heroId);
+    if (!hero) return 0;
+    const int level = MFUtils::getHeroLv(heroId);
+    return static_cast<double>(hero->attackAtLevel(level)) * hero->lifeAtLevel(level);
+}
+
+// The strongest owned hero fights.
+void fightWithTheStrongest() {
+    int best = MFUtils::getFightHero();
+    for (int id : MFUtils::getYongyouHero())
+        if (strength(id) > strength(best)) best = id;
+    MFUtils::setFightHero(best);
+}
+
+// Hires the best candidate he can pay for, of at least `minQuality`; the reward grant is the
+// reveal's own. A careful player hires only a hero who would fight better than his own at once.
+bool recruit(int minQuality, bool onlyStronger, Spent& spent) {
+    const MFHeroConf* best = nullptr;
+    for (int id : MFZhaomuBox::kCandidates) {
+        const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(id);
+        if (!hero || MFUtils::getYongyouHero(id) || hero->m_pinzhi < minQuality) continue;
+        if (hero->m_zhaomuValue > MFUtils::getZhuangshi() || hero->m_zhaomuValue < 0) continue;
+        if (onlyStronger && static_cast<double>(hero->attackAtLevel(1)) * hero->lifeAtLevel(1) <=
+                                strength(MFUtils::getFightHero()))
+            continue;
+        if (!best || hero->m_pinzhi > best->m_pinzhi) best = hero;
+    }
+    if (!best) return false;
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            MFgetBox::grant(best->m_ID, 1, 0);
+            MFUtils::addZhuangshi(-best->m_zhaomuValue);
+        }))
+        return false;
+    ++spent.recruits;
+    fightWithTheStrongest();
+    return true;
+}
+
+// One lottery draw as the recruit panel makes it.
+bool draw(Spent& spent) {
+    if (MFUtils::getZhuangshi() < MFZhaomuBox::kDrawPrice) return false;
+    engine::Random& random = engine::Random::instance();
+    const std::vector<const MFChoujianConf*> heroes = MFZhaomuBox::pool(MFChoujianConf::kHeroPool);
+    const bool item = random.lrand48() % 100 > MFZhaomuBox::kHeroChance || heroes.empty();
+    const MFChoujianConf* prize = MFZhaomuBox::chooseByWeight(
+        item ? MFZhaomuBox::pool(MFChoujianConf::kItemPool) : heroes, random.lrand48());
+    if (!prize || !MFgetBox::canGrant(prize->m_awardConfId, prize->m_awardNum)) return false;
+    if (!engine::KeyValueStore::instance().transaction([&] {
+            MFgetBox::grant(prize->m_awardConfId, prize->m_awardNum, 0);
+            MFUtils::addZhuangshi(-MFZhaomuBox::kDrawPrice);
+        }))
+        return false;
+    ++spent.draws;
+    fightWithTheStrongest();
+    return true;
+}
+
+// Levels of the fighting hero, at most `most`, for bailey only or for either currency.
+int buyLevels(int most, bool baileyOnly, Spent& spent) {
+    const int hero = MFUtils::getFightHero();
+    int bought = 0;
+    while (bought < most) {
+        const MFUpConf* band = MFJHUPBox::nextBand(hero);
+        if (!band || (baileyOnly && band->m_coastType != 2)) break;
+        const int held = band->m_coastType == 1 ? MFUtils::getZhuangshi() : MFUtils::getBeili();
+        if (held < band->m_coastNum || !MFJHUPBox::takeStep(hero, MFJHUPBox::kUpgrade)) break;
+        ++bought;
+    }
+    spent.upgrades += bought;
+    return bought;
+}
+
+bool evolveIfAffordable(Spent& spent) {
+    const int hero = MFUtils::getFightHero();
+    const int price = MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(hero));
+    // Only once the level is at its cap: before that a level step is the cheaper strength.
+    if (price <= 0 || MFJHUPBox::nextBand(hero) || MFUtils::getZhuangshi() < price) return false;
+    if (!MFJHUPBox::takeStep(hero, MFJHUPBox::kEvolution)) return false;
+    ++spent.upgrades;
+    return true;
+}
+
+void claimStarAwards() {
+    const int stars = MFUtils::getTotalStar();
+    for (const auto& award : MFAwardConfList::getInstance()->all())
+        if (!MFUtils::getLingqvById(award->m_ID) && award->m_requilyStar <= stars &&
+            MFgetBox::canGrant(award->m_awardType, award->m_awardNum))
+            MFgetBox::grant(award->m_awardType, award->m_awardNum, award->m_ID);
+    fightWithTheStrongest();
+}
+
+// What the profile spends before a gate: the greedy player buys strength first (an evolution
+// once the level is capped, then every level), then a recruit of a better quality than his
+// fighter's, and draws the lottery only with what two evolutions would not need.
+void spendBetweenGates(const std::string& profile, Spent& spent) {
+    if (profile != "greedy") return;
+    evolveIfAffordable(spent);
+    buyLevels(1000, false, spent);
+    const int fighter = MFUtils::getFightHero();
+    recruit(MFUtils::getHeroPinzhi(fighter) + 1, true, spent);
+    const int reserve = 2 * MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(MFUtils::getFightHero()));
+    if (MFUtils::getZhuangshi() >= MFZhaomuBox::kDrawPrice + reserve) draw(spent);
+}
+
+// What the profile spends after a lost attempt.
+void spendAfterLoss(const std::string& profile, Spent& spent) {
+    if (profile == "upgrade-when-it-helps") {
+        evolveIfAffordable(spent);
+        recruit(3, true, spent);
+        buyLevels(1, false, spent);
+    } else if (profile == "saver") {
+        recruit(3, true, spent);
+        buyLevels(2, true, spent);
+    } else if (profile == "greedy") {
+        spendBetweenGates(profile, spent);
+    }
+}
+
+// The share of `plays` probe plays he would win now, on probe seeds of their own.
+double probe(const MFGateConf& gate, const CampaignSettings& settings, int plays) {
+    std::vector<Job> jobs;
+    const battle::FightSetup fighters = fightersOf(gate);
+    for (int i = 0; i < plays; ++i)
+        jobs.push_back(
+            {&gate, fighters, settings.play, settings.seed * 31 + 500'000 + static_cast<uint64_t>(i)});
+    int wins = 0;
+    for (const PlayResult& play : runJobs(jobs, settings.workers, false))
+        wins += play.won ? 1 : 0;
+    return static_cast<double>(wins) / plays;
+}
+
+// Before a gate he looks at his chances and buys levels (a better recruit first, when one is
+// affordable) one at a time while he would win less than kWantedChance, as far as he can pay.
+void levelWhileItHelps(const MFGateConf& gate, const CampaignSettings& settings, Spent& spent) {
+    constexpr double kWantedChance = 0.85;
+    constexpr int kProbePlays = 40;
+    constexpr int kMostLevels = 15;
+    if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
+    evolveIfAffordable(spent);
+    recruit(3, true, spent);
+    for (int bought = 0; bought < kMostLevels; ++bought) {
+        // At the level cap the next step is an evolution.
+        if (buyLevels(1, false, spent) == 0 &&
+            (!evolveIfAffordable(spent) || buyLevels(1, false, spent) == 0))
+            return;
+        if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
+    }
+}
+
+} // namespace
+
+CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const CampaignSettings& settings) {
+    CampaignRun run;
+    Spent spent;
+    for (const MFGateConf* gate : gates) {
+        claimStarAwards();
+        spendBetweenGates(settings.profile, spent);
+        if (settings.profile == "upgrade-when-it-helps") levelWhileItHelps(*gate, settings, spent);
+        const int hero = MFUtils::getFightHero();
+        CampaignRow stop{.gate = gate->m_ID,
+                         .hero = hero,
+                         .quality = MFUtils::getHeroPinzhi(hero),
+                         .level = MFUtils::getHeroLv(hero),
+                         .bailey = MFUtils::getBeili(),
+                         .diamonds = MFUtils::getZhuangshi()};
+        // His chances at this gate as he arrives.
+        std::vector<Job> jobs;
+        const battle::FightSetup fighters = fightersOf(*gate);
+        for (int i = 0; i < settings.plays; ++i)
+            jobs.push_back({gate, fighters, settings.play, settings.seed + static_cast<uint64_t>(i)});
+        std::vector<PlayResult> plays = runJobs(jobs, settings.workers, false);
+        const GateFigures figures = summarise(gate->m_ID, stop.level, plays);
+        run.gates.push_back({figures, feasibilityOf(*gate, fighters.hero.attack), gate});
+        run.levels.insert(run.levels.end(), plays.size(), stop.level);
+        run.plays.insert(run.plays.end(), plays.begin(), plays.end());
+        // Then he plays it himself, on seeds of his own.
+        for (int attempt = 0; attempt < kMostAttempts && !stop.cleared; ++attempt) {
+            ++stop.attempts;
+            const uint64_t seed = settings.seed * 7919 + static_cast<uint64_t>(gate->m_ID) * 131 +
+                                  static_cast<uint64_t>(attempt) + 1'000'000;
+            PlaySettings mine = settings.play;
+            mine.potions = MFUtils::getDaojuNum(6001);
+            const PlayResult play = playGate(*gate, fightersOf(*gate), mine, seed);
+            if (play.potions) MFUtils::addDaojuNum(6001, -play.potions);
+            if (play.won) {
+                engine::Random::instance().fixSeed(seed); // the reward's own draw
+                const battle::GateResult result = battle::finishGate(
+                    *gate, {.heroWon = true, .heroLife = play.heroLife, .heroMaxLife = play.heroMaxLife});
+                engine::Random::instance().unfixSeed();
+                stop.cleared = result.won();
+                stop.stars = result.stars;
+                stop.baileyEarned = result.bailey;
+                stop.diamondsEarned = result.diamonds;
+                break;
+            }
+            spendAfterLoss(settings.profile, spent);
+        }
+        stop.upgrades = spent.upgrades;
+        stop.recruits = spent.recruits;
+        stop.draws = spent.draws;
+        run.stops.push_back(stop);
+        if (settings.progress)
+            std::fprintf(stderr, "\rcampaign: gate %d, level %d, %d attempts   ", gate->m_ID, stop.level,
+                         stop.attempts);
+    }
+    if (settings.progress) std::fputc('\n', stderr);
+    return run;
+}
+
+} // namespace sim

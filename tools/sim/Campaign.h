@@ -1,0 +1,42 @@
+#pragma once
+// A player from a fresh save playing the gates in order: before each gate his win rate is
+// measured over many plays with the hero he has then; then he plays it himself until he wins
+// (or gives up after kMostAttempts), the win paying the real rewards through the end of the
+// gate, and star awards are claimed as they come. Between gates and after a loss he spends
+// by his profile:
+//   player                 never spends;
+//   greedy                 every evolution and level he can afford, at once, a recruit of a
+//                          better quality, and a lottery draw with what two evolutions would not need;
+//   upgrade-when-it-helps  before a gate he would win less than 85 % of the time, levels one at
+//                          a time until he would (a better recruit first); a level after a loss;
+//   saver                  levels for bailey only after a loss, diamonds kept for recruits of quality 3 up.
+#include "Report.h"
+#include "Runner.h"
+
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct CampaignSettings {
+    std::string profile;
+    PlaySettings play;
+    int plays = 100;
+    uint64_t seed = 1;
+    int workers = 1;
+    bool progress = false;
+};
+
+inline constexpr int kMostAttempts = 30;
+
+struct CampaignRun {
+    std::vector<GateRow> gates;
+    std::vector<CampaignRow> stops;
+    std::vector<PlayResult> plays;
+    std::vector<int> levels; // beside each play
+};
+
+// Plays `gates` in the order given; the hero starts as the fresh save has it.
+CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const CampaignSettings& settings);
+
+} // namespace sim
