@@ -153,8 +153,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         }
     }
-    // Headless frames outrun real time; the board's clock keeps pace with them instead.
-    if (o.battle.wanted() && o.headless && !o.clock) o.clock = engine::Clock::instance().now();
+    // Headless frames outrun real time; the game's clocks keep pace with them instead. A seeded
+    // run does too, so hint, combo and boss timers (and the draws they start) fall on the same
+    // frames in every run of the same script.
+    if ((o.battle.wanted() || o.seed) && o.headless && !o.clock) o.clock = engine::Clock::instance().now();
     return o;
 }
 
