@@ -193,6 +193,15 @@ void MFBuyBox::addList() {
         addMessageRow(rows);
         break;
     }
+    // An empty award list says how awards come, rather than showing a bare panel.
+    if (m_kind == kAwards && rows.empty()) {
+        engine::Node* hint = engine::Node::create();
+        addLabel(hint,
+                 MFUtils::isEnglish() ? "Win stars in the gates to claim rewards here."
+                                      : "在关卡中赢得星星，即可在这里领取奖励。",
+                 28, {282, kRowHeight / 2.f}, 0.5f, 500);
+        rows.push_back(hint);
+    }
     m_list->resetarr(&rows);
 }
 
