@@ -353,7 +353,16 @@ void MFBuyBox::buyPack(int pack) {
 }
 
 void MFBuyBox::thingIntro(engine::MenuItem* sender) {
-    if (!sender || m_kind != kItems) return;
+    if (!sender) return;
+    // The envelope reads the message; reading does not delete it.
+    if (m_kind == kMessages) {
+        MFUtils::showMsg(MFUtils::isEnglish()
+                             ? "Welcome aboard, captain! Win gates for stars, bailey and diamonds."
+                             : "欢迎登船，船长！闯过关卡可获得星星、贝利和钻石。",
+                         1);
+        return;
+    }
+    if (m_kind != kItems) return;
     if (MFDaojuDetailBox* card = MFDaojuDetailBox::create(sender->getTag()))
         NBSeventhHalfLayer::getInstance()->addChild(card);
 }

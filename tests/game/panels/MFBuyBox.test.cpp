@@ -302,9 +302,12 @@ TEST_F(Shop, TheSystemMessageIsDeletedOnceAndForAll) {
     MFBuyBox* box = open(MFBuyBox::kMessages);
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(rowCount(box), 1u);
-    box->thingIntro(rowButton(box, MFBuyBox::kMessageId, 72)); // the picture only shows
+    tap(centre(rowButton(box, MFBuyBox::kMessageId, 72))); // the envelope reads it
+    EXPECT_EQ(toastTexts(),
+              std::vector<std::string>{"Welcome aboard, captain! Win gates for stars, bailey and diamonds."});
     EXPECT_EQ(rowCount(box), 1u);
     EXPECT_FALSE(MFUtils::getMsgRead(MFBuyBox::kMessageId));
+    tap({10, 10}); // the message goes with the next touch
 
     tap(centre(rowButton(box, MFBuyBox::kMessageId, 466)));
     EXPECT_TRUE(MFUtils::getMsgRead(MFBuyBox::kMessageId));
