@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class LabelTTF;
+}
+
 class MFLabelTTF : public engine::Node {
   public:
     static constexpr const char* kFont = "conf/Lolita-V2.ttf";
