@@ -2,7 +2,7 @@
 // the engine's main thread on a phone. The host bridge (JNI_OnLoad, paysucces) lives with the
 // rest of the bridge in the game's platform code.
 #include "screens/LoginLayer.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include "engine/backend/AndroidBackend.h"
 #include "engine/base/Log.h"

@@ -1,6 +1,5 @@
 // The back key from the real launch, with the game's own wiring: loading screen, start, then
 // the boxes a player opens by taps; back always answers the topmost thing on the screen.
-#include "battle/BattleBoxes.h"
 #include "battle/BattleLaunch.h"
 #include "battle/gameMainLayer.h"
 #include "overlays/MFGameGuideLayer.h"
@@ -10,7 +9,7 @@
 #include "platform/MFSetBox.h"
 #include "platform/RecordingHostBridge.h"
 #include "screens/LoginLayer.h"
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "shell/NBLayerStack.h"
 
 #include "game/screens/ScreenFixture.h"
@@ -35,7 +34,6 @@ class BackKey : public ScreenFixture {
         engine::NotificationCenter::instance().removeAllObservers(this);
         director.setApplication(nullptr);
         ScreenFixture::TearDown();
-        BattleBoxes::instance() = {};
         HostBridge::setInstance(nullptr);
     }
     // Launches the game as the desktop host does, with `first` as its first scene.

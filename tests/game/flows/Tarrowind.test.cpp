@@ -140,13 +140,19 @@ struct LongRun {
     const char* args;
 };
 
+// Named in test lists by its scene, not by its pointers' bytes.
+[[maybe_unused]] void PrintTo(const LongRun& run, std::ostream* os) {
+    *os << run.name;
+}
+
 class LongHeadlessRun : public Executable, public ::testing::WithParamInterface<LongRun> {};
 
 TEST_P(LongHeadlessRun, KeepsItsMemoryFlat) {
 #if defined(__SANITIZE_ADDRESS__)
     const long shortRun = 1000, longRun = 3000; // the sanitizer's frames are slow
 #else
-    const long shortRun = 2000, longRun = 20000;
+    // The short run ends after gate 101's result box has shown, so its pictures count on both sides.
+    const long shortRun = 5000, longRun = 20000;
 #endif
     const fs::path script = dir / "to-map.txt";
     std::ofstream(script) << "200 down 0 320 108\n202 up 0 320 108\n"; // the loading screen's start
