@@ -232,8 +232,16 @@ Found configure(Connection& c, const std::string& path, std::string& why) {
     // WAL with FULL sync: every commit is on the disk before set* returns, so neither a
     // killed process nor a power cut loses it; saves are rare enough to afford the fsync.
     Statement mode = c.prepare("PRAGMA journal_mode=WAL");
-    bool wal = mode && sqlite3_step(mode.get()) == SQLITE_ROW &&
+    const int stepped = mode ? sqlite3_step(mode.get()) : SQLITE_ERROR;
+    bool wal = stepped == SQLITE_ROW &&
                std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0))) == "wal";
+    // A switch that failed for want of room or rights means no write would work either.
+    const int code = sqlite3_extended_errcode(c.db) & 0xff;
+    if (!wal &&
+        (code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_CANTOPEN)) {
+        why = c.error();
+        return Found::Unavailable;
+    }
     if (!wal)
         ENGINE_LOGW("save store %s: write-ahead log unavailable, using the rollback journal", path.c_str());
     mode.reset();
