@@ -116,6 +116,7 @@ class gameMainLayer : public engine::Layer {
     void onExit() override;
 
   private:
+    using engine::Layer::init;
     bool init(const MFGateConf* gate, const battle::BoardFile* board);
     void addBackgrounds();
     void initMatrixBg();

@@ -27,6 +27,7 @@ class MFResultBox : public engine::Layer, public BoxKind {
     // to light (1 to 3), the star count shown, bailey, diamonds, item ID (0 none) and count.
     static MFResultBox* create(int result, const MFGateConf* gate, int stars, int addStar, int bailey,
                                int diamonds, int itemId, int itemCount);
+    using engine::Layer::init;
     virtual bool init(int result, const MFGateConf* gate, int stars, int addStar, int bailey, int diamonds,
                       int itemId, int itemCount);
 

@@ -21,6 +21,7 @@ class MainMessionLayer : public engine::Layer {
     static constexpr int kMaxMissions = 360;
 
     static MainMessionLayer* create(bool turnToNewest);
+    using engine::Layer::init;
     bool init(bool turnToNewest);
 
     // Target of the map's buttons: star awards, adventure sea, or a mission's gate chooser.
