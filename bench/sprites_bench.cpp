@@ -1,8 +1,9 @@
-// 10,000 sprites of one sheet, each with its own position, rotation, scale and colour,
-// moving every frame. The engine's frame (update, visit, draw list, vertex fill) against a
-// hand-written loop that moves the same sprites and fills the same interleaved vertices:
-// on the CPU with the null renderer, and end to end on the headless GL context.
-// The CPU ratio should stay at or under 2, and the frame must be one draw call.
+// N sprites of one sheet, each with its own position, rotation, scale and colour, moving every
+// frame. The engine's frame (update, visit, draw list, vertex fill) against the fair loop a good
+// engineer would write by hand for the same work: arrays of positions, velocities, angles and
+// colours, one pass that moves them and one that fills the same 20-byte vertices with the same
+// corner maths. The older loop that also calls the sprites' setters stays as a second baseline.
+// On the CPU with the null renderer, and end to end on the headless GL context; one draw call.
 #include "engine/backend/Backend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawList.h"
@@ -23,7 +24,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSprites = 10000;
+constexpr int kGlSprites = 10000;
 constexpr int kFrames = 16; // frames of the sheet: a 4 × 4 grid of 32-pixel cells
 constexpr float kDt = 1.f / 60;
 
@@ -34,11 +35,11 @@ struct Mover {
     int frame;
 };
 
-std::vector<Mover> makeMovers() {
-    std::vector<Mover> movers(kSprites);
+std::vector<Mover> makeMovers(int count) {
+    std::vector<Mover> movers(static_cast<size_t>(count));
     uint32_t seed = 12345;
     auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8 & 0xFFFF; };
-    for (int i = 0; i < kSprites; ++i) {
+    for (int i = 0; i < count; ++i) {
         Mover& m = movers[size_t(i)];
         m.position = {float(next() % 640), float(next() % 960)};
         m.velocity = {float(next() % 200) - 100, float(next() % 200) - 100};
@@ -65,9 +66,9 @@ RefPtr<Texture2D> makeSheet() {
 // The engine's way: a scene of sprites moved by the scene's per-frame update.
 struct EngineScene {
     RefPtr<Texture2D> sheet = makeSheet();
-    std::vector<Mover> movers = makeMovers();
+    std::vector<Mover> movers;
     std::vector<Sprite*> sprites;
-    EngineScene() {
+    explicit EngineScene(int count) : movers(makeMovers(count)) {
         Director& director = Director::instance();
         director.configure({.frameWidth = 640, .frameHeight = 960});
         Scene* scene = Scene::create();
@@ -97,11 +98,56 @@ struct EngineScene {
     void frame() { Director::instance().step(kDt); }
 };
 
-// The hand-written way: moves the same sprites and fills the same interleaved vertices by
-// hand, with no scheduler, visit or draw list.
+// The corners of a 32-pixel cell turned by `degrees`, scaled and moved to (x, y).
+inline void fillCorners(Vertex* v, float x, float y, float degrees, float scale, float u0, float v0,
+                        Color4B colour) {
+    const float r = degreesToRadians(degrees), c = std::cos(r) * scale, s = std::sin(r) * scale;
+    auto corner = [&](float cx, float cy, float u, float tv) {
+        *v++ = {x + cx * c + cy * s, y - cx * s + cy * c, u, tv, colour};
+    };
+    corner(-16, -16, u0, v0 + 0.25f);
+    corner(16, -16, u0 + 0.25f, v0 + 0.25f);
+    corner(-16, 16, u0, v0);
+    corner(16, 16, u0 + 0.25f, v0);
+}
+
+// The fair hand-written way: structure of arrays, a moving pass, then a filling pass.
+struct FairLoop {
+    std::vector<float> x, y, vx, vy, rotation, spin, scale, u0, v0;
+    std::vector<Color4B> colour; // premultiplied once: it never changes
+    std::vector<Vertex> vertices;
+    explicit FairLoop(int count) {
+        for (const Mover& m : makeMovers(count)) {
+            x.push_back(m.position.x), y.push_back(m.position.y);
+            vx.push_back(m.velocity.x), vy.push_back(m.velocity.y);
+            rotation.push_back(m.rotation), spin.push_back(m.spin), scale.push_back(m.scale);
+            u0.push_back(float(m.frame % 4) * 0.25f), v0.push_back(float(m.frame / 4) * 0.25f);
+            colour.push_back(premultiplied(m.colour));
+        }
+        vertices.resize(x.size() * 4);
+    }
+    void frame() {
+        const size_t n = x.size();
+        for (size_t i = 0; i < n; ++i) {
+            x[i] += vx[i] * kDt;
+            y[i] += vy[i] * kDt;
+            if (x[i] < 0 || x[i] > 640) vx[i] = -vx[i];
+            if (y[i] < 0 || y[i] > 960) vy[i] = -vy[i];
+            rotation[i] += spin[i] * kDt;
+        }
+        Vertex* v = vertices.data();
+        for (size_t i = 0; i < n; ++i, v += 4)
+            fillCorners(v, x[i], y[i], rotation[i], scale[i], u0[i], v0[i], colour[i]);
+        benchmark::DoNotOptimize(vertices.data());
+    }
+};
+
+// The older baseline: moves the engine's sprites through their setters and fills the same
+// interleaved vertices by hand, with no scheduler, visit or draw list.
 struct HandLoop {
     EngineScene scene;
-    std::vector<Vertex> vertices = std::vector<Vertex>(size_t(kSprites) * 4);
+    std::vector<Vertex> vertices;
+    explicit HandLoop(int count) : scene(count), vertices(size_t(count) * 4) {}
     void frame() {
         Vertex* v = vertices.data();
         for (size_t i = 0; i < scene.sprites.size(); ++i) {
@@ -109,17 +155,9 @@ struct HandLoop {
             move(m);
             scene.sprites[i]->setPosition(m.position);
             scene.sprites[i]->setRotation(m.rotation);
-            const float r = degreesToRadians(m.rotation), c = std::cos(r) * m.scale,
-                        s = std::sin(r) * m.scale;
-            const float u0 = float(m.frame % 4) * 0.25f, v0 = float(m.frame / 4) * 0.25f;
-            const Color4B colour = premultiplied(m.colour);
-            auto corner = [&](float x, float y, float u, float tv) {
-                *v++ = {m.position.x + x * c + y * s, m.position.y - x * s + y * c, u, tv, colour};
-            };
-            corner(-16, -16, u0, v0 + 0.25f);
-            corner(16, -16, u0 + 0.25f, v0 + 0.25f);
-            corner(-16, 16, u0, v0);
-            corner(16, 16, u0 + 0.25f, v0);
+            fillCorners(v, m.position.x, m.position.y, m.rotation, m.scale, float(m.frame % 4) * 0.25f,
+                        float(m.frame / 4) * 0.25f, premultiplied(m.colour));
+            v += 4;
         }
         benchmark::DoNotOptimize(vertices.data());
     }
@@ -132,22 +170,34 @@ struct HandLoop {
     }
 };
 
-void engineFrameCpu(benchmark::State& state) {
-    EngineScene scene;
+void BM_EngineSprites(benchmark::State& state) {
+    EngineScene scene(int(state.range(0)));
     for (auto _ : state)
         scene.frame();
     const auto draws = Renderer::instance().lastStats().drawCalls;
     state.counters["draw_calls"] = draws;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     if (draws != 1) state.SkipWithError("the frame is more than one draw call");
 }
-BENCHMARK(engineFrameCpu)->Unit(benchmark::kMicrosecond);
 
-void handLoopCpu(benchmark::State& state) {
-    HandLoop loop;
+void BM_FairLoop(benchmark::State& state) {
+    FairLoop loop(int(state.range(0)));
     for (auto _ : state)
         loop.frame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(handLoopCpu)->Unit(benchmark::kMicrosecond);
+
+void BM_SetterLoop(benchmark::State& state) {
+    HandLoop loop(int(state.range(0)));
+    for (auto _ : state)
+        loop.frame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Side by side for each count, so the ratios come from one run.
+BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FairLoop)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetterLoop)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 std::unique_ptr<Backend> headless() {
     auto backend = Backend::create({.kind = BackendKind::Headless, .windowWidth = 640, .windowHeight = 960});
@@ -161,7 +211,7 @@ void engineFrameGl(benchmark::State& state) {
         return;
     }
     {
-        EngineScene scene;
+        EngineScene scene(kGlSprites);
         for (auto _ : state) {
             scene.frame();
             Renderer::instance().finish();
@@ -179,7 +229,7 @@ void handLoopGl(benchmark::State& state) {
         return;
     }
     {
-        HandLoop loop;
+        HandLoop loop(kGlSprites);
         DrawList list;
         Renderer& renderer = Renderer::instance();
         for (auto _ : state) {
@@ -209,26 +259,26 @@ template <class F> double microsecondsPerFrame(F&& frame) {
 
 // Rounds of each in turn and the median of each side, so a burst of load elsewhere on the
 // machine does not decide the ratio.
-void reportCpuRatio() {
+void reportCpuRatio(int count) {
     constexpr int kRounds = 5;
-    std::vector<double> engineUs, handUs;
+    std::vector<double> engineUs, fairUs;
     for (int round = 0; round < kRounds; ++round) {
         {
-            EngineScene scene;
+            EngineScene scene(count);
             engineUs.push_back(microsecondsPerFrame([&] { scene.frame(); }));
         }
-        HandLoop loop;
-        handUs.push_back(microsecondsPerFrame([&] { loop.frame(); }));
+        FairLoop loop(count);
+        fairUs.push_back(microsecondsPerFrame([&] { loop.frame(); }));
     }
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    const double engine = median(engineUs), hand = median(handUs);
-    const double ratio = engine / hand;
-    std::printf("engine frame %.0f us, hand-written loop %.0f us (medians of %d rounds): ratio %.2f (target "
-                "<= 2.0) %s\n",
-                engine, hand, kRounds, ratio, ratio <= 2.0 ? "ok" : "OVER TARGET");
+    const double engine = median(engineUs), fair = median(fairUs);
+    const double ratio = engine / fair;
+    std::printf("%d sprites: engine frame %.0f us, fair loop %.0f us (medians of %d rounds): ratio %.2f "
+                "(target <= 1.5) %s\n",
+                count, engine, fair, kRounds, ratio, ratio <= 1.5 ? "ok" : "OVER TARGET");
 }
 
 } // namespace
@@ -237,7 +287,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    reportCpuRatio();
+    for (int count : {1000, 10000, 50000})
+        reportCpuRatio(count);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Cost of saving: one committed write each (what every game setter does) and many
-// writes batched in one transaction.
+// writes batched in one transaction. Timed by the wall clock: a commit waits on the disk,
+// not the CPU, so items_per_second is committed writes per wall second and Time a batch's cost.
 #include "engine/services/KeyValueStore.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +35,7 @@ void committedWrite(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(committedWrite)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(committedWrite)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void batchedWrites(benchmark::State& state) {
     BenchStore bench;
@@ -47,7 +48,7 @@ void batchedWrites(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(batchedWrites)->Iterations(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(batchedWrites)->Iterations(10)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void read(benchmark::State& state) {
     BenchStore bench;

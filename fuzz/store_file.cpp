@@ -1,5 +1,5 @@
 // A damaged store file: the first two bytes give the length of the database part, the rest
-// is its write-ahead log. Opening never crashes; a store that opens reads and writes.
+// is its write-ahead log. Opening never crashes; a batch the store says it kept reads back.
 #include "FuzzSupport.h"
 
 #include "engine/services/KeyValueStore.h"
@@ -29,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.getDouble(key);
         store.getString(key);
     }
-    store.transaction([&] {
+    const bool kept = store.transaction([&] {
         store.setInt("user_zhuanshi", 5);
         store.setString("note", "x");
     });
-    // A file we could write must now hold the batch.
-    if (saving && store.canSave() && store.getInt("user_zhuanshi") != 5) std::abort();
+    // A batch the store reports kept must read back (a file damaged past its header may refuse it).
+    if (saving && kept && store.getInt("user_zhuanshi") != 5) std::abort();
     return 0;
 }

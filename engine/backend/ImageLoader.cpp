@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <memory>
 
 namespace engine {
@@ -20,15 +19,23 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 } // namespace
 
 std::optional<Image> imageFromSurface(SDL_Surface* surface) {
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return std::nullopt;
-    Image image{rgba->w, rgba->h, std::vector<uint8_t>(size_t(rgba->w) * size_t(rgba->h) * 4)};
-    size_t rowBytes = size_t(rgba->w) * 4;
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.pixels.data() + y * rowBytes,
-                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, rowBytes);
-    SDL_UnlockSurface(rgba.get());
+    // Pictures with alpha decode as RGBA already: read those in place, convert only the rest.
+    SurfacePtr converted;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+        if (!converted) return std::nullopt;
+        surface = converted.get();
+    }
+    Image image{surface->w, surface->h, {}};
+    const size_t rowBytes = size_t(surface->w) * 4;
+    image.pixels.reserve(rowBytes * size_t(surface->h)); // appended row by row: no zero-fill first
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const uint8_t* row =
+            static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+        image.pixels.insert(image.pixels.end(), row, row + rowBytes);
+    }
+    SDL_UnlockSurface(surface);
     // One rule end to end: every texture holds premultiplied alpha.
     for (size_t i = 0; i < image.pixels.size(); i += 4) {
         unsigned a = image.pixels[i + 3];

@@ -13,6 +13,7 @@ void DrawList::clear() {
     m_clipStack.clear();
     m_quadCount = 0;
     m_breakBatch = false;
+    m_quadsOnly = true;
 }
 
 void DrawList::reserveQuads(std::size_t n) {
@@ -42,6 +43,12 @@ void DrawList::addTriangles(const Vertex* vertices, std::size_t vertexCount, con
                             std::size_t indexCount, Texture2D* texture, BlendFunc blend, GLProgram* program) {
     DrawBatch& batch = batchFor(texture, blend, program);
     reserveMore(vertexCount, indexCount);
+    if (m_quadsOnly) {
+        // Everything so far is quads: write out their pattern, the triangles index after it.
+        m_quadsOnly = false;
+        for (std::size_t i = 0; i < m_indexCount; ++i)
+            m_indices[i] = uint32_t(i / 6 * 4 + kQuadCorners[i % 6]);
+    }
     const auto base = static_cast<uint32_t>(m_vertexCount);
     std::copy_n(vertices, vertexCount, m_vertices.data() + base);
     uint32_t* out = m_indices.data() + m_indexCount;
@@ -53,13 +60,20 @@ void DrawList::addTriangles(const Vertex* vertices, std::size_t vertexCount, con
 }
 
 double DrawList::coveredArea() const {
+    auto twiceArea = [](const Vertex& a, const Vertex& b, const Vertex& c) {
+        return std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
+    };
     double twice = 0;
-    for (std::size_t i = 0; i + 2 < m_indexCount; i += 3) {
-        const Vertex& a = m_vertices[m_indices[i]];
-        const Vertex& b = m_vertices[m_indices[i + 1]];
-        const Vertex& c = m_vertices[m_indices[i + 2]];
-        twice += std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
+    if (m_quadsOnly) {
+        for (std::size_t q = 0; q + 3 < m_vertexCount; q += 4) {
+            const Vertex* v = m_vertices.data() + q;
+            twice += twiceArea(v[0], v[1], v[2]) + twiceArea(v[2], v[1], v[3]);
+        }
+        return twice / 2;
     }
+    for (std::size_t i = 0; i + 2 < m_indexCount; i += 3)
+        twice +=
+            twiceArea(m_vertices[m_indices[i]], m_vertices[m_indices[i + 1]], m_vertices[m_indices[i + 2]]);
     return twice / 2;
 }
 

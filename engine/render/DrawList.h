@@ -42,6 +42,9 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
+// A quad's two triangles over its corners bl, br, tl, tr: bl-br-tl, tl-br-tr.
+inline constexpr uint32_t kQuadCorners[6] = {0, 1, 2, 2, 1, 3};
+
 struct DrawBatch {
     Texture2D* texture = nullptr; // null: untextured (colour only)
     GLProgram* program = nullptr; // null: the default position-texture-colour program
@@ -74,7 +77,11 @@ class DrawList {
     void popClip();
 
     std::span<const Vertex> vertices() const { return {m_vertices.data(), m_vertexCount}; }
-    std::span<const uint32_t> indices() const { return {m_indices.data(), m_indexCount}; }
+    // True until the first addTriangles since clear(): then every batch indexes quads in order,
+    // quad q with 4q + kQuadCorners, and the renderer uses its fixed index buffer. The pattern is
+    // only written out (indices() non-empty) once triangles join in.
+    bool quadsOnly() const { return m_quadsOnly; }
+    std::span<const uint32_t> indices() const { return {m_indices.data(), m_quadsOnly ? 0 : m_indexCount}; }
     const std::vector<DrawBatch>& batches() const { return m_batches; }
     const std::vector<ClipChange>& clips() const { return m_clips; }
     std::size_t quadCount() const { return m_quadCount; }
@@ -103,15 +110,21 @@ class DrawList {
     std::vector<Rect> m_clipStack;
     std::size_t m_quadCount = 0;
     bool m_breakBatch = false;
+    bool m_quadsOnly = true;
 };
 
 // Inline: this runs for every sprite of every frame.
 inline Vertex* DrawList::appendQuad(Texture2D* texture, BlendFunc blend, GLProgram* program) {
     DrawBatch& batch = batchFor(texture, blend, program);
-    if (m_vertexCount + 4 > m_vertices.size() || m_indexCount + 6 > m_indices.size()) reserveMore(4, 6);
     const auto base = static_cast<uint32_t>(m_vertexCount);
-    uint32_t* i = m_indices.data() + m_indexCount;
-    i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base + 2, i[4] = base + 1, i[5] = base + 3;
+    if (m_quadsOnly) {
+        if (m_vertexCount + 4 > m_vertices.size()) reserveMore(4, 0);
+    } else {
+        if (m_vertexCount + 4 > m_vertices.size() || m_indexCount + 6 > m_indices.size()) reserveMore(4, 6);
+        uint32_t* i = m_indices.data() + m_indexCount;
+        for (int k = 0; k < 6; ++k)
+            i[k] = base + kQuadCorners[k];
+    }
     m_indexCount += 6;
     batch.indexCount += 6;
     ++m_quadCount;

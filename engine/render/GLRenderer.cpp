@@ -9,6 +9,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -22,6 +23,18 @@ namespace {
 std::array<float, 16> orthographic(Size design, bool flip) {
     float sx = 2.f / design.width, sy = (flip ? -2.f : 2.f) / design.height;
     return {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, -1, 0, -1, flip ? 1.f : -1.f, 0, 1};
+}
+
+// Quads that 16-bit indices can reach.
+constexpr size_t kQuads16 = 0x10000 / 4;
+
+// Uploads the index pattern of `quads` quads into the bound element buffer.
+template <class Index> void uploadQuadPattern(size_t quads) {
+    std::vector<Index> indices(quads * 6);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = Index(i / 6 * 4 + kQuadCorners[i % 6]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(Index)), indices.data(),
+                 GL_STATIC_DRAW);
 }
 
 } // namespace
@@ -40,11 +53,18 @@ GLRenderer::~GLRenderer() {
     GpuResource::releaseAll();
     glDeleteBuffers(1, &m_vertexBuffer);
     glDeleteBuffers(1, &m_indexBuffer);
+    glDeleteBuffers(1, &m_quadIndices16);
+    glDeleteBuffers(1, &m_quadIndices32);
 }
 
 void GLRenderer::setUpContext() {
     glGenBuffers(1, &m_vertexBuffer);
     glGenBuffers(1, &m_indexBuffer);
+    glGenBuffers(1, &m_quadIndices16);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices16);
+    uploadQuadPattern<uint16_t>(kQuads16);
+    m_quadIndices32 = 0;
+    m_quads32Capacity = 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -110,7 +130,33 @@ void GLRenderer::applyClip(bool enabled, const Rect& rect) {
               GLsizei(std::lround(rect.size.height)));
 }
 
+bool GLRenderer::bindQuadIndices(const DrawList& list, uint32_t& indexType, uint32_t& indexSize) {
+    if (list.quadCount() <= kQuads16) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices16);
+        indexType = GL_UNSIGNED_SHORT;
+        indexSize = 2;
+        return true;
+    }
+    if (!m_hasUintIndices) {
+        if (!std::exchange(m_warnedTooManyVertices, true))
+            ENGINE_LOGW("draw list of %zu vertices needs 32-bit indices, which this GPU lacks; not drawn",
+                        list.vertices().size());
+        return false;
+    }
+    if (m_quadIndices32 == 0) glGenBuffers(1, &m_quadIndices32);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices32);
+    if (list.quadCount() > m_quads32Capacity) {
+        m_quads32Capacity = std::max(list.quadCount(), m_quads32Capacity * 2);
+        uploadQuadPattern<uint32_t>(m_quads32Capacity);
+    }
+    indexType = GL_UNSIGNED_INT;
+    indexSize = 4;
+    return true;
+}
+
 bool GLRenderer::uploadIndices(const DrawList& list, uint32_t& indexType, uint32_t& indexSize) {
+    if (list.quadsOnly()) return bindQuadIndices(list, indexType, indexSize);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     const auto& indices = list.indices();
     if (list.vertices().size() <= 0x10000) {
         // 16-bit indices work on every GL ES 2 device and halve the upload.
@@ -150,7 +196,6 @@ void GLRenderer::draw(const DrawList& list, const Projection& projection) {
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(Vertex)), list.vertices().data(),
                  GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     uint32_t indexType = 0, indexSize = 0;
     if (!uploadIndices(list, indexType, indexSize)) return;
 

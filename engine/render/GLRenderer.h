@@ -44,6 +44,7 @@ class GLRenderer : public Renderer {
     void bindTarget(RenderTarget* target);
     void applyClip(bool enabled, const Rect& rect);
     bool uploadIndices(const DrawList& list, uint32_t& indexType, uint32_t& indexSize);
+    bool bindQuadIndices(const DrawList& list, uint32_t& indexType, uint32_t& indexSize);
 
     int m_screenWidth, m_screenHeight;
     ScreenKind m_screenKind;
@@ -53,6 +54,10 @@ class GLRenderer : public Renderer {
     bool m_targetFlipped = false; // render targets are drawn with row 0 at the top
 
     unsigned m_vertexBuffer = 0, m_indexBuffer = 0;
+    // The fixed pattern of quads' indices, uploaded once: 16-bit for every list that 16-bit
+    // indices can reach, 32-bit (grown when a bigger list comes) beyond.
+    unsigned m_quadIndices16 = 0, m_quadIndices32 = 0;
+    size_t m_quads32Capacity = 0;
     std::vector<uint16_t> m_shortIndices;
     bool m_hasUintIndices = false;
     bool m_warnedTooManyVertices = false;

@@ -32,7 +32,7 @@ double maximum(const std::vector<double>& samples) {
 
 } // namespace
 
-FrameStatsRecorder::FrameStatsRecorder() {
+FrameStatsRecorder::FrameStatsRecorder(std::chrono::steady_clock::time_point start) : m_start(start) {
     Renderer::instance().setCountCoverage(true);
 }
 
@@ -41,7 +41,11 @@ FrameStatsRecorder::~FrameStatsRecorder() {
 }
 
 void FrameStatsRecorder::record(double cpuSeconds, const FrameStats& stats, double screenPixels) {
-    if (m_cpuMs.empty()) m_rssMbStart = residentMegabytes();
+    if (m_cpuMs.empty()) {
+        m_firstFrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+        m_rssMbStart = residentMegabytes();
+    }
     m_cpuMs.push_back(cpuSeconds * 1000);
     m_drawCalls.push_back(stats.drawCalls);
     m_vertices.push_back(stats.vertices);
@@ -65,6 +69,7 @@ Json::Value FrameStatsRecorder::summary() const {
     out["texture_mb_end"] = double(Texture2D::residentBytes()) / kMegabyte;
     out["rss_mb_start"] = m_rssMbStart;
     out["rss_mb_end"] = residentMegabytes();
+    out["first_frame_ms"] = m_firstFrameMs;
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <json/value.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ namespace engine {
 
 class FrameStatsRecorder {
   public:
-    // The renderer counts covered pixels while a recorder lives.
-    FrameStatsRecorder();
+    // The renderer counts covered pixels while a recorder lives. `start` is when the process
+    // began its work (first_frame_ms counts from there).
+    explicit FrameStatsRecorder(
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now());
     ~FrameStatsRecorder();
     FrameStatsRecorder(const FrameStatsRecorder&) = delete;
     FrameStatsRecorder& operator=(const FrameStatsRecorder&) = delete;
@@ -22,7 +25,8 @@ class FrameStatsRecorder {
     // screen's pixel count (the unit of overdraw). Samples texture memory; RSS at the first frame.
     void record(double cpuSeconds, const FrameStats& stats, double screenPixels);
     // frames, cpu_ms_p50/p99/max, draw_calls_p50/max, vertices_p50/max, overdraw_p50/max,
-    // texture_mb (the peak), texture_mb_end, rss_mb_start (after the first frame), rss_mb_end (now).
+    // texture_mb (the peak), texture_mb_end, rss_mb_start (after the first frame), rss_mb_end (now),
+    // first_frame_ms (from the start to the end of the first frame).
     Json::Value summary() const;
     // Writes summary() to `path`; false with a log line when the file cannot be written.
     bool write(const std::string& path) const;
@@ -34,7 +38,8 @@ class FrameStatsRecorder {
 
   private:
     std::vector<double> m_cpuMs, m_drawCalls, m_vertices, m_overdraw;
-    double m_textureMbPeak = 0, m_rssMbStart = 0;
+    std::chrono::steady_clock::time_point m_start;
+    double m_textureMbPeak = 0, m_rssMbStart = 0, m_firstFrameMs = 0;
 };
 
 } // namespace engine

@@ -234,6 +234,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     int exitCode = 0;
     const std::optional<Options> options = parseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
@@ -291,7 +292,7 @@ int main(int argc, char** argv) {
             tour.emplace(options->layoutReport, options->contactSheet);
         if (app.applicationDidFinishLaunching()) {
             std::optional<engine::FrameStatsRecorder> stats;
-            if (!options->stats.empty()) stats.emplace();
+            if (!options->stats.empty()) stats.emplace(started);
             runFrames(*options, script, *backend, stats ? &*stats : nullptr, tour ? &*tour : nullptr);
             if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
             if (stats && !stats->write(options->stats)) result = 1;

@@ -1,6 +1,6 @@
-# Compares the native methods of javac's header with the JNI entries the objects define, and
-# checks that exactly one object defines JNI_OnLoad.
-# cmake -DHEADER=<javac -h header> -DNM=<nm> -DOBJECTS=<a.o|b.o> -P check_jni_names.cmake
+# Compares the native methods of javac's header with the JNI entries the objects and archives
+# define, and checks that JNI_OnLoad is defined exactly once among them.
+# cmake -DHEADER=<javac -h header> -DNM=<nm> -DOBJECTS=<a.o|b.a> -P check_jni_names.cmake
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS "${HEADER}" declared REGEX "JNIEXPORT .* JNICALL Java_")
 list(TRANSFORM declared REPLACE ".*JNICALL (Java_[A-Za-z0-9_]+).*" "\\1")
@@ -16,9 +16,9 @@ foreach(object IN LISTS objects)
   string(REGEX MATCHALL " T Java_[A-Za-z0-9_]+" found "${symbols}")
   list(TRANSFORM found REPLACE " T " "")
   list(APPEND defined ${found})
-  if(symbols MATCHES " T JNI_OnLoad\n")
-    math(EXPR onload "${onload} + 1")
-  endif()
+  string(REGEX MATCHALL " T JNI_OnLoad\n" loads "${symbols}")
+  list(LENGTH loads count)
+  math(EXPR onload "${onload} + ${count}")
 endforeach()
 
 set(problems "")

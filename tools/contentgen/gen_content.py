@@ -133,7 +133,7 @@ def tune_gate(rng, gate_id, progress, level, within, share):
     if progress >= 0.05 and (within % 2 == 1 or rng.random() < progress):
         goals.append([rng.randrange(kinds), max(5, int(0.6 * tiles_per_kind))])
     if progress >= 0.15 and (within in (3, 7, 9) or rng.random() < progress * 0.5):
-        goals.append([6, max(1, min(3, int(goal_seconds / 30)))])
+        goals.append([6, 1])  # one chest: a second one doubles a fight that is long already
     if progress >= 0.4 and len(goals) == 1 and goals[0][0] != 6 and rng.random() < progress:
         other = rng.choice([k for k in range(kinds) if k != goals[0][0]])
         goals.append([other, max(4, int(0.45 * tiles_per_kind))])
@@ -200,7 +200,7 @@ def mission_rewards(gate, within, mission):
     i = mission * GATES_PER_MISSION + within
     bailey, _ = level_price(mission_level(i) + 1)
     gate["addBeili"] = int(round(20 + 0.75 * 0.9 * max(bailey, 40), -1))
-    gate["addZhuanshi"] = int(round(5 + 0.5 * i + (10 + 4 * mission if within == 9 else 0)))
+    gate["addZhuanshi"] = int(round(7 + 0.5 * i + (10 + 4 * mission if within == 9 else 0)))
     if within in (4, 9):
         gate["awardDaojuId"] = ITEMS[(mission + within) % 5]
         gate["awardDaojuNum"] = 1 + mission // 3

@@ -165,10 +165,11 @@ double probe(const MFGateConf& gate, const CampaignSettings& settings, int plays
 }
 
 // Before a gate he looks at his chances and buys levels (a better recruit first, when one is
-// affordable) one at a time while he would win less than kWantedChance, as far as he can pay.
+// affordable) one at a time while he would win less than kWantedChance, as far as he can pay;
+// sixty probe plays keep a gate he would win 80 % of the time from passing for 90 %.
 void levelWhileItHelps(const MFGateConf& gate, const CampaignSettings& settings, Spent& spent) {
-    constexpr double kWantedChance = 0.85;
-    constexpr int kProbePlays = 40;
+    constexpr double kWantedChance = 0.9;
+    constexpr int kProbePlays = 60;
     constexpr int kMostLevels = 15;
     if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
     evolveIfAffordable(spent);

@@ -7,7 +7,7 @@
 //   player                 never spends;
 //   greedy                 every evolution and level he can afford, at once, a recruit of a
 //                          better quality, and a lottery draw with what two evolutions would not need;
-//   upgrade-when-it-helps  before a gate he would win less than 85 % of the time, levels one at
+//   upgrade-when-it-helps  before a gate he would win less than 90 % of the time, levels one at
 //                          a time until he would (a better recruit first); a level after a loss;
 //   saver                  levels for bailey only after a loss, diamonds kept for recruits of quality 3 up.
 #include "Report.h"

@@ -6,7 +6,7 @@
 namespace sim {
 
 const char* const kUsage =
-    "usage: sim --res DIR (--gates LIST | --campaign PROFILE) --plays N --seed S [--out DIR]\n"
+    "usage: sim --res DIR (--gates LIST | --campaign PROFILE [--gates LIST]) --plays N --seed S [--out DIR]\n"
     "           [--bot first-hint|greedy|goal-aware|lookahead] [--pace S] [--hero ID] [--quality Q]\n"
     "           [--level L | --levels LIST] [--items none|potion] [--jobs N] [--no-jumps] [--json] "
     "[--quiet]\n"
@@ -141,7 +141,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     if (!o.diff.empty()) return o;
     if (o.res.empty()) return error = "--res is needed", std::nullopt;
     if (o.replayGate) return o;
-    if (o.gates.empty() == o.campaign.empty()) return error = "give --gates or --campaign", std::nullopt;
+    if (o.gates.empty() && o.campaign.empty()) return error = "give --gates or --campaign", std::nullopt;
     if (!o.plays || !seed) return error = "--plays and --seed are needed", std::nullopt;
     if (!o.campaign.empty() && o.levels.size() > 1)
         return error = "a campaign levels its own hero", std::nullopt;

@@ -86,9 +86,11 @@ std::vector<int> gatesInOrder(const std::vector<GateRow>& rows) {
 
 bool plotWinRates(const std::string& path, const std::vector<GateRow>& rows) {
     const std::vector<int> gates = gatesInOrder(rows);
+    // A sweep draws a line per level; a campaign, each gate once at the player's level, one line.
+    const bool sweep = gates.size() < rows.size();
     std::map<int, std::vector<const GateRow*>> byLevel;
     for (const GateRow& row : rows)
-        byLevel[row.figures.level].push_back(&row);
+        byLevel[sweep ? row.figures.level : 0].push_back(&row);
     Canvas canvas(std::max(900, static_cast<int>(gates.size()) * 6 + kLeft + kRight), 480);
     canvas.title("win rate per gate (95 % band)");
     canvas.axes(gates, "win %", 100);
@@ -166,36 +168,64 @@ bool plotHeatMap(const std::string& path, const std::vector<GateRow>& rows) {
 
 bool plotCampaign(const std::string& path, const std::vector<CampaignRow>& rows) {
     std::vector<int> gates;
-    int topLevel = 1, topMoney = 1;
-    for (const CampaignRow& r : rows) {
+    for (const CampaignRow& r : rows)
         gates.push_back(r.gate);
-        topLevel = std::max(topLevel, r.level);
-        topMoney = std::max({topMoney, r.bailey / 100, r.diamonds});
-    }
-    Canvas canvas(std::max(900, static_cast<int>(gates.size()) * 6 + kLeft + kRight), 480);
-    canvas.title("campaign: level (blue), bailey / 100 (orange), diamonds (green), attempts (grey bars)");
-    const double top = std::max(topLevel, topMoney) * 1.1;
-    canvas.axes(gates, "", std::round(top));
+    // Three panels, each on its own scale: level, bailey and diamonds held, attempts as bars.
+    struct Series {
+        const char* name;
+        double (*value)(const CampaignRow&);
+        const double* rgb;
+    };
+    const Series series[] = {
+        {"level", [](const CampaignRow& r) { return static_cast<double>(r.level); }, kColours[0]},
+        {"bailey held", [](const CampaignRow& r) { return static_cast<double>(r.bailey); }, kColours[4]},
+        {"diamonds held", [](const CampaignRow& r) { return static_cast<double>(r.diamonds); }, kColours[2]},
+    };
+    constexpr int kPanel = 170;
+    Canvas canvas(std::max(900, static_cast<int>(gates.size()) * 6 + kLeft + kRight), 3 * kPanel + 90);
+    canvas.title("campaign: what the player has on reaching each gate (grey bars: attempts, top 30)");
     cairo_t* c = canvas.cr.get();
     const double n = static_cast<double>(gates.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        cairo_set_source_rgb(c, 0.75, 0.75, 0.75);
-        const double h = std::min(rows[i].attempts, 30) / 30.0;
-        cairo_rectangle(c, canvas.x(static_cast<double>(i), n) - 1.5, canvas.y(0), 3,
-                        canvas.y(h) - canvas.y(0));
-        cairo_fill(c);
-    }
-    auto line = [&](const double* rgb, auto value) {
+    for (int p = 0; p < 3; ++p) {
+        const double top = kTop + p * kPanel, bottom = top + kPanel - 25;
+        double most = 1;
+        for (const CampaignRow& r : rows)
+            most = std::max(most, series[p].value(r));
+        auto y = [&](double v) { return bottom - v / most * (bottom - top); };
+        cairo_set_source_rgb(c, 0.88, 0.88, 0.88);
+        cairo_set_line_width(c, 1);
+        for (double f : {0.0, 0.5, 1.0}) {
+            cairo_move_to(c, kLeft, y(f * most));
+            cairo_line_to(c, canvas.width - kRight, y(f * most));
+            cairo_stroke(c);
+        }
+        cairo_set_source_rgb(c, 0.2, 0.2, 0.2);
+        for (double f : {0.0, 0.5, 1.0}) {
+            char label[32];
+            std::snprintf(label, sizeof label, "%.0f", f * most);
+            canvas.text(kLeft - 6, y(f * most) + 4, label, 1);
+        }
+        canvas.text(kLeft + 6, top + 12, series[p].name);
+        if (p == 0) {
+            cairo_set_source_rgb(c, 0.75, 0.75, 0.75);
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const double h = std::min(rows[i].attempts, 30) / 30.0 * (bottom - top);
+                cairo_rectangle(c, canvas.x(static_cast<double>(i), n) - 1.5, bottom - h, 3, h);
+                cairo_fill(c);
+            }
+        }
         cairo_new_path(c);
-        cairo_set_source_rgb(c, rgb[0], rgb[1], rgb[2]);
+        cairo_set_source_rgb(c, series[p].rgb[0], series[p].rgb[1], series[p].rgb[2]);
         cairo_set_line_width(c, 1.8);
         for (size_t i = 0; i < rows.size(); ++i)
-            cairo_line_to(c, canvas.x(static_cast<double>(i), n), canvas.y(value(rows[i]) / top));
+            cairo_line_to(c, canvas.x(static_cast<double>(i), n), y(series[p].value(rows[i])));
         cairo_stroke(c);
-    };
-    line(kColours[0], [](const CampaignRow& r) { return static_cast<double>(r.level); });
-    line(kColours[4], [](const CampaignRow& r) { return r.bailey / 100.0; });
-    line(kColours[2], [](const CampaignRow& r) { return static_cast<double>(r.diamonds); });
+    }
+    cairo_set_source_rgb(c, 0.2, 0.2, 0.2);
+    const size_t every = std::max<size_t>(1, gates.size() / 12);
+    for (size_t i = 0; i < gates.size(); i += every)
+        canvas.text(canvas.x(static_cast<double>(i), n), canvas.height - kBottom + 30,
+                    std::to_string(gates[i]), 0.5);
     return canvas.write(path);
 }
 

@@ -68,16 +68,21 @@ Feasibility feasibilityOf(const MFGateConf& gate, int heroAttack) {
 
 std::vector<Flag> flagsOf(const std::vector<GateRow>& rows) {
     std::vector<Flag> flags;
-    // Neighbours are the gates before and after at the same level.
+    // Neighbours are the gates before and after at the same level in a sweep of levels; in a
+    // campaign (each gate once, at the level the player has there) simply the gates in order.
+    std::map<int, int> seen;
+    for (const GateRow& row : rows)
+        ++seen[row.figures.gate];
+    const bool sweep = std::any_of(seen.begin(), seen.end(), [](const auto& g) { return g.second > 1; });
     std::map<int, std::vector<const GateRow*>> byLevel;
     for (const GateRow& row : rows)
-        byLevel[row.figures.level].push_back(&row);
-    for (const auto& [level, line] : byLevel) {
+        byLevel[sweep ? row.figures.level : 0].push_back(&row);
+    for (const auto& [key, line] : byLevel) {
         for (size_t i = 0; i < line.size(); ++i) {
             const GateRow& row = *line[i];
             const double rate = row.figures.winRate() * 100;
             const bool sea = isSea(row.gate);
-            const std::string at = " (level " + std::to_string(level) + ")";
+            const std::string at = " (level " + std::to_string(row.figures.level) + ")";
             if (rate < (sea ? 25 : 35))
                 flags.push_back(
                     {row.figures.gate, "low: " + std::to_string(static_cast<int>(rate)) + " %" + at});

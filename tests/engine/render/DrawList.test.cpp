@@ -15,14 +15,27 @@ Quad quadAt(float x) {
 }
 
 // Every quad's six indices point at its own four vertices, in bl-br-tl / tl-br-tr order.
-void expectQuadsIndexed(const DrawList& list, std::size_t quads, float firstX) {
-    ASSERT_EQ(list.vertices().size(), quads * 4);
-    ASSERT_EQ(list.indices().size(), quads * 6);
+void expectQuadIndices(const DrawList& list, std::size_t quads) {
+    ASSERT_GE(list.indices().size(), quads * 6);
     for (std::size_t q = 0; q < quads; ++q) {
         const auto base = static_cast<uint32_t>(q * 4);
         const uint32_t expected[] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
         for (std::size_t k = 0; k < 6; ++k)
             ASSERT_EQ(list.indices()[q * 6 + k], expected[k]) << "quad " << q;
+    }
+}
+
+// A list of quads alone writes no indices (the renderer's fixed pattern serves), but counts them.
+void expectQuadsIndexed(const DrawList& list, std::size_t quads, float firstX) {
+    ASSERT_EQ(list.vertices().size(), quads * 4);
+    EXPECT_TRUE(list.quadsOnly());
+    EXPECT_TRUE(list.indices().empty());
+    std::size_t counted = 0;
+    for (const DrawBatch& batch : list.batches())
+        counted += batch.indexCount;
+    EXPECT_EQ(counted, quads * 6);
+    for (std::size_t q = 0; q < quads; ++q) {
+        const auto base = static_cast<uint32_t>(q * 4);
         EXPECT_FLOAT_EQ(list.vertices()[base].x, firstX + static_cast<float>(q)) << "quad " << q;
         EXPECT_FLOAT_EQ(list.vertices()[base + 3].y, 1) << "quad " << q;
     }
@@ -62,11 +75,23 @@ TEST(DrawList, ClearedListRefillsFromTheStartAndGrowsPastWhatItHeld) {
     const Vertex tri[3] = {{0, 0, 0, 0, {}}, {1, 0, 0, 0, {}}, {0, 1, 0, 0, {}}};
     const uint16_t order[3] = {2, 1, 0};
     list.addTriangles(tri, 3, order, 3, nullptr, BlendFunc::premultiplied());
+    EXPECT_FALSE(list.quadsOnly());
     ASSERT_EQ(list.vertices().size(), kMany * 4 + 3);
     ASSERT_EQ(list.indices().size(), kMany * 6 + 3);
+    expectQuadIndices(list, kMany); // the quads before the triangles are written out now
     EXPECT_EQ(list.indices()[kMany * 6], kMany * 4 + 2);
     EXPECT_EQ(list.indices()[kMany * 6 + 2], kMany * 4);
     ASSERT_EQ(list.batches().size(), 2u);
     EXPECT_EQ(list.batches()[1].firstIndex, kMany * 6);
     EXPECT_EQ(list.batches()[1].indexCount, 3u);
+
+    // Quads after triangles write their own indices.
+    list.addQuad(quadAt(5), sheet.get(), BlendFunc::premultiplied());
+    ASSERT_EQ(list.indices().size(), kMany * 6 + 9);
+    const auto base = static_cast<uint32_t>(kMany * 4 + 3);
+    const uint32_t expected[] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(list.indices()[kMany * 6 + 3 + k], expected[k]);
+    list.clear();
+    EXPECT_TRUE(list.quadsOnly());
 }

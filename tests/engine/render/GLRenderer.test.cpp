@@ -234,3 +234,34 @@ TEST_F(Headless, ResidentTextureBytesFollowUploadsReleasesAndContextLoss) {
     AutoreleasePool::current().drain();
     EXPECT_EQ(Texture2D::residentBytes(), before);
 }
+
+// Quads go out with the renderer's fixed index pattern: past what 16-bit indices reach, and
+// mixed with triangles (then the list's own indices), every quad lands where it was put.
+TEST_F(Headless, QuadsDrawFromTheFixedPatternBeyondSixteenBitsAndBesideTriangles) {
+    auto cell = [](int i) { return Vec2{float(i % 4 * 4), float(i / 4 % 4 * 4)}; };
+    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    for (const size_t quads : {size_t(16), size_t(20000)}) {
+        for (const bool withTriangle : {false, true}) {
+            SCOPED_TRACE(std::to_string(quads) + (withTriangle ? " quads and a triangle" : " quads"));
+            DrawList list;
+            // Early quads are covered by later ones in the same cell; the last 16 show.
+            for (size_t i = 0; i < quads; ++i) {
+                const Vec2 at = cell(int(i));
+                const bool last = i + 16 >= quads;
+                list.addQuad(
+                    rectQuad(at.x, at.y, at.x + 4, at.y + 4, last ? (i % 2 ? green : red) : Color4B{}),
+                    nullptr, BlendFunc::disabled());
+                if (withTriangle && i == quads / 2) {
+                    const Vertex corners[3] = {{0, 0, 0, 0, {}}, {1, 0, 0, 0, {}}, {0, 1, 0, 0, {}}};
+                    const uint16_t order[3] = {0, 1, 2};
+                    list.addTriangles(corners, 3, order, 3, nullptr, BlendFunc::disabled());
+                }
+            }
+            frame(list, {0, 0, 1, 1});
+            for (size_t i = quads - 16; i < quads; ++i) {
+                const Vec2 at = cell(int(i));
+                expectNear(this->at(int(at.x) + 2, int(at.y) + 2), i % 2 ? green : red, "last quads");
+            }
+        }
+    }
+}

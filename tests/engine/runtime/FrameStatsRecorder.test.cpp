@@ -51,13 +51,16 @@ TEST(FrameStatsRecorder, CoveredPixelsCountOverlapsAndScaleToTheViewport) {
 
 // Percentiles by nearest rank over the frames recorded, in any order.
 TEST(FrameStatsRecorder, SummaryHoldsPercentilesAndMaximaOfTheFrames) {
-    FrameStatsRecorder recorder;
+    // Started a quarter second ago: the first frame ends at least that late.
+    FrameStatsRecorder recorder(std::chrono::steady_clock::now() - std::chrono::milliseconds(250));
     EXPECT_EQ(recorder.summary()["frames"].asInt(), 0);
     EXPECT_EQ(recorder.summary()["cpu_ms_p99"].asDouble(), 0);
     for (int i = 200; i >= 1; --i) // 1 ... 200 ms, 1 ... 200 draw calls, backwards
         recorder.record(i / 1000.0, {.drawCalls = uint32_t(i), .vertices = uint32_t(4 * i)}, 1);
     const Json::Value s = recorder.summary();
     EXPECT_EQ(s["frames"].asInt(), 200);
+    EXPECT_GE(s["first_frame_ms"].asDouble(), 250);
+    EXPECT_LT(s["first_frame_ms"].asDouble(), 250 + 60'000) << "counted from the start given";
     EXPECT_NEAR(s["cpu_ms_p50"].asDouble(), 100, 1e-9);
     EXPECT_NEAR(s["cpu_ms_p99"].asDouble(), 198, 1e-9);
     EXPECT_NEAR(s["cpu_ms_max"].asDouble(), 200, 1e-9);

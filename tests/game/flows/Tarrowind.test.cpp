@@ -138,18 +138,28 @@ TEST_F(Executable, StatsFileHoldsWhatTheFramesCost) {
 struct LongRun {
     const char* name;
     const char* args;
+    const char* script;
 };
+
+// Named in test lists by its scene, not by its pointers' bytes.
+[[maybe_unused]] void PrintTo(const LongRun& run, std::ostream* os) {
+    *os << run.name;
+}
 
 class LongHeadlessRun : public Executable, public ::testing::WithParamInterface<LongRun> {};
 
 TEST_P(LongHeadlessRun, KeepsItsMemoryFlat) {
 #if defined(__SANITIZE_ADDRESS__)
     const long shortRun = 1000, longRun = 3000; // the sanitizer's frames are slow
+    // Its quarantine of freed blocks would fill and grow the process by itself.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":quarantine_size_mb=0").c_str(), 1);
 #else
-    const long shortRun = 2000, longRun = 20000;
+    // The short run ends after gate 101's result box has shown, so its pictures count on both sides.
+    const long shortRun = 5000, longRun = 20000;
 #endif
-    const fs::path script = dir / "to-map.txt";
-    std::ofstream(script) << "200 down 0 320 108\n202 up 0 320 108\n"; // the loading screen's start
+    const fs::path script = dir / "input.txt";
+    std::ofstream(script) << GetParam().script;
     auto rssAfter = [&](long frames) {
         const fs::path file = dir / ("stats-" + std::to_string(frames) + ".json");
         EXPECT_EQ(run(std::string("--headless --window 90x160 --seed 9 --input ") + script.string() + " " +
@@ -163,7 +173,9 @@ TEST_P(LongHeadlessRun, KeepsItsMemoryFlat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LongHeadlessRun,
-                         ::testing::Values(LongRun{"Battle", "--gate 101"}, LongRun{"Map", ""}),
+                         ::testing::Values(LongRun{"Battle", "--gate 101", ""},
+                                           // the loading screen's start button opens the map
+                                           LongRun{"Map", "", "200 down 0 320 108\n202 up 0 320 108\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without its font the game would draw boxes for every Chinese text: it names the file and stops.

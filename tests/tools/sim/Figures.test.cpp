@@ -55,6 +55,12 @@ TEST(Figures, WallsDipsTrapsAndLowGatesAreFlagged) {
         EXPECT_FALSE(flagged(flags, gate, "")) << gate;
 }
 
+TEST(Figures, ACampaignsNeighboursAreTheGatesInOrderWhateverTheLevel) {
+    // A campaign meets each gate once, at the level the player has there.
+    const std::vector<sim::Flag> flags = sim::flagsOf({row(1, 3, 90), row(2, 4, 40), row(3, 6, 92)});
+    EXPECT_TRUE(flagged(flags, 2, "wall"));
+}
+
 TEST(Figures, ABossThatFallsBeforeItsGoalsIsFlagged) {
     MFGateConf gate;
     gate.m_ID = 5;
