@@ -181,8 +181,10 @@ Found foundFrom(const Connection& c) {
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? Found::Damaged : Found::Unavailable;
 }
 
-Found quickCheck(Connection& c, std::string& why) {
-    Statement check = c.prepare("PRAGMA quick_check");
+// The full check: a key index out of step with its table passes the quick one, yet every
+// look-up then misses and every write fails as "malformed".
+Found integrityCheck(Connection& c, std::string& why) {
+    Statement check = c.prepare("PRAGMA integrity_check");
     if (!check) {
         why = c.error();
         return foundFrom(c);
@@ -198,6 +200,17 @@ Found quickCheck(Connection& c, std::string& why) {
     why = reinterpret_cast<const char*>(first);
     std::replace(why.begin(), why.end(), '\n', ' ');
     return Found::Damaged;
+}
+
+// Damage only in an index is mended from the table, which still holds every entry.
+Found checkOrReindex(Connection& c, bool writable, const std::string& path, std::string& why) {
+    Found found = integrityCheck(c, why);
+    if (found != Found::Damaged || !writable || !c.exec("REINDEX")) return found;
+    std::string again;
+    if (integrityCheck(c, again) != Found::Sound) return found;
+    ENGINE_LOGW("save store %s: its index was damaged (%s) and is rebuilt from its entries", path.c_str(),
+                why.c_str());
+    return Found::Sound;
 }
 
 // The entries table is created when missing (unless the file is only read); one of another
@@ -272,7 +285,7 @@ Found openConnection(Connection& c, const std::string& file, int flags, const st
     }
     sqlite3_busy_timeout(c.db, 2000);
     const bool writable = flags & SQLITE_OPEN_READWRITE;
-    Found found = quickCheck(c, why);
+    Found found = checkOrReindex(c, writable, path, why);
     if (found == Found::Sound) found = schemaCheck(c, writable, why);
     // SQLite quietly opens a file it may not write read-only; for writing, that is no store.
     if (found == Found::Sound && writable && sqlite3_db_readonly(c.db, "main") == 1) {
