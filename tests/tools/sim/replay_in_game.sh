@@ -17,8 +17,11 @@ for play in "$@"; do
     "$game" --res "$res" --gate "$gate" --seed "$seed" --headless --window 640x960 --save "$dir/save" \
         --input "$dir/play.txt" --trace "$dir/game.jsonl" --frames "$frames" >"$dir/game.log" 2>&1 ||
         { echo "$play: the game failed"; cat "$dir/game.log"; exit 1; }
-    # Hints come on the board's idle time, which the game's animations stretch; frames likewise.
-    strip() { grep -v '"event":"hint"\|"event":"decided"' "$1" | sed 's/^{"frame":[0-9]*,//'; }
+    # The board's events only: not the game's boxes, fighters' blows or end. Hints come on the
+    # board's idle time, which the game's animations stretch; frame numbers likewise.
+    strip() {
+        grep -v '"event":"\(hint\|decided\|box\|box-closed\)"\|"by":"' "$1" | sed 's/^{"frame":[0-9]*,//'
+    }
     strip "$dir/sim.jsonl" >"$dir/sim.events"
     strip "$dir/game.jsonl" >"$dir/game.events"
     moves=$(grep -c '"event":"swapped"' "$dir/sim.events")
