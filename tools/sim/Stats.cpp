@@ -7,7 +7,7 @@
 
 namespace sim {
 
-Interval wilson(int wins, int plays) {
+Interval scoreInterval(int wins, int plays) {
     if (plays <= 0) return {0, 1};
     constexpr double z = 1.959963984540054;
     const double n = plays;

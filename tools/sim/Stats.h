@@ -14,8 +14,8 @@ struct Interval {
     double low = 0;
     double high = 0;
 };
-// The Wilson score interval at 95 % for `wins` out of `plays` (0..1 each way; 0..1 for no plays).
-Interval wilson(int wins, int plays);
+// The binomial score interval at 95 % for `wins` out of `plays` (0..1 each way; 0..1 for no plays).
+Interval scoreInterval(int wins, int plays);
 
 struct GateFigures {
     int gate = 0;
@@ -30,7 +30,7 @@ struct GateFigures {
     std::array<int, 3> stars{};        // wins with 1, 2, 3 stars
     std::map<std::string, int> losses; // reason -> plays
     double winRate() const { return plays ? static_cast<double>(wins) / plays : 0; }
-    Interval interval() const { return wilson(wins, plays); }
+    Interval interval() const { return scoreInterval(wins, plays); }
 };
 
 GateFigures summarise(int gate, int level, const std::vector<PlayResult>& plays);

@@ -7,20 +7,20 @@
 
 namespace {
 
-TEST(Figures, WilsonIntervalsAtNinetyFivePercent) {
+TEST(Figures, ScoreIntervalsAtNinetyFivePercent) {
     struct Case {
         int wins, plays;
         double low, high;
     };
-    // Reference values of the Wilson score interval, z = 1.96.
+    // Reference values of the binomial score interval, z = 1.96.
     for (const Case c : {Case{50, 100, 0.4038, 0.5962}, Case{0, 10, 0.0, 0.2775}, Case{10, 10, 0.7225, 1.0},
                          Case{97, 100, 0.9154, 0.9897}}) {
         SCOPED_TRACE(std::to_string(c.wins) + "/" + std::to_string(c.plays));
-        const sim::Interval i = sim::wilson(c.wins, c.plays);
+        const sim::Interval i = sim::scoreInterval(c.wins, c.plays);
         EXPECT_NEAR(i.low, c.low, 5e-4);
         EXPECT_NEAR(i.high, c.high, 5e-4);
     }
-    const sim::Interval none = sim::wilson(0, 0);
+    const sim::Interval none = sim::scoreInterval(0, 0);
     EXPECT_EQ(none.low, 0);
     EXPECT_EQ(none.high, 1);
 }
