@@ -46,6 +46,22 @@ class StoreOnABadDisk : public ::testing::Test {
         diskFault("", DiskFault::None);
         fs::remove_all(dir);
     }
+    // A process that commits 778 diamonds and dies without closing: the commit lives only in
+    // the -wal file beside the store, as a kill leaves it.
+    void leaveACommitInTheLog() const {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KeyValueStore store;
+            if (!store.open(file)) _exit(2);
+            store.setInt("user_zhuanshi", 778);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_GT(fs::file_size(file + "-wal"), 0u);
+    }
     // Only the store and its side files: nothing moved aside beside them.
     std::vector<std::string> filesBeside() const {
         std::vector<std::string> names;
@@ -141,18 +157,7 @@ TEST_F(StoreOnABadDisk, LaunchAfterLaunchOnAFullDiskMovesNothing) {
 // A kill leaves its last commits in the log beside the file; a folder that takes no new
 // files still lets them be read.
 TEST_F(StoreOnABadDisk, CommitsLeftInTheLogByAKillAreShown) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KeyValueStore store;
-        if (!store.open(file)) _exit(2);
-        store.setInt("user_zhuanshi", 778);
-        _exit(0); // no close: the commit lives only in the -wal file
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_GT(fs::file_size(file + "-wal"), 0u);
+    ASSERT_NO_FATAL_FAILURE(leaveACommitInTheLog());
     for (const auto& c : {kFaults[1], kFaults[2]}) {
         SCOPED_TRACE(c.what);
         diskFault(dir.string(), c.fault);
@@ -167,16 +172,7 @@ TEST_F(StoreOnABadDisk, CommitsLeftInTheLogByAKillAreShown) {
 // On a full disk the log's index cannot be rebuilt, so its commits cannot be read: the file
 // is shown as it stood before them, and nothing written over that view ever reaches it.
 TEST_F(StoreOnABadDisk, AStaleViewIsNeverWrittenOverTheFile) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KeyValueStore store;
-        if (!store.open(file)) _exit(2);
-        store.setInt("user_zhuanshi", 778);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_NO_FATAL_FAILURE(leaveACommitInTheLog());
     diskFault(dir.string(), DiskFault::Full);
     {
         LogCapture log;

@@ -159,15 +159,20 @@ int sweep(const sim::Options& options) {
     return 0;
 }
 
-int campaign(const sim::Options& options) {
+// The hero a campaign or a replay starts with: the first listed level; a refusal is printed.
+bool chooseFirstHero(const sim::Options& options) {
     std::string error;
-    if (!sim::chooseHero({.id = options.hero,
-                          .quality = options.quality,
-                          .level = options.levels.empty() ? 1 : options.levels.front()},
-                         error)) {
-        std::fprintf(stderr, "sim: %s\n", error.c_str());
-        return 2;
-    }
+    if (sim::chooseHero({.id = options.hero,
+                         .quality = options.quality,
+                         .level = options.levels.empty() ? 1 : options.levels.front()},
+                        error))
+        return true;
+    std::fprintf(stderr, "sim: %s\n", error.c_str());
+    return false;
+}
+
+int campaign(const sim::Options& options) {
+    if (!chooseFirstHero(options)) return 2;
     const std::vector<const MFGateConf*> gates =
         options.gates.empty() ? campaignGates() : listedGates(options);
     const sim::CampaignRun run =
@@ -183,14 +188,7 @@ int campaign(const sim::Options& options) {
 }
 
 int replay(const sim::Options& options) {
-    std::string error;
-    if (!sim::chooseHero({.id = options.hero,
-                          .quality = options.quality,
-                          .level = options.levels.empty() ? 1 : options.levels.front()},
-                         error)) {
-        std::fprintf(stderr, "sim: %s\n", error.c_str());
-        return 2;
-    }
+    if (!chooseFirstHero(options)) return 2;
     const MFGateConf* gate = MFGateConfList::getCopyConfByID(options.replayGate);
     if (!gate) {
         std::fprintf(stderr, "sim: no gate %d in %s/conf\n", options.replayGate, options.res.c_str());
