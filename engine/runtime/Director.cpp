@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -212,6 +213,12 @@ void Director::step(float dt) {
     AutoreleasePool::current().drain();
     drawFrame();
     ++m_totalFrames;
+    for (auto& work : std::exchange(m_afterFrame, {}))
+        work();
+}
+
+void Director::runAfterNextFrame(std::function<void()> work) {
+    m_afterFrame.push_back(std::move(work));
 }
 
 void Director::drawFrame() {
@@ -251,6 +258,7 @@ void Director::purge() {
     m_runningScene.reset();
     m_nextScene.reset();
     m_sceneStack.clear();
+    m_afterFrame.clear();
     m_scheduler.unscheduleAll();
     m_actionManager.removeAllActions();
     m_touchDispatcher.removeAllHandlers();

@@ -12,6 +12,7 @@
 #include "engine/runtime/TouchDispatcher.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -94,6 +95,8 @@ class Director {
     // ---- the loop
     // One frame of `dt` seconds.
     void step(float dt);
+    // Runs `work` once, after the next frame is presented (work that need not delay a frame).
+    void runAfterNextFrame(std::function<void()> work);
     // Steps until end() (or the frame limit): real time when the backend asks for it,
     // fixed steps of the animation interval otherwise. Then takes the scenes down.
     void mainLoop();
@@ -125,6 +128,7 @@ class Director {
     KeypadDispatcher m_keypadDispatcher;
     DrawList m_drawList;
     InputSink m_sink;
+    std::vector<std::function<void()>> m_afterFrame;
 
     Backend* m_backend = nullptr;
     Application* m_application = nullptr;
