@@ -198,6 +198,7 @@ Vec2 Director::convertToUI(const Vec2& designPoint) const {
 // ---- the loop
 
 void Director::step(float dt) {
+    runWorkAfterFrames();
     MainThreadQueue::instance().runPending();
     if (m_backend) m_backend->pollEvents(m_sink);
     if (!m_animating) {
@@ -213,12 +214,21 @@ void Director::step(float dt) {
     AutoreleasePool::current().drain();
     drawFrame();
     ++m_totalFrames;
-    for (auto& work : std::exchange(m_afterFrame, {}))
-        work();
 }
 
 void Director::runAfterNextFrame(std::function<void()> work) {
-    m_afterFrame.push_back(std::move(work));
+    m_afterFrame.push_back({m_totalFrames, std::move(work)});
+}
+
+// At the start of a step, so the frame it waited for ends (and is measured) without it.
+void Director::runWorkAfterFrames() {
+    auto waiting = std::stable_partition(m_afterFrame.begin(), m_afterFrame.end(),
+                                         [this](const AfterFrame& a) { return a.postedAt < m_totalFrames; });
+    std::vector<AfterFrame> due(std::make_move_iterator(m_afterFrame.begin()),
+                                std::make_move_iterator(waiting));
+    m_afterFrame.erase(m_afterFrame.begin(), waiting);
+    for (AfterFrame& a : due)
+        a.work();
 }
 
 void Director::drawFrame() {

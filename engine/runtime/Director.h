@@ -95,7 +95,8 @@ class Director {
     // ---- the loop
     // One frame of `dt` seconds.
     void step(float dt);
-    // Runs `work` once, after the next frame is presented (work that need not delay a frame).
+    // Runs `work` once, at the start of the step after the next frame is presented (work that
+    // need not delay a frame).
     void runAfterNextFrame(std::function<void()> work);
     // Steps until end() (or the frame limit): real time when the backend asks for it,
     // fixed steps of the animation interval otherwise. Then takes the scenes down.
@@ -121,6 +122,7 @@ class Director {
     Director();
     void switchScene();
     void drawFrame();
+    void runWorkAfterFrames();
 
     Scheduler m_scheduler;
     ActionManager m_actionManager;
@@ -128,7 +130,11 @@ class Director {
     KeypadDispatcher m_keypadDispatcher;
     DrawList m_drawList;
     InputSink m_sink;
-    std::vector<std::function<void()>> m_afterFrame;
+    struct AfterFrame {
+        uint64_t postedAt; // frames drawn when it was posted
+        std::function<void()> work;
+    };
+    std::vector<AfterFrame> m_afterFrame;
 
     Backend* m_backend = nullptr;
     Application* m_application = nullptr;

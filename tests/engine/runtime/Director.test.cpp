@@ -70,13 +70,13 @@ TEST_F(DirectorTest, AFrameRunsQueueTicksActionsSceneSwitchAndDrawsInThatOrder) 
     director.runAfterNextFrame([&] { order += director.drawList().quadCount() == 1 ? "a" : "early"; });
     frames(1);
     EXPECT_EQ(director.getRunningScene(), scene);
-    EXPECT_EQ(order, "qta");
+    EXPECT_EQ(order, "qt") << "the frame ends without the work after it";
     EXPECT_EQ(director.drawList().quadCount(), 1u);
     EXPECT_EQ(Renderer::instance().lastStats().drawCalls, 1u);
     EXPECT_EQ(director.getTotalFrames(), 1u);
     EXPECT_FLOAT_EQ(director.getDeltaTime(), kFrame);
-    frames(1);
-    EXPECT_EQ(order, "qtat");
+    frames(2);
+    EXPECT_EQ(order, "qtatt");
 }
 
 TEST_F(DirectorTest, ReplacingASceneCleansTheOldOnePushingKeepsIt) {
