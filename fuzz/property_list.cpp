@@ -1,9 +1,9 @@
 // Property lists, and the two readers built on them: particle systems and sprite sheets.
 #include "FuzzSupport.h"
 
-#include "engine/services/ImageLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/PropertyList.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"

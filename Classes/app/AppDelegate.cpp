@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "core/GameSession.h"
 #include "platform/NWAudioManager.h"
-#include "shell/GameSession.h"
 #include "shell/XYSceneControll.h"
 
 #include "engine/base/Log.h"

@@ -5,6 +5,7 @@
 #include "battle/gameMainLayer.h"
 #include "overlays/MFSkillRun.h"
 #include "platform/NWAudioManager.h"
+#include "shell/FramesOrDelay.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 
@@ -138,10 +139,8 @@ void BattleFight::showAttackLife(int striker, int attackType) {
     }
     slash->setPosition(centreOf(victim));
     m_layer.addChild(slash, 300, kTagSlash);
-    engine::FiniteTimeAction* cut = engine::DelayTime::create(1.2f);
-    if (engine::Animation* frames = MFUtils::createAni("attack_", 0, 6, 0.2f, 4))
-        if (engine::Animate* animate = engine::Animate::create(frames)) cut = animate;
-    slash->runAction(engine::Sequence::create({cut, engine::RemoveSelf::create()}));
+    slash->runAction(
+        engine::Sequence::create({framesOrDelay("attack_", 0, 6, 0.2f), engine::RemoveSelf::create()}));
 }
 
 // playHurtAndLife's look on the figures: the rising number and the shudder (the HUD shows

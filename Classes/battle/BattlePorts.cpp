@@ -1,8 +1,8 @@
 #include "battle/BattlePorts.h"
 
 #include "battle/GateEnd.h"
+#include "core/GameSession.h"
 #include "data/MFGateConf.h"
-#include "shell/GameSession.h"
 
 #include "engine/base/Log.h"
 #include "engine/services/NotificationCenter.h"

@@ -3,6 +3,7 @@
 #include "battle/MFHero.h"
 #include "battle/fight/SkillTimings.h"
 #include "platform/NWAudioManager.h"
+#include "shell/FramesOrDelay.h"
 #include "shell/MFChuangshu.h"
 #include "shell/MFUtils.h"
 
@@ -23,14 +24,6 @@ constexpr const char* kCisha = "music/music_attack_cisha.mp3";
 constexpr const char* kDaotan = "music/music_skill_1007_daotan.mp3";
 constexpr const char* kFire = "music/music_skill_1007_fire.mp3";
 constexpr const char* kBomb1008 = "music/music_1008_bomb.mp3";
-
-// The frames of an effect; without its sheet the effect still takes its time.
-engine::FiniteTimeAction* framesOf(const char* prefix, int first, int count, float delay) {
-    if (engine::Animation* animation = MFUtils::createAni(prefix, first, count, delay, 4))
-        if (!animation->frames().empty())
-            if (engine::Animate* animate = engine::Animate::create(animation)) return animate;
-    return engine::DelayTime::create(delay * static_cast<float>(count));
-}
 
 engine::Sprite* holder() {
     if (engine::Sprite* point = MFUtils::create("onePoint", 2)) return point;
@@ -451,7 +444,7 @@ engine::Sprite* HeroSkills::effect(const char* prefix, int first, int count, flo
         node->setVisible(false);
         steps = {engine::DelayTime::create(wait), engine::Show::create()};
     }
-    steps.push_back(framesOf(prefix, first, count, delay));
+    steps.push_back(framesOrDelay(prefix, first, count, delay));
     steps.push_back(engine::RemoveSelf::create());
     node->runAction(engine::Sequence::create(steps));
     return node;
@@ -476,7 +469,7 @@ void HeroSkills::fly(const char* prefix, int first, int count, float delay, engi
     node->runAction(engine::Sequence::create({
         engine::DelayTime::create(wait),
         engine::Show::create(),
-        engine::Spawn::create({engine::MoveTo::create(time, to), framesOf(prefix, first, count, delay)}),
+        engine::Spawn::create({engine::MoveTo::create(time, to), framesOrDelay(prefix, first, count, delay)}),
         engine::RemoveSelf::create(),
     }));
 }

@@ -11,6 +11,8 @@
 #include "overlays/MFBoxKit.h"
 #include "platform/NWAudioManager.h"
 #include "screens/skyLayer.h"
+#include "shell/BoxKind.h"
+#include "shell/FramesOrDelay.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 #include "shell/NBSwaltLayer.h"
@@ -27,11 +29,15 @@
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <fstream>
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 using battle::BoardEvent;
 using battle::BoardEventType;
@@ -45,6 +51,15 @@ constexpr int kBoardTags[] = {battle::kTagDropIn, battle::kTagRemoval, battle::k
 // A numbered name such as "fight_bg_3", built without a fixed buffer.
 std::string numbered(std::string_view stem, int n, std::string_view suffix = {}) {
     return std::string(stem) + std::to_string(n) + std::string(suffix);
+}
+
+// The class of a node as its source names it.
+std::string nameOf(const engine::Node& node) {
+    int status = 0;
+    const char* mangled = typeid(node).name();
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
+    return status == 0 && plain ? plain.get() : mangled;
 }
 
 engine::Action* tagged(engine::Action* action, int tag) {
@@ -82,13 +97,6 @@ engine::FiniteTimeAction* landing(float moveTime, engine::Vec2 to, float settleT
         {engine::MoveTo::create(moveTime, to), engine::CallFuncN::create(resetSpBottom),
          engine::ScaleTo::create(0.1f, 1.2f, 0.85f), engine::ScaleTo::create(settleTime, 1),
          engine::CallFuncN::create(resetSpMid)});
-}
-
-// Frames of an effect; a missing sheet leaves the holder empty for the effect's length.
-engine::FiniteTimeAction* frames(const char* prefix, int first, int count, float delay) {
-    engine::Animation* animation = MFUtils::createAni(prefix, first, count, delay, 4, 1);
-    if (engine::Animate* animate = animation ? engine::Animate::create(animation) : nullptr) return animate;
-    return engine::DelayTime::create(delay * static_cast<float>(count));
 }
 
 } // namespace
@@ -162,6 +170,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     schedule("session", [this](float dt) {
         m_session->advance(dt);
         playSessionEvents();
+        if (m_trace.enabled()) traceBoxes();
     });
     auto& notes = engine::NotificationCenter::instance();
     notes.addObserver(this, "GAME_CONTINUE", [this] { continueGame(); });
@@ -266,6 +275,46 @@ void gameMainLayer::writeDump() const {
     if (!out) ENGINE_LOGW("board dump %s cannot be written", m_dumpFile.c_str());
 }
 
+void gameMainLayer::traceStrike(const battle::FightEvent& event) const {
+    if (event.type != battle::FightEventType::LifeChanged || event.delta >= 0) return;
+    const battle::FightModel& fight = m_session->fight();
+    // The life that changed is the target's; the striker is the other one.
+    const char* by = event.side == battle::kTargetHero ? "boss" : "hero";
+    const std::string fields = std::string("\"by\":\"") + by +
+                               "\",\"damage\":" + std::to_string(-event.delta) +
+                               ",\"heroLife\":" + std::to_string(fight.hero().life) +
+                               ",\"bossLife\":" + std::to_string(fight.boss().life);
+    m_trace.write(static_cast<long>(engine::Director::instance().getTotalFrames()), "strike", fields);
+}
+
+void gameMainLayer::traceBoxes() {
+    std::vector<ShownBox> now;
+    auto collect = [this, &now](engine::Node* layer) {
+        for (engine::Node* child : layer->getChildren()) {
+            if (child == this) continue;
+            const auto* kinded = dynamic_cast<const BoxKind*>(child);
+            now.push_back({child, nameOf(*child), kinded ? kinded->boxKind() : 0});
+        }
+    };
+    collect(NBFivethLayer::getInstance());
+    collect(NBSixthLayer::getInstance());
+    collect(NBSeventhLayer::getInstance());
+    collect(NBSeventhHalfLayer::getInstance());
+    const long frame = static_cast<long>(engine::Director::instance().getTotalFrames());
+    auto among = [](const std::vector<ShownBox>& boxes, const engine::Node* node) {
+        return std::any_of(boxes.begin(), boxes.end(), [node](const ShownBox& b) { return b.node == node; });
+    };
+    for (const ShownBox& gone : m_shownBoxes)
+        if (!among(now, gone.node))
+            m_trace.write(frame, "box-closed",
+                          "\"box\":\"" + gone.name + "\",\"kind\":" + std::to_string(gone.kind));
+    for (const ShownBox& opened : now)
+        if (!among(m_shownBoxes, opened.node))
+            m_trace.write(frame, "box",
+                          "\"box\":\"" + opened.name + "\",\"kind\":" + std::to_string(opened.kind));
+    m_shownBoxes = std::move(now);
+}
+
 void gameMainLayer::onExit() {
     writeDump();
     Layer::onExit();
@@ -298,6 +347,7 @@ void gameMainLayer::playSessionEvents() {
     std::vector<battle::FightEvent> fightEvents = fight.events();
     fight.clearEvents();
     for (const battle::FightEvent& event : fightEvents) {
+        if (m_trace.enabled()) traceStrike(event);
         m_fight->play(event);
         m_hud->onFightEvent(event);
     }
@@ -511,18 +561,18 @@ void gameMainLayer::explodeSushi(const BoardEvent& event) {
         case battle::kAcGroupBombHit:
             holder->setScale(1.04f);
             holder->runAction(engine::Sequence::create({engine::DelayTime::create(d + 0.3f),
-                                                        frames("bomb_type_2_", 1, 7, 0.08f),
+                                                        framesOrDelay("bomb_type_2_", 1, 7, 0.08f),
                                                         engine::RemoveSelf::create()}));
             break;
         default:
             holder->setScale(1.04f);
-            holder->runAction(
-                tagged(engine::Sequence::create(
-                           {engine::DelayTime::create(d),
-                            frames(event.acType == battle::kAcBombHit ? "bomb_type_3_" : "bomb_type_1_", 1, 7,
+            holder->runAction(tagged(
+                engine::Sequence::create(
+                    {engine::DelayTime::create(d),
+                     framesOrDelay(event.acType == battle::kAcBombHit ? "bomb_type_3_" : "bomb_type_1_", 1, 7,
                                    0.08f),
-                            engine::RemoveSelf::create()}),
-                       battle::kTagRemoval));
+                     engine::RemoveSelf::create()}),
+                battle::kTagRemoval));
             break;
         }
     }
@@ -623,7 +673,7 @@ void gameMainLayer::breakIce(int index) {
         holder->setPosition(ice->getPosition());
         addChild(holder, kZIceBreak);
         holder->runAction(
-            engine::Sequence::create({frames("Light1", 3, 14, 0.04f), engine::RemoveSelf::create()}));
+            engine::Sequence::create({framesOrDelay("Light1", 3, 14, 0.04f), engine::RemoveSelf::create()}));
     }
     ice->removeFromParent();
 }

@@ -93,8 +93,9 @@ class gameMainLayer : public engine::Layer {
 
     // Every board event, after the board and the session have taken it.
     void setBoardListener(BoardListener listener) { m_listener = std::move(listener); }
-    // `--trace`: one JSON line per event into the file, the deal's first; false (logged) when it
-    // cannot be opened.
+    // `--trace`: one JSON line per board event (the deal's first), per strike of the fight, and
+    // per box or banner that opens or goes over the battle, into the file; false (logged) when
+    // it cannot be opened.
     bool setTraceFile(const std::string& path);
     // `--dump-board`: the board as JSON is written there when the battle leaves the stage.
     void setDumpFile(std::string path) { m_dumpFile = std::move(path); }
@@ -115,6 +116,7 @@ class gameMainLayer : public engine::Layer {
     void onExit() override;
 
   private:
+    using engine::Layer::init;
     bool init(const MFGateConf* gate, const battle::BoardFile* board);
     void addBackgrounds();
     void initMatrixBg();
@@ -142,6 +144,9 @@ class gameMainLayer : public engine::Layer {
     void nudgeTile(const battle::BoardEvent& event);
     void clearTiles();
     void writeDump() const;
+    void traceStrike(const battle::FightEvent& event) const;
+    // Compares the boxes standing over the battle with the last frame's and traces the change.
+    void traceBoxes();
 
     std::unique_ptr<battle::BoardModel> m_model;
     std::unique_ptr<battle::BattleSession> m_session; // holds m_model: declared after it
@@ -159,5 +164,11 @@ class gameMainLayer : public engine::Layer {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_traceFile{nullptr, &std::fclose};
     battle::TraceWriter m_trace;
     std::vector<battle::BoardEvent> m_openingEvents; // the deal's, until the first frame
+    struct ShownBox {
+        const engine::Node* node; // compared only, never used: it may be gone
+        std::string name;
+        int kind;
+    };
+    std::vector<ShownBox> m_shownBoxes;
     std::string m_dumpFile;
 };

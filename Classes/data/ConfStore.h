@@ -1,6 +1,8 @@
 #pragma once
 // The two containers the conf tables keep their records in: by ID (a later ID replaces an
 // earlier one) or in file order. Records are shared, read-only objects owned by their table.
+#include "core/GameSession.h"
+
 #include "engine/base/Ref.h"
 
 #include <map>
@@ -37,13 +39,12 @@ template <class Conf> class ConfInOrder {
     std::vector<engine::RefPtr<Conf>> m_records;
 };
 
-// The one instance of a table, read on its first use and kept until the process ends (screens
-// keep plain pointers to its records).
+// The session's one instance of a table, read on its first use and kept for the session
+// (screens keep plain pointers to its records).
 template <class List, void (List::*Init)()> List* tableInstance() {
-    static List* list = [] {
+    return GameSession::current().one<List>([] {
         auto* built = new List();
         (built->*Init)();
         return built;
-    }();
-    return list;
+    });
 }

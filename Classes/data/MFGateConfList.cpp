@@ -2,15 +2,16 @@
 
 #include "JsonRead.h"
 
+#include "core/GameSession.h"
+
 MFGateConfList* MFGateConfList::getInstance() {
-    // Lives until the process ends: screens keep plain pointers to its records.
-    static MFGateConfList* list = [] {
+    // Lives as long as the session: screens keep plain pointers to its records.
+    return GameSession::current().one<MFGateConfList>([] {
         auto* built = new MFGateConfList();
         built->initCopyInfo(1);
         built->initCopyInfo(2);
         return built;
-    }();
-    return list;
+    });
 }
 
 const char* MFGateConfList::fileForKind(int kind) {

@@ -2,6 +2,8 @@
 
 #include "JsonRead.h"
 
+#include "core/GameSession.h"
+
 #include "engine/base/Log.h"
 
 namespace {
@@ -18,12 +20,13 @@ void XYLanguageConfList::setLanguageSource(LanguageSource* source) {
 }
 
 XYLanguageConfList* XYLanguageConfList::getInstance() {
-    // Chosen once per run; a language change on the device shows at the next start.
-    static XYLanguageConfList* instance = [] {
-        LanguageSource* source = languageSource();
-        return new XYLanguageConfList(source ? source->languageCode() : std::string{});
-    }();
-    return instance;
+    // Chosen once per session; a language change on the device shows at the next start.
+    return GameSession::current().one<XYLanguageConfList>(
+        [] {
+            LanguageSource* source = languageSource();
+            return new XYLanguageConfList(source ? source->languageCode() : std::string{});
+        },
+        [](XYLanguageConfList* list) { list->release(); });
 }
 
 int XYLanguageConfList::chooseKind(std::string_view hostCode) {

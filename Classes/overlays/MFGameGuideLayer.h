@@ -3,6 +3,8 @@
 // gate's goals (kind 0) or gives tips (kind 1 heroes, three pages; 2 recruiting; 4 after a
 // lost gate). It swallows every touch; from 1.8 s on a tap turns kind 1's page or closes it.
 // Closing posts "GAME_CONTINUE" then "ADD_INSERT_RUN", once. Main thread only.
+#include "shell/BoxKind.h"
+
 #include "engine/scene/Layer.h"
 
 class MFGateConf;
@@ -12,8 +14,9 @@ class Scale9Sprite;
 class Sprite;
 } // namespace engine
 
-class MFGameGuideLayer : public engine::Layer {
+class MFGameGuideLayer : public engine::Layer, public BoxKind {
   public:
+    int boxKind() const override { return m_kind; }
     static constexpr int kTouchPriority = -800;
     static constexpr float kReadyDelay = 1.8f;
     // Where the battle's goals guide sits in the battle layer.

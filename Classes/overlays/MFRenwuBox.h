@@ -19,6 +19,7 @@ class MFRenwuBox : public engine::Layer {
 
     // A null gate (missing from its table) shows only the two fixed goals.
     static MFRenwuBox* create(const MFGateConf* gate);
+    using engine::Layer::init;
     bool init(const MFGateConf* gate);
 
     void btnTouch(engine::MenuItem* sender);

@@ -9,6 +9,7 @@
 #include "data/MFMissionConfList.h"
 #include "overlays/MFBoxKit.h"
 #include "platform/NWAudioManager.h"
+#include "shell/FramesOrDelay.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -93,12 +95,7 @@ bool MFResultBox::init(int result, const MFGateConf* gate, int stars, int addSta
     if (won) {
         // The frames live in the battle's sheet; loading it again is skipped.
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("winAni.plist");
-        engine::FiniteTimeAction* play = nullptr;
-        if (engine::Animation* animation = MFUtils::createAni("ani_win_", 1, 11, 0.1f, 4, 1);
-            animation && !animation->frames().empty())
-            play = engine::Animate::create(animation);
-        else
-            play = engine::DelayTime::create(1.1f); // keep the timeline without the frames
+        engine::FiniteTimeAction* play = framesOrDelay("ani_win_", 1, 11, 0.1f);
         const auto result = engine::CallFunc::create([this] { showResult(); });
         if (engine::Sprite* holder = MFUtils::create("onePoint", 2)) {
             holder->setScale(7.5f);
@@ -199,53 +196,44 @@ void MFResultBox::showAddInfo() {
     NWAudioManager::playEffect("music/music_huanhu.mp3");
     const bool hasItem = m_itemId != 0;
 
-    struct Icon {
+    // One line a reward the win brought, top down in the slots 60 apart; a reward of nothing
+    // (a sea gate gives no stars) shows no "Get 0" line.
+    struct Reward {
         std::string picture;
-        float y;
         float scale;
-        float delay;
+        std::string amount;
+        bool given;
     };
-    std::vector<Icon> icons{
-        {"select_star", 305, 1.2f, 0.2f}, {"main_beili", 245, 1, 0.4f}, {"main_zhuangshi", 185, 1, 0.6f}};
+    std::vector<Reward> rewards{{"select_star", 1.2f, "x" + std::to_string(m_addStar), m_addStar > 0},
+                                {"main_beili", 1, std::to_string(m_bailey), m_bailey > 0},
+                                {"main_zhuangshi", 1, std::to_string(m_diamonds), m_diamonds > 0}};
     if (hasItem) {
         const MFDaojuConf* item = MFDaojuConfList::getInstance()->getDaojuConfByID(m_itemId);
-        if (item)
-            icons.push_back({item->m_imgName, 125, 0.55f, 0.8f});
-        else
-            ENGINE_LOGW("awarded item %d has no record; its line shows no picture", m_itemId);
+        if (!item) ENGINE_LOGW("awarded item %d has no record; its line shows no picture", m_itemId);
+        rewards.push_back({item ? item->m_imgName : "", 0.55f, std::to_string(m_itemCount), m_itemCount > 0});
     }
-    for (const Icon& icon : icons)
-        if (engine::Sprite* sprite = MFUtils::create(icon.picture, 2)) {
-            sprite->setPosition(269, icon.y);
-            sprite->setScale(icon.scale);
-            m_panel->addChild(sprite, 5);
-            showAfter(sprite, icon.delay);
-        }
-
-    struct Line {
-        std::string text;
-        float x, y;
-        bool left;
-        float delay;
-    };
     const std::string got = MFUtils::getStringBykey("f_get");
-    std::vector<Line> lines{{got, 197, 305, false, 0.2f},
-                            {got, 197, 245, false, 0.4f},
-                            {got, 197, 185, false, 0.6f},
-                            {"x" + std::to_string(m_addStar), 300, 305, true, 0.2f},
-                            {std::to_string(m_bailey), 300, 245, true, 0.4f},
-                            {std::to_string(m_diamonds), 300, 185, true, 0.6f}};
-    if (hasItem) {
-        lines.push_back({got, 197, 125, false, 0.8f});
-        lines.push_back({std::to_string(m_itemCount), 300, 125, true, 0.8f});
-    }
-    for (const Line& line : lines) {
-        MFLabelTTF* label = MFLabelTTF::create(line.text, 30, engine::Color3B::white());
-        if (!label) continue;
-        if (line.left) label->setAnchorPoint({0, 0.5f});
-        label->setPosition(line.x, line.y);
-        m_panel->addChild(label, 40);
-        showAfter(label, line.delay);
+    int slot = 0;
+    for (const Reward& reward : rewards) {
+        if (!reward.given) continue;
+        const float y = 305 - 60.f * slot, delay = 0.2f * (slot + 1);
+        ++slot;
+        if (!reward.picture.empty())
+            if (engine::Sprite* sprite = MFUtils::create(reward.picture, 2)) {
+                sprite->setPosition(269, y);
+                sprite->setScale(reward.scale);
+                m_panel->addChild(sprite, 5);
+                showAfter(sprite, delay);
+            }
+        for (const auto& [text, x, left] :
+             {std::tuple{got, 197.f, false}, std::tuple{reward.amount, 300.f, true}}) {
+            MFLabelTTF* label = MFLabelTTF::create(text, 30, engine::Color3B::white());
+            if (!label) continue;
+            if (left) label->setAnchorPoint({0, 0.5f});
+            label->setPosition(x, y);
+            m_panel->addChild(label, 40);
+            showAfter(label, delay);
+        }
     }
     MFUtils::showADDd();
 }

@@ -4,6 +4,8 @@
 // lists the rewards and offers close, OK (back to the main screen) and again (the same gate
 // once more). It only shows what the end of the gate has already saved, item award included,
 // so a button pressed before the reward lines appear loses nothing. Main thread only.
+#include "shell/BoxKind.h"
+
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
 
@@ -13,8 +15,9 @@ namespace engine {
 class Sprite;
 }
 
-class MFResultBox : public engine::Layer {
+class MFResultBox : public engine::Layer, public BoxKind {
   public:
+    int boxKind() const override { return m_result; }
     enum Tag : int { kTagClose = 1, kTagSure = 2, kTagAgain = 3 };
     static constexpr int kWon = 1;
     static constexpr int kTouchPriority = -500;
@@ -24,6 +27,7 @@ class MFResultBox : public engine::Layer {
     // to light (1 to 3), the star count shown, bailey, diamonds, item ID (0 none) and count.
     static MFResultBox* create(int result, const MFGateConf* gate, int stars, int addStar, int bailey,
                                int diamonds, int itemId, int itemCount);
+    using engine::Layer::init;
     virtual bool init(int result, const MFGateConf* gate, int stars, int addStar, int bailey, int diamonds,
                       int itemId, int itemCount);
 

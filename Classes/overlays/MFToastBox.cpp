@@ -61,10 +61,15 @@ void MFToastBox::addText(const char* text) {
     if (!label) return;
     if (MFUtils::isEnglish()) label->setFontSize(21);
     const engine::Size size = m_panel->getContentSize();
-    if (m_kind == kKindDiamonds)
+    // A long message shrinks, then wraps, inside the panel (both halves for the diamonds kind,
+    // above its button).
+    if (m_kind == kKindDiamonds) {
+        label->setBox({2 * size.width - 40, 70});
         label->setPosition(size.width, 118);
-    else
+    } else {
+        label->setBox({size.width - 30, size.height - 14});
         label->setPosition(size.width / 2, 51);
+    }
     m_panel->addChild(label, 40);
 }
 

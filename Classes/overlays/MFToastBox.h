@@ -3,6 +3,8 @@
 // next touch that ends outside its button. Kind 1 plain, 2 with a get-diamonds button that
 // opens the host's offer wall, 3 over spinning light rays; other kinds look like kind 1.
 // Main thread only.
+#include "shell/BoxKind.h"
+
 #include "engine/scene/Layer.h"
 
 #include <string>
@@ -13,8 +15,9 @@ class Sprite;
 } // namespace engine
 class MFButton;
 
-class MFToastBox : public engine::Layer {
+class MFToastBox : public engine::Layer, public BoxKind {
   public:
+    int boxKind() const override { return m_kind; }
     static constexpr int kTouchPriority = -700;
     static constexpr int kButtonPriority = -701;
     static constexpr int kKindPlain = 1;

@@ -2,10 +2,13 @@
 // The rampage banner: a banner picture rises from below the screen to above it, trailing two
 // particle plumes, and is gone after 1.8 s. The layer itself stays, empty and swallowing every
 // touch, until whoever added it removes it (the battle does, 2.5 s after). Main thread only.
+#include "shell/BoxKind.h"
+
 #include "engine/scene/Layer.h"
 
-class MFbaoZouLayer : public engine::Layer {
+class MFbaoZouLayer : public engine::Layer, public BoxKind {
   public:
+    int boxKind() const override { return m_kind; }
     static constexpr int kTouchPriority = -500;
     static constexpr int kBannerTag = 1;
     // How long the battle keeps the layer over the board.

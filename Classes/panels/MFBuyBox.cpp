@@ -33,7 +33,7 @@ const char* titleOf(int kind) {
     const bool en = MFUtils::isEnglish();
     switch (kind) {
     case MFBuyBox::kItems:
-        return en ? "Store" : "Skarn商店";
+        return en ? "Store" : "道具商店";
     case MFBuyBox::kBailey:
         return en ? "Bailey Store" : "购买贝利";
     case MFBuyBox::kPower:
@@ -193,6 +193,15 @@ void MFBuyBox::addList() {
         addMessageRow(rows);
         break;
     }
+    // An empty award list says how awards come, rather than showing a bare panel.
+    if (m_kind == kAwards && rows.empty()) {
+        engine::Node* hint = engine::Node::create();
+        addLabel(hint,
+                 MFUtils::isEnglish() ? "Win stars in the gates to claim rewards here."
+                                      : "在关卡中赢得星星，即可在这里领取奖励。",
+                 28, {282, kRowHeight / 2.f}, 0.5f, 500);
+        rows.push_back(hint);
+    }
     m_list->resetarr(&rows);
 }
 
@@ -344,7 +353,16 @@ void MFBuyBox::buyPack(int pack) {
 }
 
 void MFBuyBox::thingIntro(engine::MenuItem* sender) {
-    if (!sender || m_kind != kItems) return;
+    if (!sender) return;
+    // The envelope reads the message; reading does not delete it.
+    if (m_kind == kMessages) {
+        MFUtils::showMsg(MFUtils::isEnglish()
+                             ? "Welcome aboard, captain! Win gates for stars, bailey and diamonds."
+                             : "欢迎登船，船长！闯过关卡可获得星星、贝利和钻石。",
+                         1);
+        return;
+    }
+    if (m_kind != kItems) return;
     if (MFDaojuDetailBox* card = MFDaojuDetailBox::create(sender->getTag()))
         NBSeventhHalfLayer::getInstance()->addChild(card);
 }

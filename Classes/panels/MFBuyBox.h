@@ -3,6 +3,8 @@
 // when it is created. Purchases charge and grant in one saved batch and only with enough
 // money; an award is claimed once, through the reward reveal; a deleted message stays gone.
 // The caller adds the box to NBSixthLayer. Main thread only.
+#include "shell/BoxKind.h"
+
 #include "engine/scene/Layer.h"
 
 #include <functional>
@@ -17,8 +19,9 @@ class Sprite;
 class MFButton;
 class XYListView;
 
-class MFBuyBox : public engine::Layer {
+class MFBuyBox : public engine::Layer, public BoxKind {
   public:
+    int boxKind() const override { return m_kind; }
     enum Kind { kItems = 2, kBailey = 3, kPower = 4, kAwards = 5, kMessages = 6 };
 
     static constexpr int kTouchPriority = -500;

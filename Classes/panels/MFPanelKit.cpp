@@ -6,6 +6,7 @@
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/Stars.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
@@ -61,6 +62,11 @@ void addHeroSheet(engine::Node* container, int heroId) {
     addLeftLabel(container, text, 30, {310, kSheetLineY[2]}, kSheetRoom);
     std::snprintf(text, sizeof text, english ? "Skill: %s" : "技能: %s", hero->m_skill2Name.c_str());
     addLeftLabel(container, text, english ? 24 : 30, {310, kSheetLineY[3]}, kSheetRoom);
+    // The quality's stars under the figure, so an evolution shows on the sheet at once.
+    if (Stars* stars = Stars::create(MFUtils::getHeroPinzhi(heroId), Stars::kCentre, "select_star", 1, 1)) {
+        stars->setPosition(136, 250);
+        container->addChild(stars, 5, kQualityStarsTag);
+    }
 }
 
 void addSheetStripes(engine::Node* frame) {

@@ -27,7 +27,9 @@ void addLeftLabel(engine::Node* parent, const std::string& text, float size, eng
 engine::Sprite* heroFigure(int heroId, float scale);
 // Name with level and cap, attack, life and skill of a hero at its saved level and quality,
 // anchored left at x = 310 on `container`; nothing (logged) for a hero without a record.
+// With the hero's quality as stars under its figure (tag kQualityStarsTag).
 void addHeroSheet(engine::Node* container, int heroId);
+constexpr int kQualityStarsTag = 77;
 // The four stripes behind a hero sheet's lines (anchored left at x = 274) on `frame`.
 void addSheetStripes(engine::Node* frame);
 

@@ -73,7 +73,7 @@ void MFZhaomuBox::addLotteryBanner() {
     engine::Sprite* diamond = MFBoxKit::picture("main_zhuangshi");
     diamond->setPosition(420, 104);
     banner->addChild(diamond);
-    MFPanelKit::addLeftLabel(banner, "100", 28, {453, 104}, 90);
+    MFPanelKit::addLeftLabel(banner, "100", 24, {453, 104}, 90); // on the ribbon's top edge
     if (MFButton* draw =
             MFBoxKit::addButton(banner, MFUtils::fileToEn("set_btn"), 0, {457, 45}, kButtonPriority, {}, 30,
                                 5, [this](engine::MenuItem* sender) { suijizhaomu(sender); }))

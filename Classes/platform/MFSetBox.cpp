@@ -83,6 +83,16 @@ void MFSetBox::addFace(MFButton* button, int tag) {
     button->addChild(face, 40);
     if (tag == kTagEffect) m_effectLabel = static_cast<MFLabelTTF*>(face);
     if (tag == kTagMusic) m_musicLabel = static_cast<MFLabelTTF*>(face);
+    if (tag == kTagEffect || tag == kTagMusic)
+        showSwitch(face, tag == kTagEffect ? MFLocalData::getEffect() : MFLocalData::getMusic());
+}
+
+void MFSetBox::showSwitch(engine::Node* face, bool on) {
+    // An "off" switch is greyed, so on and off differ by more than the word.
+    engine::Node* button = face ? face->getParent() : nullptr;
+    if (!button) return;
+    button->setCascadeColorEnabled(true);
+    button->setColor(on ? kSwitchOn : kSwitchOff);
 }
 
 void MFSetBox::btnTouch(engine::MenuItem* sender) {
@@ -97,10 +107,12 @@ void MFSetBox::btnTouch(engine::MenuItem* sender) {
     case kTagEffect:
         MFLocalData::saveEffect(!MFLocalData::getEffect());
         if (m_effectLabel) m_effectLabel->setString(switchText(MFLocalData::getEffect()));
+        showSwitch(m_effectLabel, MFLocalData::getEffect());
         break;
     case kTagMusic:
         MFLocalData::saveMusic(!MFLocalData::getMusic());
         if (m_musicLabel) m_musicLabel->setString(switchText(MFLocalData::getMusic()));
+        showSwitch(m_musicLabel, MFLocalData::getMusic());
         break;
     case kTagQuit:
         MFUtils::endGame();

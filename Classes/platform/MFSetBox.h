@@ -29,6 +29,8 @@ class MFSetBox : public engine::Layer {
   private:
     void addFace(MFButton* button, int tag);
 
+    static constexpr engine::Color3B kSwitchOn{255, 255, 255}, kSwitchOff{130, 130, 130};
+    static void showSwitch(engine::Node* face, bool on);
     MFLabelTTF* m_effectLabel = nullptr; // on the effects button
     MFLabelTTF* m_musicLabel = nullptr;  // on the music button
 };

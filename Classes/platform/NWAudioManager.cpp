@@ -1,12 +1,11 @@
 #include "platform/NWAudioManager.h"
 
+#include "core/GameSession.h"
 #include "platform/MFLocalData.h"
 
 #include "engine/services/AudioEngine.h"
 
 namespace {
-bool g_musicOn = false;
-
 engine::AudioEngine& audio() {
     return engine::AudioEngine::instance();
 }
@@ -22,7 +21,7 @@ void NWAudioManager::playBGMusic(const std::string& file, bool loop) {
     audio().playBackgroundMusic(file, loop);
     // A back end may open each track at its own volume: switched-off music must stay silent.
     applyMusicSwitch();
-    g_musicOn = true;
+    GameSession::current().musicOn = true;
 }
 
 void NWAudioManager::playEffect(const std::string& file, bool) {
@@ -39,17 +38,17 @@ void NWAudioManager::setEffectVolume(float volume) {
 
 void NWAudioManager::stopBGMusic(bool release) {
     audio().stopBackgroundMusic(release);
-    g_musicOn = false;
+    GameSession::current().musicOn = false;
 }
 
 void NWAudioManager::resumeBGMusic() {
     audio().resumeBackgroundMusic();
     applyMusicSwitch();
-    g_musicOn = true;
+    GameSession::current().musicOn = true;
 }
 
 bool NWAudioManager::isBGMusicOn() {
-    return g_musicOn;
+    return GameSession::current().musicOn;
 }
 
 void NWAudioManager::preloadBackgroundMusic(const std::string& file) {

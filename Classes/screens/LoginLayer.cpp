@@ -88,7 +88,10 @@ bool LoginLayer::init() {
     m_sailor = MFUtils::create("login_man", 2);
     if (m_sailor) {
         m_sailor->setScale(1.05f);
-        m_sailor->setPosition(345, dy + 455);
+        // The boat rides the front waves (their crest some 170 above the screen's foot), its
+        // hull a tenth of the picture deep in the water, whatever the picture's height.
+        const float height = m_sailor->getContentSize().height * 1.05f;
+        m_sailor->setPosition(345, dy + 170 + height * 0.4f);
         addChild(m_sailor);
     }
     if (engine::Sprite* seaTop = MFUtils::create("login_sea_top", 2)) {

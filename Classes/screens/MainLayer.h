@@ -17,6 +17,7 @@ class MainLayer : public engine::Layer {
     static engine::Scene* createScene();
     // Clears the first overlay layer; the caller adds the new screen to it.
     static MainLayer* create(bool turnToNewest);
+    using engine::Layer::init;
     bool init(bool turnToNewest);
 
     bool onTouchBegan(const engine::Touch& touch) override;

@@ -177,14 +177,17 @@ void MainMessionLayer::addAndRemovemission(bool initial) {
     const float radius = seaRadius();
     const int newest = newestOpenIndex();
     const int step = -(360 / N);
-    if (initial && m_turnToNewest) s_currentMissionIndex = newest;
-    s_currentMissionIndex = std::clamp(s_currentMissionIndex, 0, N - 1);
-    m_wheel->setRotation(static_cast<float>(step * s_currentMissionIndex));
+    if (initial && m_turnToNewest) GameSession::current().currentMissionIndex = newest;
+    GameSession::current().currentMissionIndex =
+        std::clamp(GameSession::current().currentMissionIndex, 0, N - 1);
+    m_wheel->setRotation(static_cast<float>(step * GameSession::current().currentMissionIndex));
 
     for (int i = 0; i < N; ++i)
-        if (i < s_currentMissionIndex - 1 || i > s_currentMissionIndex + 1)
+        if (i < GameSession::current().currentMissionIndex - 1 ||
+            i > GameSession::current().currentMissionIndex + 1)
             m_wheel->removeChildByTag(i + 1, true);
-    for (int e = std::max(0, s_currentMissionIndex - 1); e <= std::min(N - 1, s_currentMissionIndex + 1); ++e)
+    for (int e = std::max(0, GameSession::current().currentMissionIndex - 1);
+         e <= std::min(N - 1, GameSession::current().currentMissionIndex + 1); ++e)
         if (!m_wheel->getChildByTag(e + 1)) addMissionButton(e, radius);
 
     if (initial) tishi(newest == 0 ? 2 : newest == N - 1 ? 1 : 3);
@@ -262,12 +265,12 @@ void MainMessionLayer::adjust() {
     const int x = static_cast<int>(std::fabs(r));
     const int i = x / step;
     const int rem = x % step;
-    s_currentMissionIndex = i;
+    GameSession::current().currentMissionIndex = i;
     float turn = 0;
     if (static_cast<float>(rem) > static_cast<float>(360 / (2 * N))) {
         turn = static_cast<float>(step - rem);
         if (r < 0) turn = -turn;
-        s_currentMissionIndex = std::min(i + 1, N - 1);
+        GameSession::current().currentMissionIndex = std::min(i + 1, N - 1);
     } else {
         turn = static_cast<float>(rem);
         if (r > 0) turn = -turn;

@@ -2,6 +2,8 @@
 // The mission map: a wheel of sea whose rim carries the buttons of the current mission and
 // its two neighbours. A sideways drag turns it; on release it snaps one mission to the top.
 // A press on an open mission opens its gate chooser. Main thread only.
+#include "core/GameSession.h"
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -19,6 +21,7 @@ class MainMessionLayer : public engine::Layer {
     static constexpr int kMaxMissions = 360;
 
     static MainMessionLayer* create(bool turnToNewest);
+    using engine::Layer::init;
     bool init(bool turnToNewest);
 
     // Target of the map's buttons: star awards, adventure sea, or a mission's gate chooser.
@@ -41,8 +44,8 @@ class MainMessionLayer : public engine::Layer {
     void onTouchCancelled(const engine::Touch& touch) override;
 
     // The 0-based index of the mission at the top; it outlives the screen.
-    static int getCurrentMissionIndex() { return s_currentMissionIndex; }
-    static void setCurrentMissionIndex(int index) { s_currentMissionIndex = index; }
+    static int getCurrentMissionIndex() { return GameSession::current().currentMissionIndex; }
+    static void setCurrentMissionIndex(int index) { GameSession::current().currentMissionIndex = index; }
 
     engine::Node* getWheel() const { return m_wheel; }
     int getMissionCount() const { return m_missionCount; }
@@ -68,6 +71,4 @@ class MainMessionLayer : public engine::Layer {
     engine::Sprite* m_rightArrow = nullptr;
     int m_hintKind = 0;
     bool m_turnToNewest = false;
-
-    static inline int s_currentMissionIndex = 0;
 };

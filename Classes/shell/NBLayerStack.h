@@ -1,8 +1,10 @@
 #pragma once
 // The ten overlay layers of the one main scene, bottom to top. Every screen, box and
 // message lives in one of them, so the drawing order of the game follows from the layer.
-// Each is a process-wide singleton, created on first use and never released.
+// Each is one of the session's, created on first use and released with it.
 // Main thread only.
+#include "core/GameSession.h"
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -15,12 +17,13 @@ template <class Self, int Z> class NBStackLayer : public engine::Layer {
     static constexpr int kZOrder = Z;
 
     static Self* getInstance() {
-        static Self* instance = [] {
-            Self* layer = new Self();
-            layer->init();
-            return layer;
-        }();
-        return instance;
+        return GameSession::current().one<Self>(
+            [] {
+                Self* layer = new Self();
+                layer->init();
+                return layer;
+            },
+            [](Self* layer) { layer->release(); });
     }
 
   protected:

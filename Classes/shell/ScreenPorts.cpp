@@ -1,6 +1,6 @@
 #include "shell/ScreenPorts.h"
 
-#include "shell/GameSession.h"
+#include "core/GameSession.h"
 
 #include "engine/base/Log.h"
 

@@ -1,8 +1,9 @@
 #include "shell/XYSceneControll.h"
 
+#include "core/GameSession.h"
+
 XYSceneControll* XYSceneControll::getInstance() {
-    static XYSceneControll* instance = new XYSceneControll();
-    return instance;
+    return GameSession::current().one<XYSceneControll>([] { return new XYSceneControll(); });
 }
 
 void XYSceneControll::setDesignSize(const engine::Size& size) {

@@ -1,17 +1,17 @@
 #include "state/MFMissionData.h"
 
+#include "core/GameSession.h"
 #include "data/MFMissionConfList.h"
 #include "shell/MFUtils.h"
 
 #include "engine/base/Log.h"
 
 MFMissionData* MFMissionData::getInstance() {
-    static MFMissionData* model = [] {
+    return GameSession::current().one<MFMissionData>([] {
         auto* created = new MFMissionData();
         created->initData();
         return created;
-    }();
-    return model;
+    });
 }
 
 void MFMissionData::initData() {

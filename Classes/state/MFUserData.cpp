@@ -1,5 +1,6 @@
 #include "state/MFUserData.h"
 
+#include "core/GameSession.h"
 #include "shell/MFUtils.h"
 #include "state/SaturatingAdd.h"
 
@@ -27,12 +28,11 @@ void announce() {
 } // namespace
 
 MFUserData* MFUserData::getInstance() {
-    static MFUserData* instance = [] {
+    return GameSession::current().one<MFUserData>([] {
         auto* created = new MFUserData();
         created->initData();
         return created;
-    }();
-    return instance;
+    });
 }
 
 int MFUserData::dayStamp() {

@@ -24,13 +24,25 @@ TextRasterizer::~TextRasterizer() {
 }
 
 void TextRasterizer::closeFonts() {
-    for (auto& [key, font] : m_fonts)
-        TTF_CloseFont(font);
+    for (auto& [file, font] : m_fonts)
+        TTF_CloseFont(font.face);
     m_fonts.clear();
 }
 
 TTF_Font* TextRasterizer::font(const std::string& file, int pixelSize) {
-    if (auto it = m_fonts.find({file, pixelSize}); it != m_fonts.end()) return it->second;
+    // One face a file, set to the size asked for: a face a size would keep a copy of a large
+    // font's tables for every size that texts fitting their boxes try.
+    if (auto it = m_fonts.find(file); it != m_fonts.end()) {
+        OpenFont& open = it->second;
+        if (open.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(open.face, pixelSize) != 0) {
+                ENGINE_LOGW("font %s cannot take size %d: %s", file.c_str(), pixelSize, TTF_GetError());
+                return nullptr;
+            }
+            open.pixelSize = pixelSize;
+        }
+        return open.face;
+    }
     if (m_missing.contains(file)) return nullptr;
     if (!m_initialised) {
         if (TTF_Init() != 0) {
@@ -48,7 +60,7 @@ TTF_Font* TextRasterizer::font(const std::string& file, int pixelSize) {
         m_missing.insert(file);
         return nullptr;
     }
-    m_fonts[{file, pixelSize}] = opened;
+    m_fonts[file] = {opened, pixelSize};
     return opened;
 }
 

@@ -181,8 +181,10 @@ Found foundFrom(const Connection& c) {
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? Found::Damaged : Found::Unavailable;
 }
 
-Found quickCheck(Connection& c, std::string& why) {
-    Statement check = c.prepare("PRAGMA quick_check");
+// The full check: a key index out of step with its table passes the quick one, yet every
+// look-up then misses and every write fails as "malformed".
+Found integrityCheck(Connection& c, std::string& why) {
+    Statement check = c.prepare("PRAGMA integrity_check");
     if (!check) {
         why = c.error();
         return foundFrom(c);
@@ -198,6 +200,17 @@ Found quickCheck(Connection& c, std::string& why) {
     why = reinterpret_cast<const char*>(first);
     std::replace(why.begin(), why.end(), '\n', ' ');
     return Found::Damaged;
+}
+
+// Damage only in an index is mended from the table, which still holds every entry.
+Found checkOrReindex(Connection& c, bool writable, const std::string& path, std::string& why) {
+    Found found = integrityCheck(c, why);
+    if (found != Found::Damaged || !writable || !c.exec("REINDEX")) return found;
+    std::string again;
+    if (integrityCheck(c, again) != Found::Sound) return found;
+    ENGINE_LOGW("save store %s: its index was damaged (%s) and is rebuilt from its entries", path.c_str(),
+                why.c_str());
+    return Found::Sound;
 }
 
 // The entries table is created when missing (unless the file is only read); one of another
@@ -232,8 +245,16 @@ Found configure(Connection& c, const std::string& path, std::string& why) {
     // WAL with FULL sync: every commit is on the disk before set* returns, so neither a
     // killed process nor a power cut loses it; saves are rare enough to afford the fsync.
     Statement mode = c.prepare("PRAGMA journal_mode=WAL");
-    bool wal = mode && sqlite3_step(mode.get()) == SQLITE_ROW &&
+    const int stepped = mode ? sqlite3_step(mode.get()) : SQLITE_ERROR;
+    bool wal = stepped == SQLITE_ROW &&
                std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0))) == "wal";
+    // A switch that failed for want of room or rights means no write would work either.
+    const int code = sqlite3_extended_errcode(c.db) & 0xff;
+    if (!wal &&
+        (code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_CANTOPEN)) {
+        why = c.error();
+        return Found::Unavailable;
+    }
     if (!wal)
         ENGINE_LOGW("save store %s: write-ahead log unavailable, using the rollback journal", path.c_str());
     mode.reset();
@@ -264,7 +285,7 @@ Found openConnection(Connection& c, const std::string& file, int flags, const st
     }
     sqlite3_busy_timeout(c.db, 2000);
     const bool writable = flags & SQLITE_OPEN_READWRITE;
-    Found found = quickCheck(c, why);
+    Found found = checkOrReindex(c, writable, path, why);
     if (found == Found::Sound) found = schemaCheck(c, writable, why);
     // SQLite quietly opens a file it may not write read-only; for writing, that is no store.
     if (found == Found::Sound && writable && sqlite3_db_readonly(c.db, "main") == 1) {

@@ -46,8 +46,12 @@ class TextRasterizer {
     TextRasterizer() = default;
     TTF_Font* font(const std::string& file, int pixelSize);
     bool m_initialised = false;
-    std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
-    std::set<std::string> m_missing; // fonts already warned about
+    struct OpenFont {
+        TTF_Font* face = nullptr;
+        int pixelSize = 0;
+    };
+    std::map<std::string, OpenFont> m_fonts; // by file
+    std::set<std::string> m_missing;         // fonts already warned about
 };
 
 } // namespace engine

@@ -1,8 +1,8 @@
 // The phone's entry points: the host view's renderer calls these on its GL thread, which is
 // the engine's main thread on a phone. The host bridge (JNI_OnLoad, paysucces) lives with the
 // rest of the bridge in the game's platform code.
-#include "screens/LoginLayer.h"
 #include "app/AppDelegate.h"
+#include "screens/LoginLayer.h"
 
 #include "engine/backend/AndroidBackend.h"
 #include "engine/base/Log.h"

@@ -1,6 +1,7 @@
 // The desktop game: a window (or headless), the resource pack, the saved store, and the
 // frame loop that also plays an input script for replays and screenshots.
 #include "ShowcaseScene.h"
+#include "TourRecorder.h"
 
 #include "battle/BattleLaunch.h"
 #include "platform/DesktopHostBridge.h"
@@ -52,6 +53,9 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
                      (default: from LANG)
   --offer-points N   points the simulated offer wall grants each time it is shown
   --stats FILE       what the frames cost (CPU, draw calls, overdraw, memory) as JSON at exit
+  --layout-check FILE  at every script screenshot, check the screen's layout; faults go to
+                     FILE and the exit code is 3 when there are any
+  --contact-sheet FILE one picture of every script screenshot, a quarter of their size
   --help             this text
 )";
 
@@ -69,6 +73,7 @@ struct Options {
     BattleLaunch battle;
     bool showcase = false;
     DesktopHostBridge::Options host;
+    std::string layoutReport, contactSheet;
 };
 
 template <class T> bool parseNumber(std::string_view text, T& out) {
@@ -132,6 +137,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             ok = value(v) && (o.host.language = std::string(v), true);
         } else if (arg == "--offer-points") {
             ok = value(v) && parseNumber(v, o.host.offerPoints) && o.host.offerPoints >= 0;
+        } else if (arg == "--layout-check") {
+            ok = value(v) && (o.layoutReport = v, true);
+        } else if (arg == "--contact-sheet") {
+            ok = value(v) && (o.contactSheet = v, true);
         } else if (arg == "--clock") {
             double epoch = 0;
             ok = value(v) && parseNumber(v, epoch) && (o.clock = epoch, true);
@@ -144,8 +153,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         }
     }
-    // Headless frames outrun real time; the board's clock keeps pace with them instead.
-    if (o.battle.wanted() && o.headless && !o.clock) o.clock = engine::Clock::instance().now();
+    // Headless frames outrun real time; the game's clocks keep pace with them instead. A seeded
+    // run does too, so hint, combo and boss timers (and the draws they start) fall on the same
+    // frames in every run of the same script.
+    if ((o.battle.wanted() || o.seed) && o.headless && !o.clock) o.clock = engine::Clock::instance().now();
     return o;
 }
 
@@ -187,7 +198,7 @@ engine::Scene* firstScene() {
 // Steps frames until the director ends or the frame count is reached; script events of a
 // frame come before it, its screenshots after it is drawn.
 void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend,
-               engine::FrameStatsRecorder* stats) {
+               engine::FrameStatsRecorder* stats, TourRecorder* tour) {
     engine::Director& director = engine::Director::instance();
     const double interval = director.animationInterval();
     using SteadyClock = std::chrono::steady_clock;
@@ -213,8 +224,10 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
                           engine::Renderer::instance().lastStats(), double(screen.width) * screen.height);
         }
         for (; shotsFrom < next; ++shotsFrom)
-            if (script.events[shotsFrom].kind == engine::InputEvent::Kind::Screenshot)
+            if (script.events[shotsFrom].kind == engine::InputEvent::Kind::Screenshot) {
                 backend.writeScreenshot(script.events[shotsFrom].path);
+                if (tour) tour->stop(script.events[shotsFrom].path);
+            }
     }
 }
 
@@ -274,12 +287,16 @@ int main(int argc, char** argv) {
     {
         AppDelegate app(firstScene);
         director.setApplication(&app);
+        std::optional<TourRecorder> tour;
+        if (!options->layoutReport.empty() || !options->contactSheet.empty())
+            tour.emplace(options->layoutReport, options->contactSheet);
         if (app.applicationDidFinishLaunching()) {
             std::optional<engine::FrameStatsRecorder> stats;
             if (!options->stats.empty()) stats.emplace(started);
-            runFrames(*options, script, *backend, stats ? &*stats : nullptr);
+            runFrames(*options, script, *backend, stats ? &*stats : nullptr, tour ? &*tour : nullptr);
             if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
             if (stats && !stats->write(options->stats)) result = 1;
+            if (tour && !tour->finish() && result == 0) result = 3;
         } else {
             result = 1;
         }

@@ -6,6 +6,7 @@
 #include "engine/services/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -192,6 +193,38 @@ TEST_F(StoreOnABadDisk, AStaleViewIsNeverWrittenOverTheFile) {
     ASSERT_TRUE(again.open(file));
     EXPECT_EQ(again.getInt("user_zhuanshi"), 778);
     EXPECT_FALSE(again.has("user_beili"));
+    EXPECT_TRUE(filesBeside().empty());
+}
+
+// A store made without the write-ahead log cannot even switch to it on a full disk; that
+// says no write would work, so it is read-only from the start instead of losing every write.
+TEST_F(StoreOnABadDisk, AStoreWithoutItsLogIsReadOnlyOnAFullDiskToo) {
+    fs::remove(file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                           "INSERT INTO entries VALUES ('user_zhuanshi', 'int', 777)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string before = readAll(file);
+    diskFault(dir.string(), DiskFault::Full);
+    {
+        KeyValueStore store;
+        EXPECT_FALSE(store.open(file));
+        EXPECT_TRUE(store.takeCannotSaveNotice());
+        EXPECT_EQ(store.getInt("user_zhuanshi"), 777);
+        store.setInt("user_zhuanshi", 700);
+        EXPECT_EQ(store.getInt("user_zhuanshi"), 700);
+        EXPECT_EQ(readAll(file), before);
+        diskFault("", DiskFault::None);
+        store.setInt("user_beili", 1);
+        EXPECT_TRUE(store.canSave());
+    }
+    KeyValueStore again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.getInt("user_zhuanshi"), 700);
     EXPECT_TRUE(filesBeside().empty());
 }
 

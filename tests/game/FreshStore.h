@@ -1,6 +1,8 @@
 #pragma once
-// A saved store of its own for one test: an empty temporary directory that the process's
-// store opens on first use, removed again when the test ends.
+// A saved store and a game session of its own for one test: an empty temporary directory that
+// the process's store opens on first use, removed again when the test ends.
+#include "FreshSession.h"
+
 #include "engine/services/KeyValueStore.h"
 
 #include <cstdlib>
@@ -26,5 +28,6 @@ class FreshStore {
     std::string file() const { return m_dir + "/" + engine::KeyValueStore::kFileName; }
 
   private:
+    FreshSession m_session;
     std::string m_dir;
 };

@@ -4,7 +4,7 @@
 // `Wiring` wires a pair for the test's length.
 #include "battle/BattlePorts.h"
 #include "battle/GateEnd.h"
-#include "shell/GameSession.h"
+#include "core/GameSession.h"
 #include "shell/ScreenPorts.h"
 
 #include "engine/scene/Node.h"

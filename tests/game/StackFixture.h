@@ -6,10 +6,10 @@
 #include "SceneFixture.h"
 
 #include "app/GamePorts.h"
+#include "core/GameSession.h"
 #include "overlays/MFToastBox.h"
 #include "platform/HostBridge.h"
 #include "platform/RecordingHostBridge.h"
-#include "shell/GameSession.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"

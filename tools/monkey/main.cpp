@@ -29,8 +29,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +98,12 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (argc % 2 == 0 || o.res.empty() || o.save.empty()) return std::nullopt;
     return o;
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 std::string className(const engine::Node& node) {
@@ -284,12 +290,12 @@ class Monkey {
     void frames(int count) {
         engine::Director& director = engine::Director::instance();
         for (int i = 0; i < count && m_failure.empty(); ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             engine::Clock::instance().advance(1.0 / 60);
             director.step(1.f / 60);
             ++m_frame;
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The frame's own work, so a machine busy with other jobs is no hang.
+            const double took = threadSeconds() - start;
             if (took > 1.0) fail("hang: a frame took " + std::to_string(took) + " s");
             if (director.isEnding()) {
                 // The player pressed Quit: start again on the same save.

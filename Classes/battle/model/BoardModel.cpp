@@ -274,34 +274,28 @@ void BoardModel::removeShan() {
 
 // ---- chains ----
 
-void BoardModel::getRowChain(int index, Chain& out) const {
+void BoardModel::chainAlong(int index, int rowStep, int colStep, Chain& out) const {
     const Tile& tile = m_matrix[index];
     if (tile.kind == kKindSkill || tile.kind == kKindBomb) return;
     out.push(index);
-    int col = colOf(index);
-    auto joins = [&](int cell) {
-        const Tile& other = m_matrix[cell];
+    auto joins = [&](int row, int col) {
+        if (row < 0 || row >= kBoardHeight || col < 0 || col >= kBoardWidth) return false;
+        const Tile& other = m_matrix[indexOf(row, col)];
         return other.present() && other.kind == tile.kind && !other.ignoreCheck && other.isCanRemove;
     };
-    for (int row = rowOf(index) - 1; row >= 0 && joins(indexOf(row, col)); --row)
-        out.push(indexOf(row, col));
-    for (int row = rowOf(index) + 1; row < kBoardHeight && joins(indexOf(row, col)); ++row)
-        out.push(indexOf(row, col));
+    // Downwards (or leftwards) first, then the other way, as the chain has always been listed.
+    for (int sign : {-1, 1})
+        for (int row = rowOf(index) + sign * rowStep, col = colOf(index) + sign * colStep; joins(row, col);
+             row += sign * rowStep, col += sign * colStep)
+            out.push(indexOf(row, col));
+}
+
+void BoardModel::getRowChain(int index, Chain& out) const {
+    chainAlong(index, 1, 0, out);
 }
 
 void BoardModel::getColChain(int index, Chain& out) const {
-    const Tile& tile = m_matrix[index];
-    if (tile.kind == kKindSkill || tile.kind == kKindBomb) return;
-    out.push(index);
-    int row = rowOf(index);
-    auto joins = [&](int cell) {
-        const Tile& other = m_matrix[cell];
-        return other.present() && other.kind == tile.kind && !other.ignoreCheck && other.isCanRemove;
-    };
-    for (int col = colOf(index) - 1; col >= 0 && joins(indexOf(row, col)); --col)
-        out.push(indexOf(row, col));
-    for (int col = colOf(index) + 1; col < kBoardWidth && joins(indexOf(row, col)); ++col)
-        out.push(indexOf(row, col));
+    chainAlong(index, 0, 1, out);
 }
 
 int BoardModel::longestChain(int index) const {

@@ -73,6 +73,8 @@ class BoardModel {
     bool CreateTuanBomb();
     void getRowChain(int index, Chain& out) const; // vertical chain
     void getColChain(int index, Chain& out) const; // horizontal chain
+    // The tile at `index` and its like neighbours along one direction (a step of one row or column).
+    void chainAlong(int index, int rowStep, int colStep, Chain& out) const;
     void checkAndRemoveChain();
     int getGuideIndex();
     bool tempSwapIndex(int a, int b);

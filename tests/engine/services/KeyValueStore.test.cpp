@@ -276,6 +276,47 @@ TEST(KeyValueStore, UnusableFilesAreMovedAsideAndKept) {
     }
 }
 
+// Its key index emptied while the table keeps every entry: the quick check passes such a
+// file, yet every look-up misses and every write fails. The index is rebuilt instead.
+TEST(KeyValueStore, ADamagedKeyIndexIsRebuiltFromTheEntries) {
+    TempDir dir;
+    auto make = [](const std::string& file, int rows) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA page_size=4096; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, "
+                               "type TEXT NOT NULL, value)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (int i = 0; i < rows; ++i) {
+            const std::string sql =
+                "INSERT INTO entries VALUES ('k" + std::to_string(i) + "', 'int', " + std::to_string(i) + ")";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(db);
+    };
+    make(dir.file(), 20);
+    make(dir.file("empty.db"), 0);
+    // Page 3 is the key index: the empty store's goes over the full one's.
+    const std::string empty = readAll(dir.file("empty.db"));
+    {
+        std::fstream io(dir.file(), std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(2 * 4096);
+        io.write(empty.data() + 2 * 4096, 4096);
+    }
+    LogCapture log;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(dir.file()));
+    EXPECT_TRUE(log.mentions("rebuilt"));
+    EXPECT_EQ(store.getInt("k7", -1), 7);
+    EXPECT_TRUE(store.transaction([&] { store.setInt("k7", 70); }));
+    store.close();
+    ASSERT_TRUE(store.open(dir.file()));
+    EXPECT_EQ(store.getInt("k7"), 70);
+    EXPECT_EQ(store.getInt("k19"), 19);
+    EXPECT_FALSE(fs::exists(dir.file() + ".corrupt-1"));
+}
+
 TEST(KeyValueStore, StoreThatCannotBeOpenedKeepsValuesInMemory) {
     TempDir dir;
     std::ofstream(dir.file("plain-file")) << "in the way";

@@ -1,5 +1,8 @@
 #pragma once
-// A temporary resource root with conf/ files written by the test, and the log lines of the run.
+// A temporary resource root with conf/ files written by the test, a game session of its own,
+// and the log lines of the run.
+#include "../FreshSession.h"
+
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
@@ -35,6 +38,7 @@ class ConfFixture : public ::testing::Test {
         return false;
     }
 
+    FreshSession m_session;
     std::filesystem::path m_root;
     std::vector<std::string> m_log;
 };

@@ -1,5 +1,6 @@
 // The back key from the real launch, with the game's own wiring: loading screen, start, then
 // the boxes a player opens by taps; back always answers the topmost thing on the screen.
+#include "app/AppDelegate.h"
 #include "battle/BattleLaunch.h"
 #include "battle/gameMainLayer.h"
 #include "overlays/MFGameGuideLayer.h"
@@ -9,7 +10,6 @@
 #include "platform/MFSetBox.h"
 #include "platform/RecordingHostBridge.h"
 #include "screens/LoginLayer.h"
-#include "app/AppDelegate.h"
 #include "shell/NBLayerStack.h"
 
 #include "game/screens/ScreenFixture.h"

@@ -6,8 +6,11 @@
 #include "battle/BattleHud.h"
 #include "battle/gameMainLayer.h"
 #include "overlays/MFGameGuideLayer.h"
+#include "overlays/MFPauseBox.h"
+#include "overlays/MFResultBox.h"
 #include "overlays/MFbaoZouLayer.h"
 #include "panels/MFBuyBox.h"
+#include "panels/MFgetBox.h"
 #include "platform/HostBridge.h"
 #include "platform/RecordingHostBridge.h"
 #include "screens/LoginLayer.h"
@@ -17,6 +20,7 @@
 #include "shell/MFButton.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/XYListView.h"
 
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
@@ -49,8 +53,8 @@ class BattleFlow : public SceneFixture {
         HostBridge::setInstance(nullptr);
     }
 
-    // The pack with gate 101's boss made to outlast any number of moves and hit for 1.
-    void useEndlessBoss() {
+    // The pack with gate 101's boss of this life and attack.
+    void useBoss(int life, int attack) {
         const fs::path root = fs::path(store.directory()) / "res";
         fs::create_directories(root / "conf");
         fs::create_directory_symlink(fs::path(m_pack) / "w640", root / "w640");
@@ -60,8 +64,8 @@ class BattleFlow : public SceneFixture {
         std::ifstream(root / "conf/gate.txt") >> gates;
         for (Json::Value& gate : gates["gates"])
             if (gate["ID"].asInt() == 101) {
-                gate["bosslife"] = 100'000'000;
-                gate["bossAttack"] = 1;
+                gate["bosslife"] = life;
+                gate["bossAttack"] = attack;
             }
         std::ofstream(root / "conf/gate.txt") << gates;
         engine::FileUtils::instance().setResourceRoot(root.string());
@@ -84,8 +88,8 @@ class BattleFlow : public SceneFixture {
     }
     template <class T> static T* boxOnTop() { return childOf<T>(NBSixthLayer::getInstance()); }
 
-    // Launch, start, mission 1, gate 101, and the goals guide closed: the boss starts striking.
-    gameMainLayer* launchIntoGate101() {
+    // Launch and start: the mission map of the main screen.
+    MainMessionLayer* launchToMap() {
         app = std::make_unique<AppDelegate>([] { return LoginLayer::createScene(); });
         EXPECT_TRUE(app->applicationDidFinishLaunching());
         step();
@@ -96,13 +100,17 @@ class BattleFlow : public SceneFixture {
             step();
         press(login->getStartButton());
         step();
-        adsBeforeBattle = adRequests();
         auto* main = childOf<MainLayer>(NBFirstLayer::getInstance());
         EXPECT_NE(main, nullptr);
-        if (!main) return nullptr;
-        auto* map = dynamic_cast<MainMessionLayer*>(main->getChildByTag(MainLayer::kMapTag));
+        return main ? dynamic_cast<MainMessionLayer*>(main->getChildByTag(MainLayer::kMapTag)) : nullptr;
+    }
+
+    // Launch, start, mission 1, gate 101, and the goals guide closed: the boss starts striking.
+    gameMainLayer* launchIntoGate101() {
+        MainMessionLayer* map = launchToMap();
         EXPECT_NE(map, nullptr);
         if (!map) return nullptr;
+        adsBeforeBattle = adRequests();
         press(map->getWheel()->getChildByTag(1));
         auto* chooser = childOf<selectLayer>(NBThirdLayer::getInstance());
         EXPECT_NE(chooser, nullptr);
@@ -192,7 +200,7 @@ TEST_F(BattleFlow, AnEmptyItemOpensTheItemStoreAndClosingItLetsTheBossStrikeAgai
 }
 
 TEST_F(BattleFlow, AFullGaugeShowsTheRampageBannerThatBlocksTouchesForTwoAndAHalfSeconds) {
-    useEndlessBoss();
+    useBoss(100'000'000, 1); // outlasts any number of moves, hits for 1
     gameMainLayer* battle = launchIntoGate101();
     ASSERT_NE(battle, nullptr);
     // Moves until the gauge fills and the rampage starts.
@@ -222,6 +230,74 @@ TEST_F(BattleFlow, AFullGaugeShowsTheRampageBannerThatBlocksTouchesForTwoAndAHal
     EXPECT_EQ(boxOnTop<MFbaoZouLayer>(), nullptr) << "removed 2.5 s after it came";
     tap(cellOnScreen(battle, 24));
     EXPECT_EQ(reached, 1);
+}
+
+TEST_F(BattleFlow, PauseHoldsTheBossUntilContinueAndAWonGateShowsItsResult) {
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    const battle::FightModel& fight = battle->session().fight();
+    press(battle->hud().button(BattleHud::kPause));
+    MFPauseBox* pause = boxOnTop<MFPauseBox>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(fight.bossTimerRunning());
+    step(40); // the box has grown in
+    press(buttonIn(pause, MFPauseBox::kTagContinue));
+    EXPECT_EQ(boxOnTop<MFPauseBox>(), nullptr);
+    EXPECT_TRUE(fight.bossTimerRunning());
+
+    // Gate 101 falls to a few moves.
+    for (int moves = 0; moves < 100 && !battle->session().decided(); ++moves) {
+        for (int i = 0; i < 600 && !battle->isIdle() && !battle->session().decided(); ++i)
+            step();
+        if (!battle->session().decided() && !makeHintedMove(battle)) step();
+    }
+    ASSERT_TRUE(battle->session().won());
+    step();
+    MFResultBox* result = boxOnTop<MFResultBox>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->boxKind(), MFResultBox::kWon);
+    EXPECT_EQ(childOf<MFGameGuideLayer>(NBSeventhHalfLayer::getInstance()), nullptr);
+
+    // Its confirm button leads back to a fresh main screen.
+    step(2 * 60); // the buttons are up
+    press(buttonIn(result, MFResultBox::kTagSure));
+    step(3 * 60);
+    EXPECT_EQ(childOf<gameMainLayer>(NBFivethLayer::getInstance()), nullptr);
+    EXPECT_NE(childOf<MainLayer>(NBFirstLayer::getInstance()), nullptr);
+}
+
+TEST_F(BattleFlow, ALostGateShowsTheLossBoxAndTheLossTips) {
+    useBoss(100'000'000, 100'000'000); // its first blow is the last
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    for (int i = 0; i < 10 * 60 && !battle->session().decided(); ++i)
+        step();
+    ASSERT_TRUE(battle->session().decided());
+    EXPECT_EQ(battle->session().lossReason(), battle::LossReason::HeroFell);
+    step();
+    MFResultBox* result = boxOnTop<MFResultBox>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_NE(result->boxKind(), MFResultBox::kWon);
+    MFGameGuideLayer* tips = childOf<MFGameGuideLayer>(NBSeventhHalfLayer::getInstance());
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->getKind(), static_cast<int>(GuideKind::AfterLoss));
+    EXPECT_GE(std::count(host->calls.begin(), host->calls.end(), "showADD"), 1);
+}
+
+TEST_F(BattleFlow, AClaimedStarAwardIsPaidAndShownByTheRewardReveal) {
+    for (int gate = 101; gate <= 104; ++gate) // a player with 12 stars
+        MFUtils::setGateStar(gate, 3);
+    MainMessionLayer* map = launchToMap();
+    ASSERT_NE(map, nullptr);
+    press(map->getChildByTag(MainMessionLayer::kStarAwardTag));
+    MFBuyBox* awards = boxOnTop<MFBuyBox>();
+    ASSERT_NE(awards, nullptr);
+    EXPECT_EQ(awards->getKind(), MFBuyBox::kAwards);
+    step(40);
+    ASSERT_FALSE(MFUtils::getLingqvById(1));
+    press(buttonIn(awards->getList(), 1, 466));
+    EXPECT_TRUE(MFUtils::getLingqvById(1));
+    EXPECT_NE(childOf<MFgetBox>(NBSeventhHalfLayer::getInstance()), nullptr);
 }
 
 } // namespace

@@ -4,13 +4,14 @@
 #include "engine/services/KeyValueStore.h"
 
 #include <gtest/gtest.h>
-#include <json/reader.h>
+#include <json/json.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,6 +211,51 @@ TEST_F(Executable, OfferWallPointsOfAnEarlierRunAreNotGrantedAgain) {
         ASSERT_TRUE(saved.open((dir / "save" / engine::KeyValueStore::kFileName).string()));
         EXPECT_EQ(saved.getInt("user_zhuanshi"), 30 * runNumber) << "run " << runNumber;
     }
+}
+
+// The trace shows the fight and the boxes: the goals guide opens with the battle and goes with
+// the tap, the boss strikes with both lives, and the empty hammer opens the item store.
+TEST_F(Executable, TheTraceCarriesStrikesAndTheBoxesThatOpenAndClose) {
+    const fs::path script = dir / "input.txt";
+    const fs::path trace = dir / "trace.jsonl";
+    std::ofstream(script) << "150 down 0 320 480\n151 up 0 320 480\n600 down 0 152 55\n601 up 0 152 55\n";
+    ASSERT_EQ(run("--headless --gate 101 --seed 3 --frames 620 --input " + script.string() + " --trace " +
+                  trace.string()),
+              0);
+    std::vector<Json::Value> lines;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        Json::Value value;
+        ASSERT_TRUE(Json::Reader().parse(line, value)) << line;
+        const std::string event = value["event"].asString();
+        if (event == "box" || event == "box-closed" || event == "strike") lines.push_back(value);
+    }
+    auto find = [&lines](const std::string& event, const std::string& box) -> const Json::Value* {
+        for (const Json::Value& v : lines)
+            if (v["event"].asString() == event && (box.empty() || v["box"].asString() == box)) return &v;
+        return nullptr;
+    };
+    const Json::Value* guide = find("box", "MFGameGuideLayer");
+    const Json::Value* guideGone = find("box-closed", "MFGameGuideLayer");
+    ASSERT_TRUE(guide && guideGone);
+    EXPECT_EQ((*guide)["kind"].asInt(), 0);
+    EXPECT_GE((*guideGone)["frame"].asInt(), 150);
+    // No move is made: only the boss strikes, and each blow takes its damage off the hero.
+    std::vector<const Json::Value*> strikes;
+    for (const Json::Value& v : lines)
+        if (v["event"].asString() == "strike") strikes.push_back(&v);
+    ASSERT_GE(strikes.size(), 2u);
+    for (size_t i = 1; i < strikes.size(); ++i) {
+        const Json::Value &before = *strikes[i - 1], &blow = *strikes[i];
+        EXPECT_EQ(blow["by"].asString(), "boss");
+        EXPECT_GT(blow["damage"].asInt(), 0);
+        EXPECT_EQ(blow["heroLife"].asInt(), before["heroLife"].asInt() - blow["damage"].asInt());
+        EXPECT_EQ(blow["bossLife"].asInt(), before["bossLife"].asInt());
+    }
+    const Json::Value* store = find("box", "MFBuyBox");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ((*store)["kind"].asInt(), 2);
+    EXPECT_GE((*store)["frame"].asInt(), 600);
 }
 
 // A battle launch the game cannot honour is refused with one line and status 2, before a frame runs.

@@ -13,6 +13,8 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/services/NotificationCenter.h"
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,10 @@ struct TipLanguage {
     const char* firstLine;
     float size;
 };
+// Shown by its code, not its bytes (which hold pointers and change from run to run).
+void PrintTo(const TipLanguage& tip, std::ostream* out) {
+    *out << tip.language;
+}
 
 // The language is read once a run, so each language is its own case.
 class GuideLanguage : public Guide, public ::testing::WithParamInterface<TipLanguage> {
@@ -169,7 +175,13 @@ TEST_P(GuideLanguage, EveryTipStaysInsideTheBubble) {
 INSTANTIATE_TEST_SUITE_P(Languages, GuideLanguage,
                          ::testing::Values(TipLanguage{"en", "Oh dear, a defeat! Never mind.", 26},
                                            TipLanguage{"zh-CN", "阿拉，失败了呢！没关系", 33},
-                                           TipLanguage{"zh-TW", "阿拉，失败了呢！没关系", 33}));
+                                           TipLanguage{"zh-TW", "阿拉，失败了呢！没关系", 33}),
+                         // Named by the language code, so each case's name is the same in every run.
+                         [](const ::testing::TestParamInfo<TipLanguage>& info) {
+                             std::string name = info.param.language;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(Guide, GoalLinesCloseUpAndABubbleOfMoreThanFourGrowsDownwards) {
     MFGateConf none, chest, all;

@@ -122,10 +122,22 @@ TEST_F(ResultBox, TheBoxShowsTheItemItIsGivenWithoutCreditingIt) {
 }
 
 TEST_F(ResultBox, AnUnknownItemIsShownWithoutAPicture) {
-    open(1, 1, 1, 0, 0, 6999, 1);
+    open(1, 1, 1, 10, 2, 6999, 1);
     seconds(3);
     EXPECT_EQ(panelChildren(5).size(), 3u);
     EXPECT_EQ(visibleLabels().size(), 8u);
+}
+
+// A sea win gives no stars: the box lists what it did give, in the top slots, and no "Get 0".
+TEST_F(ResultBox, OnlyTheRewardsGivenAreListed) {
+    open(1, 3, 0, 150, 0, 0, 0);
+    seconds(3);
+    const auto labels = visibleLabels();
+    for (const char* absent : {"x0", "0"})
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), absent), labels.end()) << absent;
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "150"), labels.end());
+    ASSERT_EQ(panelChildren(5).size(), 1u);
+    EXPECT_EQ(panelChildren(5)[0]->getPosition().y, 305) << "the bailey line moves up to the first slot";
 }
 
 TEST_F(ResultBox, CloseAndOkReturnToTheMapWithNoBattleLeft) {

@@ -271,6 +271,22 @@ TEST_F(Shop, AwardsAreListedFromTheirStarsOnAndClaimedOnce) {
     EXPECT_EQ(reveals.size(), 1u);
 }
 
+TEST_F(Shop, AnEmptyAwardListSaysHowAwardsCome) {
+    MFBuyBox* box = open(MFBuyBox::kAwards);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(listedAwards(box).empty());
+    std::vector<std::string> texts;
+    for (const MFLabelTTF* label : all<MFLabelTTF>(box->getList()))
+        texts.push_back(label->getString());
+    EXPECT_EQ(texts, std::vector<std::string>{"Win stars in the gates to claim rewards here."});
+    box->removeFromParentAndCleanup(true);
+
+    starsOnMissionOne(30);
+    box = open(MFBuyBox::kAwards);
+    for (const MFLabelTTF* label : all<MFLabelTTF>(box->getList()))
+        EXPECT_NE(label->getString(), "Win stars in the gates to claim rewards here.");
+}
+
 TEST_F(Shop, AClaimThatRevealsNothingKeepsTheRows) {
     starsOnMissionOne(30);
     MFBuyBox* box = open(MFBuyBox::kAwards);
@@ -286,9 +302,12 @@ TEST_F(Shop, TheSystemMessageIsDeletedOnceAndForAll) {
     MFBuyBox* box = open(MFBuyBox::kMessages);
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(rowCount(box), 1u);
-    box->thingIntro(rowButton(box, MFBuyBox::kMessageId, 72)); // the picture only shows
+    tap(centre(rowButton(box, MFBuyBox::kMessageId, 72))); // the envelope reads it
+    EXPECT_EQ(toastTexts(),
+              std::vector<std::string>{"Welcome aboard, captain! Win gates for stars, bailey and diamonds."});
     EXPECT_EQ(rowCount(box), 1u);
     EXPECT_FALSE(MFUtils::getMsgRead(MFBuyBox::kMessageId));
+    tap({10, 10}); // the message goes with the next touch
 
     tap(centre(rowButton(box, MFBuyBox::kMessageId, 466)));
     EXPECT_TRUE(MFUtils::getMsgRead(MFBuyBox::kMessageId));
@@ -308,7 +327,7 @@ TEST_F(Shop, EveryKindHasItsTitleAndRowsAndRebuildsInPlace) {
         const char *en, *zh;
         std::size_t rows;
     } kinds[] = {
-        {MFBuyBox::kItems, "Store", "Skarn商店", 5},      {MFBuyBox::kBailey, "Bailey Store", "购买贝利", 4},
+        {MFBuyBox::kItems, "Store", "道具商店", 5},       {MFBuyBox::kBailey, "Bailey Store", "购买贝利", 4},
         {MFBuyBox::kPower, "Power Store", "购买体力", 3}, {MFBuyBox::kAwards, "Claim Rewards", "领取奖励", 3},
         {MFBuyBox::kMessages, "Message", "消息", 1},
     };

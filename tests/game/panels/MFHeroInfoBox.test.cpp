@@ -1,4 +1,5 @@
 #include "panels/MFHeroInfoBox.h"
+#include "panels/MFPanelKit.h"
 
 #include "PanelFixture.h"
 
@@ -80,6 +81,11 @@ TEST_F(HeroSheet, AtTheCapNoStepBoxOpensUntilAnEvolutionRaisesIt) {
     MFUtils::setZhuangshi(150);
     MFHeroInfoBox* box = open();
     EXPECT_TRUE(endsWith(firstLine(box), "Lv:60/60")) << firstLine(box);
+    auto qualityStars = [box] {
+        const engine::Node* stars = box->getTextContainer()->getChildByTag(MFPanelKit::kQualityStarsTag);
+        return stars ? stars->getChildrenCount() : 0u;
+    };
+    EXPECT_EQ(qualityStars(), 1u);
     press(box, MFHeroInfoBox::kUpgradeTag);
     EXPECT_EQ(stepBox(), nullptr);
     ASSERT_EQ(toasts().size(), 1u);
@@ -95,6 +101,7 @@ TEST_F(HeroSheet, AtTheCapNoStepBoxOpensUntilAnEvolutionRaisesIt) {
     EXPECT_EQ(MFUtils::getHeroPinzhi(1000), 2);
     EXPECT_EQ(MFUtils::getZhuangshi(), 50);
     EXPECT_TRUE(endsWith(firstLine(box), "Lv:60/90")) << firstLine(box);
+    EXPECT_EQ(qualityStars(), 2u) << "the evolution shows as a second star";
 
     press(box, MFHeroInfoBox::kUpgradeTag);
     EXPECT_NE(stepBox(), nullptr);

@@ -78,6 +78,8 @@ TEST_F(SetBox, EachSwitchFlipsSavesAndShowsAtOnceAndTwoTapsRestoreIt) {
         press(box, tag);
         EXPECT_FALSE(saved()) << tag;
         EXPECT_EQ(label->getString(), "off") << tag;
+        // Off looks off: the switch's button is greyed, not the green of on.
+        EXPECT_NE(label->getParent()->getColor(), engine::Color3B::white()) << tag;
         if (offCall) {
             EXPECT_EQ(audio->count(offCall), 1u) << tag;
         }
@@ -89,6 +91,7 @@ TEST_F(SetBox, EachSwitchFlipsSavesAndShowsAtOnceAndTwoTapsRestoreIt) {
         press(box, tag);
         EXPECT_TRUE(saved()) << tag;
         EXPECT_EQ(label->getString(), "on") << tag;
+        EXPECT_EQ(label->getParent()->getColor(), engine::Color3B::white()) << tag;
         if (onCall) {
             EXPECT_EQ(audio->count(onCall), 1u) << tag;
         }

@@ -316,8 +316,11 @@ void arrow(Canvas& c, const Picture& p, const Context&) {
     cairo_new_path(cr);
 }
 
+// "bottom" leaves that fraction of the height free below the frame, where the game hangs a row of
+// buttons across the frame's lower edge.
 void panel(Canvas& c, const Picture& p, const Context&) {
-    drawPanel(c.cr(), 0, 0, c.width(), c.height(), p.param("style", "wood"), p.param("half", "1") == "1");
+    const double h = c.height() * (1 - p.number("bottom", 0));
+    drawPanel(c.cr(), 0, 0, c.width(), h, p.param("style", "wood"), p.param("half", "1") == "1");
 }
 
 void plate(Canvas& c, const Picture& p, const Context& ctx) {

@@ -28,15 +28,17 @@ public final class BridgeTest {
     // every point becomes exactly one diamond.
     static void paymentsFromThreads() throws InterruptedException {
         Tarrowind.points.set(0);
+        // Measured from what the store holds at the start, which need not be a fresh store.
+        final int start = NativeProbe.diamonds();
         Thread early = new Thread(() -> {
             Tarrowind.points.incrementAndGet();
             Tarrowind.paysucces(1);
         });
         early.start();
         early.join();
-        check(NativeProbe.diamonds() == 0, "converted on the host's thread");
+        check(NativeProbe.diamonds() == start, "converted on the host's thread");
         NativeProbe.pumpMainThread();
-        check(NativeProbe.diamonds() == 1, "the queued conversion ran");
+        check(NativeProbe.diamonds() == start + 1, "the queued conversion ran");
 
         List<Thread> payers = new ArrayList<>();
         for (int t = 0; t < 8; ++t) {
@@ -54,7 +56,8 @@ public final class BridgeTest {
         NativeProbe.pumpMainThread();
         int total = Tarrowind.points.get();
         check(total == 1601, "host total " + total);
-        check(NativeProbe.diamonds() == total, "diamonds " + NativeProbe.diamonds() + " for " + total + " points");
+        check(NativeProbe.diamonds() == start + total,
+              "diamonds " + NativeProbe.diamonds() + " from " + start + " for " + total + " points");
         check(NativeProbe.convertedPoints() == total, "converted total " + NativeProbe.convertedPoints());
         check(Tarrowind.callsOffMainThread.get() == 0, "host asked for points off the main thread");
     }
