@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/NotificationCenter.h"
 
 #include <cmath>
@@ -50,12 +51,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NWAudioManager::preloadBackgroundMusic("music/music_login_bg.mp3");
     NWAudioManager::preloadBackgroundMusic("music/music_index_bg.mp3");
 
+    // The first screen's saves commit together after its first frame, so no sync delays it;
+    // they are worked out again at the next start if a kill comes first.
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    store.holdCommits();
     engine::Scene* first = m_firstScene ? m_firstScene() : nullptr;
     if (!first) {
+        (void)store.commitHeld();
         ENGINE_LOGE("no first scene to run");
         return false;
     }
     director.runWithScene(first);
+    director.runAfterNextFrame([&store] {
+        if (!store.commitHeld()) ENGINE_LOGW("the first screen's saves could not be kept");
+    });
     return true;
 }
 

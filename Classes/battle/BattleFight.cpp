@@ -13,6 +13,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/LabelAtlas.h"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ engine::Vec2 centreOf(const MFHero& figure) {
 
 BattleFight::BattleFight(gameMainLayer& layer, battle::BattleSession& session)
     : m_layer(layer), m_session(session), m_top((layer.designHeight() - 960) * 0.5f) {
-    HeroSkills::loadSheets(model().hero().id);
+    // No skill plays before the battle is on screen: its sheets need not delay the first frame.
+    engine::Director::instance().runAfterNextFrame([id = model().hero().id] { HeroSkills::loadSheets(id); });
     placeFighters();
     m_skills = std::make_unique<HeroSkills>(m_layer, *m_hero, *m_boss);
 }

@@ -95,6 +95,7 @@ void HeroSkills::play(bool ultimate) {
     const int id = m_hero.getHeroId();
     const SkillSequence sequence = battle::skillSequenceOf(id, ultimate);
     if (!sequence.animated()) return;
+    loadSheets(id); // loaded after the battle's first frame, unless a skill comes sooner
     m_ultimate = ultimate;
     m_hero.beginAttack();
     m_hero.setTag(id);

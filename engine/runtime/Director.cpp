@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -197,6 +198,7 @@ Vec2 Director::convertToUI(const Vec2& designPoint) const {
 // ---- the loop
 
 void Director::step(float dt) {
+    runWorkAfterFrames();
     MainThreadQueue::instance().runPending();
     if (m_backend) m_backend->pollEvents(m_sink);
     if (!m_animating) {
@@ -212,6 +214,21 @@ void Director::step(float dt) {
     AutoreleasePool::current().drain();
     drawFrame();
     ++m_totalFrames;
+}
+
+void Director::runAfterNextFrame(std::function<void()> work) {
+    m_afterFrame.push_back({m_totalFrames, std::move(work)});
+}
+
+// At the start of a step, so the frame it waited for ends (and is measured) without it.
+void Director::runWorkAfterFrames() {
+    auto waiting = std::stable_partition(m_afterFrame.begin(), m_afterFrame.end(),
+                                         [this](const AfterFrame& a) { return a.postedAt < m_totalFrames; });
+    std::vector<AfterFrame> due(std::make_move_iterator(m_afterFrame.begin()),
+                                std::make_move_iterator(waiting));
+    m_afterFrame.erase(m_afterFrame.begin(), waiting);
+    for (AfterFrame& a : due)
+        a.work();
 }
 
 void Director::drawFrame() {
@@ -251,6 +268,7 @@ void Director::purge() {
     m_runningScene.reset();
     m_nextScene.reset();
     m_sceneStack.clear();
+    m_afterFrame.clear();
     m_scheduler.unscheduleAll();
     m_actionManager.removeAllActions();
     m_touchDispatcher.removeAllHandlers();

@@ -12,6 +12,7 @@
 #include "engine/runtime/TouchDispatcher.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -94,6 +95,9 @@ class Director {
     // ---- the loop
     // One frame of `dt` seconds.
     void step(float dt);
+    // Runs `work` once, at the start of the step after the next frame is presented (work that
+    // need not delay a frame).
+    void runAfterNextFrame(std::function<void()> work);
     // Steps until end() (or the frame limit): real time when the backend asks for it,
     // fixed steps of the animation interval otherwise. Then takes the scenes down.
     void mainLoop();
@@ -118,6 +122,7 @@ class Director {
     Director();
     void switchScene();
     void drawFrame();
+    void runWorkAfterFrames();
 
     Scheduler m_scheduler;
     ActionManager m_actionManager;
@@ -125,6 +130,11 @@ class Director {
     KeypadDispatcher m_keypadDispatcher;
     DrawList m_drawList;
     InputSink m_sink;
+    struct AfterFrame {
+        uint64_t postedAt; // frames drawn when it was posted
+        std::function<void()> work;
+    };
+    std::vector<AfterFrame> m_afterFrame;
 
     Backend* m_backend = nullptr;
     Application* m_application = nullptr;

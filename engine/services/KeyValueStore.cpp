@@ -358,6 +358,8 @@ struct KeyValueStore::Impl {
     bool replayable = false;
     bool noticePending = false;
     std::function<void()> onCommit;
+    // holdCommits() counts as one level of `depth` until commitHeld().
+    bool holding = false;
     int depth = 0;
     bool failed = false;
 
@@ -509,6 +511,12 @@ struct KeyValueStore::Impl {
         }
     }
 
+    bool commitHeld() {
+        if (!std::exchange(holding, false)) return true;
+        if (--depth == 0) return endBatch();
+        return !failed;
+    }
+
     // True when the batch was kept.
     bool endBatch() {
         if (!writable) {
@@ -531,7 +539,9 @@ struct KeyValueStore::Impl {
 };
 
 KeyValueStore::KeyValueStore() : m_impl(std::make_unique<Impl>()) {}
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+    (void)m_impl->commitHeld();
+}
 
 KeyValueStore& KeyValueStore::instance() {
     static KeyValueStore store;
@@ -567,6 +577,7 @@ bool KeyValueStore::open(const std::string& filePath) {
 
 void KeyValueStore::close() {
     Impl& d = *m_impl;
+    (void)d.commitHeld();
     d.retryWriting();
     if (!d.writable && !d.overlay.empty())
         ENGINE_LOGW("save store %s: %zu entries written since it could not be saved are lost", d.path.c_str(),
@@ -647,6 +658,18 @@ bool KeyValueStore::transaction(const std::function<void()>& writes) {
     }
     if (--d.depth == 0) return d.endBatch();
     return !d.failed;
+}
+
+void KeyValueStore::holdCommits() {
+    Impl& d = *m_impl;
+    if (d.holding || d.depth > 0) return;
+    d.holding = true;
+    ++d.depth;
+    d.beginBatch();
+}
+
+bool KeyValueStore::commitHeld() {
+    return m_impl->commitHeld();
 }
 
 void KeyValueStore::flush() {}

@@ -53,7 +53,15 @@ class KeyValueStore {
     // True when the batch was committed; false when it was rolled back and nothing of it was
     // kept. Nested calls join the outer transaction and say whether it has failed so far.
     [[nodiscard]] bool transaction(const std::function<void()>& writes);
-    // Writes are already durable when set* returns; kept for callers that flush by habit.
+    // Until commitHeld(), every write joins one batch that commits then: a start's writes wait
+    // for its first frame and cost one sync after it, none before. A kill before commitHeld()
+    // loses the whole batch, as if the start had not got that far, never a part of it.
+    void holdCommits();
+    // Commits what holdCommits() held (closing or destroying the store does too); false when
+    // the batch was rolled back. Inside a transaction() the batch commits when that one ends.
+    bool commitHeld();
+    // Writes are durable when set* returns (unless commits are held); kept for callers that
+    // flush by habit.
     void flush();
     // Called after every commit that reached the file (soak tools keep a ledger with it).
     void setCommitObserver(std::function<void()> observer);

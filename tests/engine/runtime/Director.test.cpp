@@ -66,13 +66,17 @@ TEST_F(DirectorTest, AFrameRunsQueueTicksActionsSceneSwitchAndDrawsInThatOrder) 
     MainThreadQueue::instance().post([&] { order += "q"; });
     director.scheduler().schedule(
         scene, "t", [&](float) { order += "t"; }, 0);
+    // Work after the frame sees it drawn, and runs once.
+    director.runAfterNextFrame([&] { order += director.drawList().quadCount() == 1 ? "a" : "early"; });
     frames(1);
     EXPECT_EQ(director.getRunningScene(), scene);
-    EXPECT_EQ(order, "qt");
+    EXPECT_EQ(order, "qt") << "the frame ends without the work after it";
     EXPECT_EQ(director.drawList().quadCount(), 1u);
     EXPECT_EQ(Renderer::instance().lastStats().drawCalls, 1u);
     EXPECT_EQ(director.getTotalFrames(), 1u);
     EXPECT_FLOAT_EQ(director.getDeltaTime(), kFrame);
+    frames(2);
+    EXPECT_EQ(order, "qtatt");
 }
 
 TEST_F(DirectorTest, ReplacingASceneCleansTheOldOnePushingKeepsIt) {

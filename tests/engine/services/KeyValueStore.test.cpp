@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +37,19 @@ struct TempDir {
     std::string file(const std::string& name = "save.db") const { return (path / name).string(); }
 };
 
+// Syncs of files whose path ends with `syncWatched`, counted through the C library's own calls.
+std::string syncWatched;
+std::atomic<int> watchedSyncs{0};
+
+void noteSync(int fd) {
+    if (syncWatched.empty()) return;
+    std::error_code ec;
+    const std::string target = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+    if (!ec && target.size() >= syncWatched.size() &&
+        target.compare(target.size() - syncWatched.size(), syncWatched.size(), syncWatched) == 0)
+        ++watchedSyncs;
+}
+
 std::string readAll(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
@@ -42,6 +58,18 @@ std::string readAll(const std::string& file) {
 }
 
 } // namespace
+
+extern "C" int fsync(int fd) {
+    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    noteSync(fd);
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    noteSync(fd);
+    return real(fd);
+}
 
 TEST(KeyValueStore, NeverWrittenKeysReadAsTheirDefaults) {
     TempDir dir;
@@ -398,4 +426,95 @@ TEST(KeyValueStore, KilledWriterLosesNothingItReported) {
                 << j;
     }
     EXPECT_GT(reportedTotal, 0);
+}
+
+namespace {
+
+// Runs `writes` in a child that holds its commits and is killed before (or after) committing them.
+void killedWhileHolding(const std::string& file, bool commitFirst,
+                        const std::function<void(KeyValueStore&)>& writes) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore store;
+        if (!store.open(file)) _exit(2);
+        store.holdCommits();
+        writes(store);
+        if (commitFirst && !store.commitHeld()) _exit(3);
+        ::raise(SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+}
+
+} // namespace
+
+TEST(KeyValueStore, HeldCommitsSyncOnceWhenCommittedAndAKillLosesThemWhole) {
+    TempDir dir;
+    const std::string file = dir.file();
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(file));
+        syncWatched = file + "-wal";
+        auto syncsOf = [](const std::function<void()>& work) {
+            watchedSyncs = 0;
+            work();
+            return watchedSyncs.load();
+        };
+        EXPECT_GE(syncsOf([&] { store.setInt("before", 1); }), 1) << "a plain commit waits for the disk";
+        EXPECT_TRUE(store.commitHeld()) << "nothing held is nothing lost";
+        store.holdCommits();
+        bool kept = false;
+        EXPECT_EQ(syncsOf([&] {
+                      store.setInt("power", 20);
+                      kept = store.transaction([&] {
+                          store.setInt("day", 20261225);
+                          store.setBool("gate_101", true);
+                      });
+                  }),
+                  0);
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(store.getInt("power"), 20) << "held writes read back at once";
+        EXPECT_GE(syncsOf([&] { EXPECT_TRUE(store.commitHeld()); }), 1);
+        EXPECT_GE(syncsOf([&] { store.setInt("after", 2); }), 1) << "later commits wait for the disk again";
+        store.holdCommits();
+        store.setInt("held_at_close", 3);
+        syncWatched.clear();
+    }
+    killedWhileHolding(file, false, [](KeyValueStore& store) {
+        store.setInt("power", 21);
+        (void)store.transaction([&] { store.setInt("minute", 600); });
+    });
+    killedWhileHolding(file, true, [](KeyValueStore& store) { store.setInt("day", 20261226); });
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(store.getInt("power"), 20) << "a kill before the commit loses the held batch";
+    EXPECT_FALSE(store.has("minute")) << "... whole";
+    EXPECT_EQ(store.getInt("day"), 20261226) << "a committed hold survives a kill";
+    EXPECT_EQ(store.getInt("after"), 2);
+    EXPECT_EQ(store.getInt("held_at_close", -1), 3) << "closing commits what was held";
+}
+
+TEST(KeyValueStore, AFailedBatchInsideAHoldRollsTheHoldBack) {
+    TempDir dir;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(dir.file()));
+    store.holdCommits();
+    store.setInt("power", 20);
+    EXPECT_THROW((void)store.transaction([&] {
+        store.setInt("gate_101", 1);
+        throw std::runtime_error("bad table");
+    }),
+                 std::runtime_error);
+    store.setInt("late", 1);
+    EXPECT_FALSE(store.commitHeld());
+    EXPECT_FALSE(store.has("power"));
+    EXPECT_FALSE(store.has("late"));
+    store.setInt("next", 5);
+    KeyValueStore reader;
+    ASSERT_TRUE(reader.open(dir.file()));
+    EXPECT_EQ(reader.getInt("next"), 5) << "the store takes writes after the rolled-back hold";
+    EXPECT_FALSE(reader.has("power"));
 }

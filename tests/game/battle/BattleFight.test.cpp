@@ -12,6 +12,7 @@
 
 #include "engine/scene/LabelAtlas.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/services/SpriteFrameCache.h"
 
 #include <algorithm>
 
@@ -231,6 +232,31 @@ TEST_F(BattleFightTest, EveryHerosSkillsPlayAndLandOnce) {
             EXPECT_EQ(skillEffects(), 0);
             director.purge();
         }
+    }
+}
+
+TEST_F(BattleFightTest, SkillSheetsWaitForTheFirstFrameOrTheFirstSkill) {
+    auto& cache = engine::SpriteFrameCache::instance();
+    for (const bool skillFirst : {false, true}) {
+        SCOPED_TRACE(skillFirst ? "a skill before any frame" : "the first frame");
+        cache.removeSpriteFramesFromFile("skill_1003.plist");
+        fightAs(1003);
+        layer = gameMainLayer::create(&gate, nullptr);
+        ASSERT_NE(layer, nullptr);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(layer);
+        director.runWithScene(scene);
+        EXPECT_FALSE(cache.isLoaded("skill_1003.plist")) << "the opening frame does not wait for it";
+        if (skillFirst) {
+            fight().model().playSkillAndHurt(false, 5);
+            layer->playSessionEvents();
+            EXPECT_TRUE(cache.isLoaded("skill_1003.plist"));
+        }
+        director.step(0);
+        EXPECT_EQ(cache.isLoaded("skill_1003.plist"), skillFirst) << "the first frame drawn without it";
+        director.step(0);
+        EXPECT_TRUE(cache.isLoaded("skill_1003.plist")) << "loaded right after the first frame";
+        director.purge();
     }
 }
 
