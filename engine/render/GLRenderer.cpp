@@ -130,6 +130,14 @@ void GLRenderer::applyClip(bool enabled, const Rect& rect) {
               GLsizei(std::lround(rect.size.height)));
 }
 
+bool GLRenderer::hasWideIndices(const DrawList& list) {
+    if (m_hasUintIndices) return true;
+    if (!std::exchange(m_warnedTooManyVertices, true))
+        ENGINE_LOGW("draw list of %zu vertices needs 32-bit indices, which this GPU lacks; not drawn",
+                    list.vertices().size());
+    return false;
+}
+
 bool GLRenderer::bindQuadIndices(const DrawList& list, uint32_t& indexType, uint32_t& indexSize) {
     if (list.quadCount() <= kQuads16) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices16);
@@ -137,12 +145,7 @@ bool GLRenderer::bindQuadIndices(const DrawList& list, uint32_t& indexType, uint
         indexSize = 2;
         return true;
     }
-    if (!m_hasUintIndices) {
-        if (!std::exchange(m_warnedTooManyVertices, true))
-            ENGINE_LOGW("draw list of %zu vertices needs 32-bit indices, which this GPU lacks; not drawn",
-                        list.vertices().size());
-        return false;
-    }
+    if (!hasWideIndices(list)) return false;
     if (m_quadIndices32 == 0) glGenBuffers(1, &m_quadIndices32);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices32);
     if (list.quadCount() > m_quads32Capacity) {
@@ -169,12 +172,7 @@ bool GLRenderer::uploadIndices(const DrawList& list, uint32_t& indexType, uint32
         indexSize = 2;
         return true;
     }
-    if (!m_hasUintIndices) {
-        if (!std::exchange(m_warnedTooManyVertices, true))
-            ENGINE_LOGW("draw list of %zu vertices needs 32-bit indices, which this GPU lacks; not drawn",
-                        list.vertices().size());
-        return false;
-    }
+    if (!hasWideIndices(list)) return false;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STREAM_DRAW);
     indexType = GL_UNSIGNED_INT;
     indexSize = 4;

@@ -45,6 +45,8 @@ class GLRenderer : public Renderer {
     void applyClip(bool enabled, const Rect& rect);
     bool uploadIndices(const DrawList& list, uint32_t& indexType, uint32_t& indexSize);
     bool bindQuadIndices(const DrawList& list, uint32_t& indexType, uint32_t& indexSize);
+    // Lists past 16-bit indices need 32-bit ones; without them the list is not drawn (said once).
+    bool hasWideIndices(const DrawList& list);
 
     int m_screenWidth, m_screenHeight;
     ScreenKind m_screenKind;
