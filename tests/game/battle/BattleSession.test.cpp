@@ -10,16 +10,6 @@ using namespace boardtest;
 
 namespace {
 
-// Swapping cells 2 and 3 lines up the three kind-0 tiles of the bottom row (cells 0, 1, 2).
-const std::string kTiles = R"(
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 0 1 2 3 4
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 1 4 2 3 4
-0 0 3 0 4 5 1
-)";
 const std::string kNoIce = ". . . . . . .\n";
 
 std::string iceRows(const std::string& bottomRow) {
@@ -74,7 +64,7 @@ TEST(BattleSession, DecidesTheGateOnlyOnceTheFinishingTilesHaveLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useVirtualTime();
-        Battle battle(kTiles + "\n" + c.ice, {.gateId = 101, .goals = c.goals, .insect = c.insect});
+        Battle battle(kLineBoard + "\n" + c.ice, {.gateId = 101, .goals = c.goals, .insect = c.insect});
         BattleSession& session = *battle.session;
         session.continueGame();
         if (c.insect.id != 0) {
@@ -114,7 +104,7 @@ TEST(BattleSession, DecidesTheGateOnlyOnceTheFinishingTilesHaveLeft) {
 
 TEST(BattleSession, GoalCountersFallByTheirKindAndStopAtZero) {
     useVirtualTime();
-    Battle battle(kTiles, {.gateId = 101, .goals = {{0, 2}, {3, 1}, {9, 5}}, .insect = {}});
+    Battle battle(kLineBoard, {.gateId = 101, .goals = {{0, 2}, {3, 1}, {9, 5}}, .insect = {}});
     BattleSession& session = *battle.session;
     ASSERT_EQ(session.goals().size(), 2u) << "a kind no tile has is left out";
     for (int cell : {0, 1, 2, 3}) {
@@ -135,7 +125,7 @@ TEST(BattleSession, GoalCountersFallByTheirKindAndStopAtZero) {
 
 TEST(BattleSession, InsectIsPlacedOnceCrawlsByTheClockAndDiesOfItsNeighbours) {
     useVirtualTime();
-    Battle battle(kTiles, {.gateId = 101, .goals = {}, .insect = {.id = 1, .life = 2, .speed = 0.5f}});
+    Battle battle(kLineBoard, {.gateId = 101, .goals = {}, .insect = {.id = 1, .life = 2, .speed = 0.5f}});
     BattleSession& session = *battle.session;
     ASSERT_TRUE(session.placeInsect());
     EXPECT_FALSE(session.placeInsect());
@@ -174,7 +164,7 @@ TEST(BattleSession, InsectIsPlacedOnceCrawlsByTheClockAndDiesOfItsNeighbours) {
 TEST(BattleSession, NoInsectForAGateWithoutOneOrWithoutLife) {
     for (const InsectSetup insect : {InsectSetup{}, InsectSetup{.id = 1, .life = 0}}) {
         useVirtualTime();
-        Battle battle(kTiles, {.gateId = 101, .goals = {}, .insect = insect});
+        Battle battle(kLineBoard, {.gateId = 101, .goals = {}, .insect = insect});
         EXPECT_FALSE(battle.session->placeInsect());
         EXPECT_FALSE(battle.session->hasInsect());
         EXPECT_FALSE(battle.session->endInput().insectLeft);

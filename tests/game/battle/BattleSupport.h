@@ -4,6 +4,7 @@
 // Moves are made only with synthetic touches through the director.
 #include "../FreshStore.h"
 #include "../PortsDouble.h"
+#include "BoardSupport.h"
 #include "battle/MFHeroSprite.h"
 #include "battle/gameMainLayer.h"
 #include "battle/model/BoardFile.h"
@@ -32,16 +33,7 @@ using namespace battle;
 
 inline constexpr float kFrame = 1.f / 60;
 
-// No line anywhere; swapping (0,2) with (0,3) lines up three kind-0 tiles at the bottom left.
-inline const std::string kLineBoard = R"(
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 0 1 2 3 4
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 1 4 2 3 4
-0 0 3 0 4 5 1
-)";
+using boardtest::kLineBoard;
 
 class BattleTest : public ::testing::Test {
   protected:

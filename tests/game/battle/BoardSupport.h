@@ -18,6 +18,17 @@ namespace boardtest {
 
 using namespace battle;
 
+// No line anywhere; swapping (0,2) with (0,3) lines up three kind-0 tiles at the bottom left.
+inline const std::string kLineBoard = R"(
+0 1 2 3 4 5 0
+2 3 4 5 0 1 2
+4 5 0 1 2 3 4
+0 1 2 3 4 5 0
+2 3 4 5 0 1 2
+4 5 1 4 2 3 4
+0 0 3 0 4 5 1
+)";
+
 inline void useVirtualTime(uint64_t seed = 7) {
     engine::Clock::instance().useVirtual(1'700'000'000.0);
     engine::Random::instance().fixSeed(seed);
