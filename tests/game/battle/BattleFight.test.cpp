@@ -20,16 +20,8 @@ using namespace battletest;
 
 namespace {
 
-// kLineBoard with a skill tile at the bottom right.
-const std::string kSkillBoard = R"(
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 0 1 2 3 4
-0 1 2 3 4 5 0
-2 3 4 5 0 1 2
-4 5 1 4 2 3 4
-0 0 3 0 4 5 S
-)";
+// kLineBoard with a skill tile at the bottom right (its last cell).
+const std::string kSkillBoard = kLineBoard.substr(0, kLineBoard.find_last_not_of("\n")) + "S\n";
 
 class BattleFightTest : public BattleTest {
   protected:
