@@ -3,10 +3,9 @@
 #include "screens/MainMessionLayer.h"
 #include "screens/MenuGoldLayer.h"
 #include "screens/ScreenHooks.h"
-#include "screens/skyLayer.h"
 #include "shell/NBLayerStack.h"
+#include "shell/skyLayer.h"
 
-#include "overlays/MFToastBox.h"
 #include "shell/MFUtils.h"
 
 #include "engine/scene/Scene.h"
@@ -20,7 +19,7 @@ engine::Scene* MainLayer::createScene() {
     if (MainLayer* screen = create(true)) NBFirstLayer::getInstance()->addChild(screen);
     // A store that cannot take writes says so once, over the first main screen.
     if (engine::KeyValueStore::instance().takeCannotSaveNotice())
-        MFUtils::showMsg(MFUtils::getStringBykey("f_cannotSave"), MFToastBox::kKindPlain);
+        MFUtils::showMsg(MFUtils::getStringBykey("f_cannotSave"), 1);
     return scene;
 }
 

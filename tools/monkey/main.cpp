@@ -9,7 +9,7 @@
 #include "battle/gameMainLayer.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFHeroConfList.h"
-#include "platform/DesktopHostBridge.h"
+#include "platform/host/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"

@@ -1,4 +1,5 @@
-#include "platform/JniHostBridge.h"
+#include "platform/host/JniHostBridge.h"
+#include "platform/host/HostPayment.h"
 
 #include "engine/base/Log.h"
 
@@ -161,5 +162,5 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_obel_quillmarsh_Tarrowind_paysucces(JNIEnv*, jclass, jint kind) {
-    HostBridge::paymentSucceeded(kind);
+    HostPayment::succeeded(kind);
 }
