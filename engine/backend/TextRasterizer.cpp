@@ -1,7 +1,5 @@
 #include "engine/services/TextRasterizer.h"
 
-#include "engine/backend/SurfaceImage.h"
-
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
@@ -112,7 +110,14 @@ Image TextRasterizer::render(std::string_view utf8, const TextStyle& style) {
     // A plain copy: the box starts transparent and SDL clips what does not fit.
     SDL_SetSurfaceBlendMode(rendered.get(), SDL_BLENDMODE_NONE);
     SDL_BlitSurface(rendered.get(), nullptr, box.get(), &at);
-    return imageFromSurface(box.get()).value_or(Image{});
+    Image image{boxW, boxH, {}};
+    image.pixels.reserve(size_t(boxW) * size_t(boxH) * 4); // appended row by row: no zero-fill first
+    for (int y = 0; y < boxH; ++y) {
+        const auto* row = static_cast<const uint8_t*>(box->pixels) + size_t(y) * size_t(box->pitch);
+        image.pixels.insert(image.pixels.end(), row, row + size_t(boxW) * 4);
+    }
+    premultiplyAlpha(image.pixels.data(), image.pixels.size());
+    return image;
 }
 
 } // namespace engine
