@@ -20,6 +20,8 @@ if(TARROWIND_DESKTOP)
   endforeach()
   target_link_libraries(engine_backend PRIVATE PkgConfig::SDL2 platform_sdl_mixer PkgConfig::EGL platform_gl)
   target_compile_definitions(engine_backend PRIVATE TARROWIND_DESKTOP_BACKENDS)
+  # the desktop's text comes from SDL2_ttf; without it the TrueType rasterizer is the platform's
+  target_compile_definitions(engine_services PRIVATE TARROWIND_DESKTOP_BACKENDS)
 endif()
 if(ANDROID)
   foreach(name IN LISTS android_backend)

@@ -7,27 +7,43 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace engine {
+namespace {
 
-TextRasterizer& TextRasterizer::instance() {
-    static TextRasterizer rasterizer;
-    return rasterizer;
-}
+class SdlTextRasterizer final : public TextRasterizer {
+  public:
+    ~SdlTextRasterizer() override;
+    Image render(std::string_view utf8, const TextStyle& style) override;
+    Extent measure(std::string_view utf8, const std::string& fontFile, int pixelSize) override;
+    void closeFonts() override;
 
-TextRasterizer::~TextRasterizer() {
+  private:
+    TTF_Font* font(const std::string& file, int pixelSize);
+    bool m_initialised = false;
+    struct OpenFont {
+        TTF_Font* face = nullptr;
+        int pixelSize = 0;
+    };
+    std::map<std::string, OpenFont> m_fonts; // by file
+    std::set<std::string> m_missing;         // fonts already warned about
+};
+
+SdlTextRasterizer::~SdlTextRasterizer() {
     closeFonts();
     if (m_initialised) TTF_Quit();
 }
 
-void TextRasterizer::closeFonts() {
+void SdlTextRasterizer::closeFonts() {
     for (auto& [file, font] : m_fonts)
         TTF_CloseFont(font.face);
     m_fonts.clear();
 }
 
-TTF_Font* TextRasterizer::font(const std::string& file, int pixelSize) {
+TTF_Font* SdlTextRasterizer::font(const std::string& file, int pixelSize) {
     // One face a file, set to the size asked for: a face a size would keep a copy of a large
     // font's tables for every size that texts fitting their boxes try.
     if (auto it = m_fonts.find(file); it != m_fonts.end()) {
@@ -62,8 +78,8 @@ TTF_Font* TextRasterizer::font(const std::string& file, int pixelSize) {
     return opened;
 }
 
-TextRasterizer::Extent TextRasterizer::measure(std::string_view utf8, const std::string& fontFile,
-                                               int pixelSize) {
+TextRasterizer::Extent SdlTextRasterizer::measure(std::string_view utf8, const std::string& fontFile,
+                                                  int pixelSize) {
     if (utf8.empty() || pixelSize <= 0) return {};
     TTF_Font* ttf = font(fontFile, pixelSize);
     if (!ttf) return {};
@@ -82,7 +98,7 @@ TextRasterizer::Extent TextRasterizer::measure(std::string_view utf8, const std:
     return extent;
 }
 
-Image TextRasterizer::render(std::string_view utf8, const TextStyle& style) {
+Image SdlTextRasterizer::render(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty() || style.pixelSize <= 0) return {};
     TTF_Font* ttf = font(style.fontFile, style.pixelSize);
     if (!ttf) return {};
@@ -118,6 +134,13 @@ Image TextRasterizer::render(std::string_view utf8, const TextStyle& style) {
     }
     premultiplyAlpha(image.pixels.data(), image.pixels.size());
     return image;
+}
+
+} // namespace
+
+TextRasterizer& TextRasterizer::instance() {
+    static SdlTextRasterizer rasterizer;
+    return rasterizer;
 }
 
 } // namespace engine
