@@ -1,13 +1,9 @@
-# SQLite, pugixml, jsoncpp and zlib as `platform_sqlite`, `platform_pugixml`, `platform_jsoncpp` and
-# `platform_zlib`. The desktop takes the distribution's packages through pkg-config; a phone has no
-# packages, so there the first three are built from their released sources (pinned below) and zlib
-# is the NDK's own.
-if(ANDROID)
-  set(tarrowind_fetch_default ON)
-else()
-  set(tarrowind_fetch_default OFF)
-endif()
-option(TARROWIND_FETCH_LIBRARIES "Build SQLite, pugixml and jsoncpp from their released sources" ${tarrowind_fetch_default})
+# SQLite, pugixml, jsoncpp, zlib and GLES 2 as `platform_sqlite`, `platform_pugixml`,
+# `platform_jsoncpp`, `platform_zlib` and `platform_gl`. The desktop takes the distribution's
+# packages through pkg-config; a phone has no packages, so there the first three are built from
+# their released sources (pinned below), and zlib and GLES are the NDK's own.
+# On by default under the NDK only.
+option(TARROWIND_FETCH_LIBRARIES "Build SQLite, pugixml and jsoncpp from their released sources" "${ANDROID}")
 
 if(NOT TARROWIND_FETCH_LIBRARIES)
   foreach(dep sqlite:sqlite3 pugixml:pugixml jsoncpp:jsoncpp)
@@ -61,11 +57,17 @@ else()
   endforeach()
 endif()
 
-if(ANDROID)
-  find_library(ZLIB_LIBRARY z REQUIRED)
-  add_library(platform_zlib INTERFACE)
-  target_link_libraries(platform_zlib INTERFACE ${ZLIB_LIBRARY})
-else()
-  pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET GLOBAL zlib)
-  add_library(platform_zlib ALIAS PkgConfig::ZLIB)
-endif()
+# `platform_<name>`: the NDK's library `ndk_library`, or the desktop's pkg-config `module`.
+function(platform_system_library name ndk_library module)
+  string(TOUPPER ${name} prefix)
+  if(ANDROID)
+    find_library(${prefix}_LIBRARY ${ndk_library} REQUIRED)
+    add_library(platform_${name} INTERFACE)
+    target_link_libraries(platform_${name} INTERFACE ${${prefix}_LIBRARY})
+  else()
+    pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET GLOBAL ${module})
+    add_library(platform_${name} ALIAS PkgConfig::${prefix})
+  endif()
+endfunction()
+platform_system_library(zlib z zlib)
+platform_system_library(gl GLESv2 glesv2)
