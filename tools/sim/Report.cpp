@@ -188,12 +188,13 @@ void writeCampaignCsv(const std::string& path, const std::vector<CampaignRow>& r
     std::ofstream out(path);
     out << "gate,hero,quality,level,bailey,diamonds,attempts,cleared,stars,upgrades,recruits,draws,bailey_"
            "earned,"
-           "diamonds_earned\n";
+           "diamonds_earned,waited_s,power,potions,played_s\n";
     for (const CampaignRow& r : rows)
         out << r.gate << ',' << r.hero << ',' << r.quality << ',' << r.level << ',' << r.bailey << ','
             << r.diamonds << ',' << r.attempts << ',' << (r.cleared ? 1 : 0) << ',' << r.stars << ','
             << r.upgrades << ',' << r.recruits << ',' << r.draws << ',' << r.baileyEarned << ','
-            << r.diamondsEarned << '\n';
+            << r.diamondsEarned << ',' << r.waited << ',' << r.power << ',' << r.potions << ','
+            << std::round(r.playedSeconds) << '\n';
 }
 
 void writeReport(const std::string& path, const std::string& title, const std::vector<GateRow>& rows,
@@ -242,16 +243,20 @@ void writeReport(const std::string& path, const std::string& title, const std::v
         out << "- " << flag.gate << ": " << flag.what << "\n";
     if (campaign.empty()) return;
     out << "\n## Campaign\n\n| gate | hero | quality | level | bailey | diamonds | attempts | cleared | "
-           "upgrades | "
-           "recruits | draws |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+           "upgrades | recruits | draws | power | waited s "
+           "|\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const CampaignRow& r : campaign)
         out << "| " << r.gate << " | " << r.hero << " | " << r.quality << " | " << r.level << " | "
             << r.bailey << " | " << r.diamonds << " | " << r.attempts << " | " << (r.cleared ? "yes" : "no")
-            << " | " << r.upgrades << " | " << r.recruits << " | " << r.draws << " |\n";
+            << " | " << r.upgrades << " | " << r.recruits << " | " << r.draws << " | " << r.power << " | "
+            << r.waited << " |\n";
     int baileyEarned = 0, diamondsEarned = 0;
+    double waited = 0;
     for (const CampaignRow& r : campaign)
-        baileyEarned += r.baileyEarned, diamondsEarned += r.diamondsEarned;
+        baileyEarned += r.baileyEarned, diamondsEarned += r.diamondsEarned, waited += r.waited;
     out << "\nEarned over the campaign: " << baileyEarned << " bailey, " << diamondsEarned << " diamonds.\n";
+    out << "Time played: " << std::round(campaign.back().playedSeconds / 60) << " min, of which "
+        << std::round(waited / 60) << " min waiting for power.\n";
 }
 
 } // namespace sim
