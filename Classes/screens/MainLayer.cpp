@@ -9,7 +9,6 @@
 #include "shell/MFUtils.h"
 
 #include "engine/scene/Scene.h"
-#include "engine/services/KeyValueStore.h"
 
 engine::Scene* MainLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -18,8 +17,7 @@ engine::Scene* MainLayer::createScene() {
         NBFourthLayer::getInstance()->addChild(topBar);
     if (MainLayer* screen = create(true)) NBFirstLayer::getInstance()->addChild(screen);
     // A store that cannot take writes says so once, over the first main screen.
-    if (engine::KeyValueStore::instance().takeCannotSaveNotice())
-        MFUtils::showMsg(MFUtils::getStringBykey("f_cannotSave"), 1);
+    MFUtils::tellIfCannotSave();
     return scene;
 }
 

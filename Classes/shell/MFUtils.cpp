@@ -19,6 +19,7 @@
 #include "engine/services/Animation.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/ImageLoader.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 
@@ -167,6 +168,10 @@ void MFUtils::showMsg(std::string_view text, int kind) {
 
 void MFUtils::showSaveFailed() {
     saved::showSaveFailed();
+}
+
+void MFUtils::tellIfCannotSave() {
+    if (engine::KeyValueStore::instance().takeCannotSaveNotice()) showMsg(getStringBykey("f_cannotSave"), 1);
 }
 
 void MFUtils::endGame() {
