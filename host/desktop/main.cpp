@@ -46,7 +46,8 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --input FILE       play an input script (touches, back key, background, screenshots)
   --gate N           open the battle of gate N at once (headless: on a virtual clock)
   --showcase         open the presentation kit's showcase instead of the loading screen
-  --board FILE       with --gate: the board file's cells, ice and tiles instead of the deal
+  --board FILE       the board file's cells, ice, tiles and gauge instead of the deal of
+                     --gate, or without it of the first battle the player opens
   --dump-board FILE  with --gate: the board as JSON when the run ends
   --trace FILE       with --gate: one JSON line per board event
   --lang CODE        the host's language code: zh-CN, zh-TW or any other for English
@@ -261,7 +262,8 @@ int main(int argc, char** argv) {
     if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
     if (!packFontReadable(res)) return 1;
     // A script must not test a battle other than the one it asked for.
-    if (std::string problem; battleLaunch.wanted() && !checkBattleLaunch(battleLaunch, problem)) {
+    if (std::string problem; battleLaunch.wanted() ? !checkBattleLaunch(battleLaunch, problem)
+                                                   : !prepareFirstDeal(battleLaunch, problem)) {
         std::fprintf(stderr, "tarrowind: %s\n", problem.c_str());
         return 2;
     }

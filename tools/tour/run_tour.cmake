@@ -1,4 +1,4 @@
-# One language's tour from a fresh save: cmake -DGAME= -DRES= -DSCRIPT= -DLANG= -DOUT= -P run_tour.cmake
+# One language's tour from a fresh save: cmake -DGAME= -DRES= -DSCRIPT= -DDEAL= -DLANG= -DOUT= -P run_tour.cmake
 set(stops ${OUT}/${LANG})
 file(REMOVE_RECURSE ${stops})
 file(MAKE_DIRECTORY ${stops})
@@ -9,7 +9,7 @@ string(REGEX MATCH "^[0-9]+" last ${last})
 math(EXPR frames "${last} + 5")
 execute_process(
   COMMAND ${GAME} --headless --res ${RES} --save ${stops}/save --seed 1 --clock 1700000000 --window 640x960
-          --lang ${LANG} --frames ${frames} --input ${SCRIPT} --layout-check ${OUT}/report-${LANG}.txt
+          --lang ${LANG} --board ${DEAL} --frames ${frames} --input ${SCRIPT} --layout-check ${OUT}/report-${LANG}.txt
           --contact-sheet ${OUT}/index-${LANG}.png
   WORKING_DIRECTORY ${stops}
   RESULT_VARIABLE result
