@@ -57,6 +57,7 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --layout-check FILE  at every script screenshot, check the screen's layout; faults go to
                      FILE and the exit code is 3 when there are any
   --contact-sheet FILE one picture of every script screenshot, a quarter of their size
+  --draw-shots-only  headless: draw only the frames a script screenshots and the last of --frames
   --help             this text
 )";
 
@@ -73,6 +74,7 @@ struct Options {
     std::string stats;
     BattleLaunch battle;
     bool showcase = false;
+    bool drawShotsOnly = false;
     DesktopHostBridge::Options host;
     std::string layoutReport, contactSheet;
 };
@@ -107,6 +109,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--draw-shots-only") {
+            o.drawShotsOnly = true;
         } else if (arg == "--showcase") {
             o.showcase = true;
         } else if (arg == "--res") {
@@ -209,6 +213,9 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
         size_t shotsFrom = next;
         for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
             playInputEvent(script.events[next]);
+        bool draw = !options.drawShotsOnly || backend.realTime() || frame + 1 == options.frames;
+        for (size_t event = shotsFrom; !draw && event < next; ++event)
+            draw = script.events[event].kind == engine::InputEvent::Kind::Screenshot;
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));
@@ -218,7 +225,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
         }
         if (options.clock) engine::Clock::instance().advance(interval);
         const double cpuBefore = stats ? engine::FrameStatsRecorder::threadCpuSeconds() : 0;
-        director.step(dt);
+        director.step(dt, draw);
         if (stats) {
             const engine::Size screen = backend.framePixels();
             stats->record(engine::FrameStatsRecorder::threadCpuSeconds() - cpuBefore,
