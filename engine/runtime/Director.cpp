@@ -197,7 +197,7 @@ Vec2 Director::convertToUI(const Vec2& designPoint) const {
 
 // ---- the loop
 
-void Director::step(float dt) {
+void Director::step(float dt, bool draw) {
     runWorkAfterFrames();
     MainThreadQueue::instance().runPending();
     if (m_backend) m_backend->pollEvents(m_sink);
@@ -212,7 +212,7 @@ void Director::step(float dt) {
     }
     if (m_nextScene) switchScene();
     AutoreleasePool::current().drain();
-    drawFrame();
+    if (draw) drawFrame();
     ++m_totalFrames;
 }
 
