@@ -18,7 +18,26 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 } // namespace
 
-std::optional<Image> imageFromSurface(SDL_Surface* surface) {
+namespace {
+// True when the PNG says its colour is premultiplied already (a text chunk alpha=premultiplied
+// before the pixel data, as the pack generator writes it).
+bool saysPremultiplied(std::string_view png) {
+    static constexpr std::string_view kSignature{"\x89PNG\r\n\x1a\n", 8};
+    static constexpr std::string_view kMark{"alpha\0premultiplied", 19};
+    if (!png.starts_with(kSignature)) return false;
+    for (size_t at = kSignature.size(); at + 8 <= png.size();) {
+        const auto* b = reinterpret_cast<const unsigned char*>(png.data() + at);
+        const size_t length = size_t(b[0]) << 24 | size_t(b[1]) << 16 | size_t(b[2]) << 8 | b[3];
+        const std::string_view type = png.substr(at + 4, 4);
+        if (type == "IDAT" || length > png.size() - at - 8) return false;
+        if (type == "tEXt" && png.substr(at + 8, length) == kMark) return true;
+        at += 12 + length; // length, type, data, check sum
+    }
+    return false;
+}
+} // namespace
+
+std::optional<Image> imageFromSurface(SDL_Surface* surface, bool premultiplied) {
     // Pictures with alpha decode as RGBA already: read those in place, convert only the rest.
     SurfacePtr converted;
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
@@ -37,7 +56,7 @@ std::optional<Image> imageFromSurface(SDL_Surface* surface) {
     }
     SDL_UnlockSurface(surface);
     // One rule end to end: every texture holds premultiplied alpha.
-    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+    for (size_t i = 0; !premultiplied && i < image.pixels.size(); i += 4) {
         unsigned a = image.pixels[i + 3];
         if (a == 255) continue;
         for (size_t c = 0; c < 3; ++c)
@@ -49,7 +68,8 @@ std::optional<Image> imageFromSurface(SDL_Surface* surface) {
 std::optional<Image> decodeImage(std::string_view bytes, const std::string& nameForLog) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-    std::optional<Image> image = decoded ? imageFromSurface(decoded.get()) : std::nullopt;
+    std::optional<Image> image =
+        decoded ? imageFromSurface(decoded.get(), saysPremultiplied(bytes)) : std::nullopt;
     if (!image) ENGINE_LOGW("picture %s cannot be decoded: %s", nameForLog.c_str(), IMG_GetError());
     return image;
 }

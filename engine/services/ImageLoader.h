@@ -17,7 +17,8 @@ struct Image {
     bool empty() const { return width == 0 || height == 0; }
 };
 
-// Decodes file bytes; the colour channels come out multiplied by alpha.
+// Decodes file bytes; the colour channels come out multiplied by alpha (a PNG whose text chunk
+// "alpha" says "premultiplied" is taken as it is).
 // `nameForLog` names the picture in the warning when the bytes are not a picture.
 std::optional<Image> decodeImage(std::string_view bytes, const std::string& nameForLog);
 // Reads a picture through FileUtils (search paths); nullopt with a warning naming it when missing or broken.

@@ -22,6 +22,59 @@ TEST(ImageLoader, PngRoundTripComesBackPremultiplied) {
     EXPECT_EQ(image->pixels, want);
 }
 
+namespace {
+uint32_t crc32Of(std::string_view bytes) {
+    uint32_t c = ~0u;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k)
+            c = c >> 1 ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+// The PNG with a text chunk (keyword, NUL, text) put right after its header chunk.
+std::string withText(const std::string& png, std::string_view keywordAndText) {
+    std::string chunk = "tEXt" + std::string(keywordAndText);
+    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    const size_t afterHeader = 8 + 4 + 4 + 13 + 4;
+    return png.substr(0, afterHeader) + be(uint32_t(keywordAndText.size())) + chunk + be(crc32Of(chunk)) +
+           png.substr(afterHeader);
+}
+} // namespace
+
+// The pack stores colour premultiplied and says so; such a picture is taken as it is.
+TEST(ImageLoader, APictureMarkedPremultipliedIsTakenAsItIs) {
+    test::TempDir dir("img-pm");
+    // premultiplied already: half-transparent grey, a quarter-transparent dark red
+    Image stored{2, 1, {128, 128, 128, 128, 60, 0, 0, 64}};
+    const std::string path = (dir.path / "p.png").string();
+    ASSERT_TRUE(writePng(path, stored));
+    const std::string png = *FileUtils::readFile(path);
+    const std::vector<uint8_t> again{64, 64, 64, 128, 15, 0, 0, 64}; // multiplied a second time
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<uint8_t> want;
+    };
+    const Case cases[] = {
+        {"marked", withText(png, std::string_view("alpha\0premultiplied", 19)), stored.pixels},
+        {"other text", withText(png, std::string_view("alpha\0straight", 14)), again},
+        {"other keyword", withText(png, std::string_view("Comment\0premultiplied", 21)), again},
+        {"unmarked", png, again},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = decodeImage(c.bytes, c.name);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixels, c.want);
+    }
+    // A chunk length past the end of the bytes is no mark and no crash.
+    std::string cut = withText(png, std::string_view("alpha\0premultiplied", 19)).substr(0, 40);
+    cut[33] = char(0x7f);
+    EXPECT_FALSE(decodeImage(cut, "cut.png"));
+}
+
 TEST(ImageLoader, MissingBrokenAndEmptyPicturesWarnAndGiveNothing) {
     test::TempDir dir("img-bad");
     test::LogCapture log;
