@@ -1,6 +1,6 @@
 #include "game/battle/BattleSupport.h"
 
-#include "screens/skyLayer.h"
+#include "shell/skyLayer.h"
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/render/ContentScale.h"

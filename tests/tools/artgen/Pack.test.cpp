@@ -205,8 +205,10 @@ TEST(ArtgenPack, AtlasFramesHoldThePicturesAsDrawnAlone) {
     };
     cairo_surface_t* atlas = load(packed / "atlas/all.png");
     auto pixel = [](cairo_surface_t* s, int x, int y) {
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
-                                                 size_t(y) * cairo_image_surface_get_stride(s))[x];
+        const uint32_t v = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s))[x];
+        // an opaque picture is stored as colour only and comes back without alpha
+        return cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? v | 0xff000000u : v;
     };
     std::vector<std::pair<std::string, std::string>> members = {{"atlas/all.plist", "img/star.png"},
                                                                 {"atlas/all.plist", "img/block.png"},

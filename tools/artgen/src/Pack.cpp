@@ -35,16 +35,24 @@ bool writePng(const std::string& file, cairo_surface_t* surface) {
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     if (!data || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return false;
+    // an opaque picture is stored without its alpha, as colour only
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y) {
+        const auto* argb = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < w && opaque; ++x)
+            opaque = argb[x] >> 24 == 0xff;
+    }
+    const int channels = opaque ? 3 : 4;
     FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(size_t(w) * 4);
+    std::vector<png_byte> row(size_t(w) * size_t(channels));
     bool ok = false;
     if (info && !setjmp(png_jmpbuf(png))) {
         png_init_io(png, out);
-        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, w, h, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         // Cairo's pixels are premultiplied already: stored so, the game's decoder has nothing to do.
         png_text text{};
         text.compression = PNG_TEXT_COMPRESSION_NONE;
@@ -56,11 +64,11 @@ bool writePng(const std::string& file, cairo_surface_t* surface) {
             const auto* argb = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
             for (int x = 0; x < w; ++x) {
                 const uint32_t v = argb[x];
-                png_byte* p = &row[size_t(x) * 4];
+                png_byte* p = &row[size_t(x) * size_t(channels)];
                 p[0] = png_byte(v >> 16);
                 p[1] = png_byte(v >> 8);
                 p[2] = png_byte(v);
-                p[3] = png_byte(v >> 24);
+                if (!opaque) p[3] = png_byte(v >> 24);
             }
             png_write_row(png, row.data());
         }
