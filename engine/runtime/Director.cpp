@@ -234,6 +234,7 @@ void Director::runWorkAfterFrames() {
 void Director::drawFrame() {
     m_drawList.clear();
     if (m_runningScene) m_runningScene->visit(m_drawList, AffineTransform::identity());
+    m_drawList.hideCovered({{0, 0}, m_designSize});
     Renderer& renderer = Renderer::instance();
     renderer.beginTarget(nullptr, m_clearColor);
     renderer.draw(m_drawList, Projection{m_designSize, viewport()});
