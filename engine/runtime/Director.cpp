@@ -7,6 +7,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/TextureCache.h"
 
 #include <algorithm>
 #include <chrono>
@@ -210,8 +211,11 @@ void Director::step(float dt) {
         m_scheduler.tick(dt);
         m_actionManager.update(dt);
     }
-    if (m_nextScene) switchScene();
+    const bool switching = m_nextScene != nullptr;
+    if (switching) switchScene();
     AutoreleasePool::current().drain();
+    // The pictures only the screen that went still held leave memory with it.
+    if (switching) TextureCache::instance().removeUnusedTextures();
     drawFrame();
     ++m_totalFrames;
 }
