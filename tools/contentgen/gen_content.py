@@ -30,10 +30,11 @@ import random
 START_HERO = dict(firstAttack=80, growAttack=2, firstLife=320, growLife=30)
 RATE = {3: 6.5, 4: 5.5, 5: 5.0, 6: 4.3}  # boss damage per second, in hero attacks, at 1.5 s a move
 GOAL_TILES = {3: 2.6, 4: 1.9, 5: 1.5, 6: 1.2}  # goal tiles a second a goal is sized by
-# The strongest hero a player can have at a gate, against hero 1000 at the expected level: about
-# twice the level (what a player who spends every coin reaches) and never below the first
-# quality's cap, and from the second mission on a better recruit.
-HIGH_LEVEL = lambda level: min(200, max(60, 2 * level + 10))
+# The strongest hero a player can have at a gate, against hero 1000 at the expected level: the
+# level of a player who spends every coin as it comes (the balancing tool's greedy campaign was at
+# 18 by gate 110, 63 by gate 180 and 147 at the sea's end) with room to spare, and from the second
+# mission on a recruit of the best quality.
+HIGH_LEVEL = lambda level: min(200, level + 20)
 BETTER_HERO = 1.3
 GOAL_MARGIN = 1.25
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "goal_attacks.json")) as f:
