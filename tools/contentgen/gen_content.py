@@ -27,7 +27,9 @@ import os
 import random
 
 # --- the starting hero and its expected growth -------------------------------------------------
-START_HERO = dict(firstAttack=80, growAttack=1, firstLife=320, growLife=30)
+# A level brings under a twentieth of the first life, so a few levels short makes a harder
+# fight rather than a lost one.
+START_HERO = dict(firstAttack=80, growAttack=1, firstLife=480, growLife=22)
 RATE = {3: 6.5, 4: 5.5, 5: 5.0, 6: 4.3}  # boss damage per second, in hero attacks, at 1.5 s a move
 GOAL_TILES = {3: 2.6, 4: 1.9, 5: 1.5, 6: 1.2}  # goal tiles a second a goal is sized by
 # The strongest hero a player can have at a gate, against hero 1000 at the expected level: the
