@@ -116,7 +116,7 @@ TEST_F(ShippedContent, ACampaignWaitsForPowerAsTheGameRefillsIt) {
 
 TEST_F(ShippedContent, ARecruitJoinsAtLevelOneAndIsRaisedUntilHeFights) {
     std::string error;
-    ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 20}, error)) << error;
+    ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 40}, error)) << error;
     MFUtils::addZhuangshi(2000);
     const sim::CampaignRun run = sim::runCampaign(
         gatesOf({101, 102}), {.profile = "greedy", .play = {}, .plays = 1, .seed = 1, .workers = 1});
@@ -128,7 +128,7 @@ TEST_F(ShippedContent, ARecruitJoinsAtLevelOneAndIsRaisedUntilHeFights) {
     ASSERT_NE(recruit, 0);
     // The first win's bailey buys a level for him, not for the hero who still fights.
     EXPECT_EQ(run.stops[1].hero, 1000);
-    EXPECT_EQ(MFUtils::getHeroLv(1000), 20);
+    EXPECT_EQ(MFUtils::getHeroLv(1000), 40);
     EXPECT_GT(MFUtils::getHeroLv(recruit), 1);
 }
 
