@@ -4,7 +4,7 @@
 #include "TourRecorder.h"
 
 #include "battle/BattleLaunch.h"
-#include "platform/DesktopHostBridge.h"
+#include "platform/host/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 
 #include "InputPlayback.h"
@@ -27,6 +27,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -195,19 +197,19 @@ engine::Scene* firstScene() {
     return showcaseWanted ? createShowcaseScene() : LoginLayer::createScene();
 }
 
-// Steps frames until the director ends or the frame count is reached; script events of a
-// frame come before it, its screenshots after it is drawn.
+// Steps frames until the director ends (and the script does not relaunch the game) or the
+// frame count is reached; script events of a frame come before it, its screenshots after it
+// is drawn.
 void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend,
-               engine::FrameStatsRecorder* stats, TourRecorder* tour) {
+               engine::FrameStatsRecorder* stats, TourRecorder* tour, const std::function<bool()>& relaunch) {
     engine::Director& director = engine::Director::instance();
     const double interval = director.animationInterval();
     using SteadyClock = std::chrono::steady_clock;
     auto last = SteadyClock::now();
     size_t next = 0;
-    for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
-        size_t shotsFrom = next;
-        for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
-            playInputEvent(script.events[next]);
+    for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+        if (director.isEnding() && !(relaunchFollows(script, next) && relaunch())) break;
+        size_t shotsFrom = playFrameEvents(script, frame, next);
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));
@@ -285,15 +287,25 @@ int main(int argc, char** argv) {
     director.setBackend(backend.get());
     int result = 0;
     {
-        AppDelegate app(firstScene);
-        director.setApplication(&app);
+        std::unique_ptr<AppDelegate> app;
+        // A first launch, or one after the player quit: the same save, a new game.
+        auto launch = [&] {
+            if (app) {
+                director.purge();
+                director.setApplication(nullptr);
+                app.reset();
+            }
+            app = std::make_unique<AppDelegate>(firstScene);
+            director.setApplication(app.get());
+            return app->applicationDidFinishLaunching();
+        };
         std::optional<TourRecorder> tour;
         if (!options->layoutReport.empty() || !options->contactSheet.empty())
             tour.emplace(options->layoutReport, options->contactSheet);
-        if (app.applicationDidFinishLaunching()) {
+        if (launch()) {
             std::optional<engine::FrameStatsRecorder> stats;
             if (!options->stats.empty()) stats.emplace(started);
-            runFrames(*options, script, *backend, stats ? &*stats : nullptr, tour ? &*tour : nullptr);
+            runFrames(*options, script, *backend, stats ? &*stats : nullptr, tour ? &*tour : nullptr, launch);
             if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
             if (stats && !stats->write(options->stats)) result = 1;
             if (tour && !tour->finish() && result == 0) result = 3;
