@@ -9,7 +9,7 @@ endforeach()
 
 # The backend's sources by platform: the desktop window and the off-screen surface need SDL and
 # EGL, the phone's surface needs the Android libraries.
-set(desktop_backend DesktopBackend HeadlessBackend ImageLoader SdlAudioEngine TextRasterizer)
+set(desktop_backend DesktopBackend HeadlessBackend SdlAudioEngine TextRasterizer)
 set(android_backend AndroidBackend)
 foreach(name IN LISTS desktop_backend android_backend)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/backend/${name}.cpp PROPERTIES HEADER_FILE_ONLY ON)
@@ -20,6 +20,8 @@ if(TARROWIND_DESKTOP)
   endforeach()
   target_link_libraries(engine_backend PRIVATE PkgConfig::SDL2 platform_sdl_mixer PkgConfig::EGL platform_gl)
   target_compile_definitions(engine_backend PRIVATE TARROWIND_DESKTOP_BACKENDS)
+  # the desktop's text comes from SDL2_ttf; without it the TrueType rasterizer is the platform's
+  target_compile_definitions(engine_services PRIVATE TARROWIND_DESKTOP_BACKENDS)
 endif()
 if(ANDROID)
   foreach(name IN LISTS android_backend)
@@ -36,11 +38,11 @@ target_link_libraries(engine_base PUBLIC Threads::Threads)
 # Static libraries may lean on each other both ways; these are the links the includes show.
 target_link_libraries(engine_actions PUBLIC engine_base engine_scene engine_services)
 target_link_libraries(engine_scene PUBLIC engine_base engine_actions engine_render engine_runtime engine_services
-                                          engine_backend PRIVATE PkgConfig::ZLIB)
+                                          engine_backend PRIVATE platform_zlib)
 target_link_libraries(engine_runtime PUBLIC engine_base engine_actions engine_scene engine_render engine_services
-                                            engine_backend PkgConfig::JSONCPP)
-target_link_libraries(engine_services PUBLIC engine_base engine_render engine_backend PRIVATE PkgConfig::SQLITE
-                                             PkgConfig::PUGIXML)
+                                            engine_backend platform_jsoncpp)
+target_link_libraries(engine_services PUBLIC engine_base engine_render engine_backend PRIVATE platform_sqlite
+                                             platform_pugixml stb)
 target_link_libraries(engine_render PUBLIC engine_base engine_services PRIVATE platform_gl)
 target_link_libraries(engine_backend PUBLIC engine_base engine_render engine_services)
 

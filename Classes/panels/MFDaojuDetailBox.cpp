@@ -1,7 +1,7 @@
 #include "panels/MFDaojuDetailBox.h"
 
 #include "data/MFDaojuConfList.h"
-#include "overlays/MFBoxKit.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"

@@ -1,10 +1,10 @@
 #include "screens/MFMaoxianBox.h"
 
-#include "battle/gameMainLayer.h"
+#include "core/ScreenPorts.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFGateConfList.h"
-#include "overlays/MFBoxKit.h"
-#include "overlays/MFRenwuBox.h"
+#include "screens/ScreenHooks.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -218,7 +218,7 @@ void MFMaoxianBox::thingIntro(engine::MenuItem* sender) {
     if (!sender) return;
     const MFGateConf* gate = MFGateConfList::getCopyConfByID(sender->getTag());
     if (!gate) return;
-    if (MFRenwuBox* goals = MFRenwuBox::create(gate)) NBSeventhLayer::getInstance()->addChild(goals);
+    ScreenHooks::open(screenPorts().gateGoals(gate), "goals box", NBSeventhLayer::getInstance());
 }
 
 void MFMaoxianBox::buyThing(engine::MenuItem* sender) {
@@ -227,12 +227,10 @@ void MFMaoxianBox::buyThing(engine::MenuItem* sender) {
     const int gateId = sender->getTag();
     const MFGateConf* gate = MFGateConfList::getCopyConfByID(gateId);
     if (!gate || !MFUtils::getMaoxianGateOpen(gateId)) return;
-    gameMainLayer* battle = gameMainLayer::create(gate);
-    if (!battle) {
-        ENGINE_LOGW("adventure gate %d: the battle cannot be made; the sea stays open", gateId);
+    if (!ScreenHooks::open(screenPorts().battle(gate), "battle", NBFivethLayer::getInstance())) {
+        ENGINE_LOGW("adventure gate %d: the sea stays open", gateId);
         return;
     }
-    NBFivethLayer::getInstance()->addChild(battle);
     engine::RefPtr<MFMaoxianBox> keep(this);
     removeFromParentAndCleanup(true);
 }

@@ -3,9 +3,10 @@
 #include "screens/MainMessionLayer.h"
 #include "screens/MenuGoldLayer.h"
 #include "screens/ScreenHooks.h"
-#include "screens/skyLayer.h"
-#include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/skyLayer.h"
+
+#include "shell/MFUtils.h"
 
 #include "engine/scene/Scene.h"
 

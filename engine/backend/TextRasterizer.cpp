@@ -1,7 +1,5 @@
 #include "engine/services/TextRasterizer.h"
 
-#include "engine/backend/SurfaceImage.h"
-
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
@@ -9,27 +7,43 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace engine {
+namespace {
 
-TextRasterizer& TextRasterizer::instance() {
-    static TextRasterizer rasterizer;
-    return rasterizer;
-}
+class SdlTextRasterizer final : public TextRasterizer {
+  public:
+    ~SdlTextRasterizer() override;
+    Image render(std::string_view utf8, const TextStyle& style) override;
+    Extent measure(std::string_view utf8, const std::string& fontFile, int pixelSize) override;
+    void closeFonts() override;
 
-TextRasterizer::~TextRasterizer() {
+  private:
+    TTF_Font* font(const std::string& file, int pixelSize);
+    bool m_initialised = false;
+    struct OpenFont {
+        TTF_Font* face = nullptr;
+        int pixelSize = 0;
+    };
+    std::map<std::string, OpenFont> m_fonts; // by file
+    std::set<std::string> m_missing;         // fonts already warned about
+};
+
+SdlTextRasterizer::~SdlTextRasterizer() {
     closeFonts();
     if (m_initialised) TTF_Quit();
 }
 
-void TextRasterizer::closeFonts() {
+void SdlTextRasterizer::closeFonts() {
     for (auto& [file, font] : m_fonts)
         TTF_CloseFont(font.face);
     m_fonts.clear();
 }
 
-TTF_Font* TextRasterizer::font(const std::string& file, int pixelSize) {
+TTF_Font* SdlTextRasterizer::font(const std::string& file, int pixelSize) {
     // One face a file, set to the size asked for: a face a size would keep a copy of a large
     // font's tables for every size that texts fitting their boxes try.
     if (auto it = m_fonts.find(file); it != m_fonts.end()) {
@@ -64,8 +78,8 @@ TTF_Font* TextRasterizer::font(const std::string& file, int pixelSize) {
     return opened;
 }
 
-TextRasterizer::Extent TextRasterizer::measure(std::string_view utf8, const std::string& fontFile,
-                                               int pixelSize) {
+TextRasterizer::Extent SdlTextRasterizer::measure(std::string_view utf8, const std::string& fontFile,
+                                                  int pixelSize) {
     if (utf8.empty() || pixelSize <= 0) return {};
     TTF_Font* ttf = font(fontFile, pixelSize);
     if (!ttf) return {};
@@ -84,7 +98,7 @@ TextRasterizer::Extent TextRasterizer::measure(std::string_view utf8, const std:
     return extent;
 }
 
-Image TextRasterizer::render(std::string_view utf8, const TextStyle& style) {
+Image SdlTextRasterizer::render(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty() || style.pixelSize <= 0) return {};
     TTF_Font* ttf = font(style.fontFile, style.pixelSize);
     if (!ttf) return {};
@@ -112,7 +126,21 @@ Image TextRasterizer::render(std::string_view utf8, const TextStyle& style) {
     // A plain copy: the box starts transparent and SDL clips what does not fit.
     SDL_SetSurfaceBlendMode(rendered.get(), SDL_BLENDMODE_NONE);
     SDL_BlitSurface(rendered.get(), nullptr, box.get(), &at);
-    return imageFromSurface(box.get()).value_or(Image{});
+    Image image{boxW, boxH, {}};
+    image.pixels.reserve(size_t(boxW) * size_t(boxH) * 4); // appended row by row: no zero-fill first
+    for (int y = 0; y < boxH; ++y) {
+        const auto* row = static_cast<const uint8_t*>(box->pixels) + size_t(y) * size_t(box->pitch);
+        image.pixels.insert(image.pixels.end(), row, row + size_t(boxW) * 4);
+    }
+    premultiplyAlpha(image.pixels.data(), image.pixels.size());
+    return image;
+}
+
+} // namespace
+
+TextRasterizer& TextRasterizer::instance() {
+    static SdlTextRasterizer rasterizer;
+    return rasterizer;
 }
 
 } // namespace engine

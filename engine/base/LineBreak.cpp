@@ -4,25 +4,6 @@ namespace engine {
 
 namespace {
 
-// One character of `text` from `at`: its code point and byte length; a broken byte is one
-// character of its own, so bad text still breaks somewhere.
-std::pair<char32_t, size_t> nextCharacter(std::string_view text, size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const size_t length = lead < 0x80           ? 1
-                          : (lead >> 5) == 0x6  ? 2
-                          : (lead >> 4) == 0xE  ? 3
-                          : (lead >> 3) == 0x1E ? 4
-                                                : 0;
-    if (length == 0 || at + length > text.size()) return {0xFFFD, 1};
-    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
-        code = code << 6 | (next & 0x3F);
-    }
-    return {code, length};
-}
-
 // Marks that must not open a line: they go down together with the character before them.
 bool closesText(char32_t c) {
     constexpr std::u32string_view marks = U"，。！？、；：）」』》〉”’…,.!?;:)";
@@ -139,6 +120,23 @@ std::vector<std::string> breakLines(std::string_view utf8, int maxWidth, const T
         start = end + 1;
     }
     return lines;
+}
+
+std::pair<char32_t, size_t> nextCharacter(std::string_view text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    if (length == 0 || at + length > text.size()) return {0xFFFD, 1};
+    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
+        code = code << 6 | (next & 0x3F);
+    }
+    return {code, length};
 }
 
 } // namespace engine

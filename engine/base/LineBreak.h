@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,10 @@ using TextMeasure = std::function<int(std::string_view)>;
 // The lines of `utf8` (its own '\n' kept as breaks) so that each measures at most `maxWidth`
 // where that can be done at all; a single character wider than the line gets a line of its own.
 std::vector<std::string> breakLines(std::string_view utf8, int maxWidth, const TextMeasure& measure);
+
+// One character of `utf8` from byte `at`: its code point and byte length. A broken byte is one
+// character of its own (U+FFFD), so bad text still breaks and draws somewhere.
+std::pair<char32_t, size_t> nextCharacter(std::string_view utf8, size_t at);
 
 // True for code points that may end a line on their own (CJK ideographs, kana, full-width forms).
 bool breaksAnywhere(char32_t codePoint);

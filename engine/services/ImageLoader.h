@@ -1,7 +1,8 @@
 #pragma once
-// Picture files in and out: PNG and JPEG decoded into premultiplied RGBA8, PNG written.
-// Each platform's backend brings the decoder (SDL2_image on the desktop).
-// Any thread (no shared state), but textures made from the result are main-thread only.
+// Picture files in and out: PNG and JPEG decoded into premultiplied RGBA8, PNG written. The same
+// decoder on every platform (the tree's own stb_image). Any thread (no shared state), but textures
+// made from the result are main-thread only.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,12 +18,15 @@ struct Image {
     bool empty() const { return width == 0 || height == 0; }
 };
 
-// Decodes file bytes; the colour channels come out multiplied by alpha.
+// Decodes file bytes; the colour channels come out multiplied by alpha. A PNG whose tEXt chunk
+// "alpha" says "premultiplied" was multiplied when the pack was made and is taken as it is.
 // `nameForLog` names the picture in the warning when the bytes are not a picture.
 std::optional<Image> decodeImage(std::string_view bytes, const std::string& nameForLog);
 // Reads a picture through FileUtils (search paths); nullopt with a warning naming it when missing or broken.
 std::optional<Image> loadImage(const std::string& name);
 // Writes the pixels as they are (no un-premultiplying) to a PNG file; false with a warning on failure.
 bool writePng(const std::string& path, const Image& image);
+// Multiplies the colour of RGBA8 pixels by their alpha, in place (`bytes` a multiple of 4).
+void premultiplyAlpha(uint8_t* rgba, size_t bytes);
 
 } // namespace engine

@@ -1,16 +1,13 @@
 #pragma once
-// UTF-8 text (Chinese included) to premultiplied RGBA8 pictures; the desktop backend draws
-// them through SDL2_ttf.
+// UTF-8 text (Chinese included) to premultiplied RGBA8 pictures. The desktop draws through
+// SDL2_ttf (hinted glyphs); the phone through the tree's own TrueType rasterizer, which the
+// desktop's tests run too.
 // Glyphs come out white: a label tints them with its vertex colour. Main thread only.
 #include "engine/services/ImageLoader.h"
 
-#include <map>
-#include <set>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -27,31 +24,24 @@ struct TextStyle {
 
 class TextRasterizer {
   public:
+    // The platform's rasterizer.
     static TextRasterizer& instance();
-    ~TextRasterizer();
+    virtual ~TextRasterizer() = default;
 
     // The text as a picture; empty for empty text, and empty with one warning per font
     // when the font cannot be opened. Lines break at '\n' and, with a box width, at that width.
-    Image render(std::string_view utf8, const TextStyle& style);
+    virtual Image render(std::string_view utf8, const TextStyle& style) = 0;
     // The pixel size `render` gives the text without a box (lines at '\n' only); zero for empty
     // text or a font that cannot be opened.
     struct Extent {
         int width = 0, height = 0;
     };
-    Extent measure(std::string_view utf8, const std::string& fontFile, int pixelSize);
+    virtual Extent measure(std::string_view utf8, const std::string& fontFile, int pixelSize) = 0;
     // Closes every open font (they reopen on demand).
-    void closeFonts();
-
-  private:
-    TextRasterizer() = default;
-    TTF_Font* font(const std::string& file, int pixelSize);
-    bool m_initialised = false;
-    struct OpenFont {
-        TTF_Font* face = nullptr;
-        int pixelSize = 0;
-    };
-    std::map<std::string, OpenFont> m_fonts; // by file
-    std::set<std::string> m_missing;         // fonts already warned about
+    virtual void closeFonts() = 0;
 };
+
+// The phone's rasterizer (stb_truetype), fonts read through FileUtils; any platform can make one.
+std::unique_ptr<TextRasterizer> makeTrueTypeRasterizer();
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "InputPlayback.h"
 
 #include "app/AppDelegate.h"
-#include "platform/DesktopHostBridge.h"
+#include "platform/host/DesktopHostBridge.h"
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"

@@ -4,7 +4,7 @@
 #include "TourRecorder.h"
 
 #include "battle/BattleLaunch.h"
-#include "platform/DesktopHostBridge.h"
+#include "platform/host/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 
 #include "InputPlayback.h"

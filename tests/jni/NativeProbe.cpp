@@ -1,8 +1,10 @@
 // Test entries of the probe library that BridgeTest loads into a real VM.
-#include "platform/JniHostBridge.h"
+#include "platform/host/JniHostBridge.h"
 #include "shell/MFUtils.h"
 
 #include "engine/runtime/MainThreadQueue.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 
 #include <jni.h>
@@ -62,4 +64,47 @@ PROBE(jint, pointsFromNativeThread)(JNIEnv*, jclass) {
     int points = -1;
     std::thread([&] { points = host.getPoint(); }).join();
     return points;
+}
+
+namespace {
+std::string text(JNIEnv* env, jstring value) {
+    const char* chars = env->GetStringUTFChars(value, nullptr);
+    std::string out = chars ? chars : "";
+    if (chars) env->ReleaseStringUTFChars(value, chars);
+    return out;
+}
+engine::AudioEngine& audio() {
+    return engine::AudioEngine::instance();
+}
+} // namespace
+
+PROBE(void, useResources)(JNIEnv* env, jclass, jstring dir) {
+    engine::FileUtils::instance().setResourceRoot(text(env, dir));
+}
+PROBE(void, preloadMusic)(JNIEnv* env, jclass, jstring path) {
+    audio().preloadBackgroundMusic(text(env, path));
+}
+PROBE(void, playMusic)(JNIEnv* env, jclass, jstring path, jboolean loop) {
+    audio().playBackgroundMusic(text(env, path), loop);
+}
+PROBE(jboolean, musicPlaying)(JNIEnv*, jclass) {
+    return audio().isBackgroundMusicPlaying();
+}
+PROBE(void, stopMusic)(JNIEnv*, jclass, jboolean release) {
+    audio().stopBackgroundMusic(release);
+}
+PROBE(void, musicVolume)(JNIEnv*, jclass, jfloat volume) {
+    audio().setBackgroundMusicVolume(volume);
+}
+PROBE(jint, playEffect)(JNIEnv* env, jclass, jstring path, jboolean loop) {
+    return jint(audio().playEffect(text(env, path), loop));
+}
+PROBE(void, stopEffect)(JNIEnv*, jclass, jint id) {
+    audio().stopEffect(unsigned(id));
+}
+PROBE(void, unloadEffect)(JNIEnv* env, jclass, jstring path) {
+    audio().unloadEffect(text(env, path));
+}
+PROBE(void, endAudio)(JNIEnv*, jclass) {
+    audio().end();
 }

@@ -15,7 +15,7 @@
 #include "data/MFHeroConfList.h"
 #include "panels/MFZhaomuBox.h"
 #include "panels/MFgetBox.h"
-#include "platform/DesktopHostBridge.h"
+#include "platform/host/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"

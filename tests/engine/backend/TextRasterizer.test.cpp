@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 using namespace engine;
 
@@ -36,19 +38,29 @@ Ink inkOf(const Image& image) {
     return ink;
 }
 
-class TextRasterizerTest : public ::testing::Test {
+// The platform's rasterizer (SDL2_ttf here) and the phone's, on the same cases.
+TextRasterizer& rasterizerNamed(const std::string& which) {
+    static const std::unique_ptr<TextRasterizer> phone = makeTrueTypeRasterizer();
+    return which == "phone" ? *phone : TextRasterizer::instance();
+}
+
+class TextRasterizerTest : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "font missing: " << kFont;
     }
+    TextRasterizer& rasterizer() { return rasterizerNamed(GetParam()); }
 };
 
 } // namespace
 
-TEST_F(TextRasterizerTest, LatinAndChineseComeOutWhiteAndPremultiplied) {
+INSTANTIATE_TEST_SUITE_P(Rasterizers, TextRasterizerTest, ::testing::Values("platform", "phone"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(TextRasterizerTest, LatinAndChineseComeOutWhiteAndPremultiplied) {
     for (const char* text : {"Ahoy 42", "海盗战斗"}) {
         SCOPED_TRACE(text);
-        Image image = TextRasterizer::instance().render(text, style(26));
+        Image image = rasterizer().render(text, style(26));
         ASSERT_FALSE(image.empty());
         EXPECT_GE(image.height, 26);
         EXPECT_GE(inkOf(image).left, 0);
@@ -57,18 +69,18 @@ TEST_F(TextRasterizerTest, LatinAndChineseComeOutWhiteAndPremultiplied) {
             ASSERT_EQ(image.pixels[i + 2], image.pixels[i + 3]);
         }
     }
-    Image bigger = TextRasterizer::instance().render("Ahoy 42", style(52));
-    Image smaller = TextRasterizer::instance().render("Ahoy 42", style(26));
+    Image bigger = rasterizer().render("Ahoy 42", style(52));
+    Image smaller = rasterizer().render("Ahoy 42", style(26));
     EXPECT_GT(bigger.width, smaller.width * 3 / 2);
-    EXPECT_TRUE(TextRasterizer::instance().render("", style(26)).empty());
+    EXPECT_TRUE(rasterizer().render("", style(26)).empty());
 }
 
-TEST_F(TextRasterizerTest, BoxWrapsAndAligns) {
+TEST_P(TextRasterizerTest, BoxWrapsAndAligns) {
     const std::string text = "one two three four five six";
-    Image line = TextRasterizer::instance().render(text, style(20));
+    Image line = rasterizer().render(text, style(20));
     TextStyle boxed = style(20);
     boxed.boxWidth = line.width / 3;
-    Image wrapped = TextRasterizer::instance().render(text, boxed);
+    Image wrapped = rasterizer().render(text, boxed);
     EXPECT_EQ(wrapped.width, boxed.boxWidth);
     EXPECT_GE(wrapped.height, line.height * 2);
 
@@ -80,7 +92,7 @@ TEST_F(TextRasterizerTest, BoxWrapsAndAligns) {
         for (int v = 0; v < 3; ++v) {
             box.hAlign = TextHAlign(h);
             box.vAlign = TextVAlign(v);
-            Image image = TextRasterizer::instance().render("Ahoy", box);
+            Image image = rasterizer().render("Ahoy", box);
             ASSERT_EQ(image.width, 300);
             ASSERT_EQ(image.height, 100);
             ink[h][v] = inkOf(image);
@@ -93,12 +105,34 @@ TEST_F(TextRasterizerTest, BoxWrapsAndAligns) {
     EXPECT_GT(ink[0][2].bottom, 85);
 }
 
-TEST(TextRasterizer, MissingFontWarnsOnceAndGivesNothing) {
+TEST_P(TextRasterizerTest, MissingAndBrokenFontsWarnOnceAndGiveNothing) {
+    test::TempDir dir("broken-font");
+    const std::string broken = (dir.path / "broken.ttf").string();
+    std::ofstream(broken) << "not a font at all";
     test::LogCapture log;
-    TextStyle s;
-    s.fontFile = "conf/no-such-font.ttf";
-    EXPECT_TRUE(TextRasterizer::instance().render("Ahoy", s).empty());
-    s.pixelSize = 30;
-    EXPECT_TRUE(TextRasterizer::instance().render("Ahoy", s).empty());
-    EXPECT_EQ(log.countContaining("conf/no-such-font.ttf"), 1u);
+    for (const std::string& file : {std::string("conf/no-such-font.ttf"), broken}) {
+        TextStyle s;
+        s.fontFile = file;
+        EXPECT_TRUE(rasterizer().render("Ahoy", s).empty());
+        s.pixelSize = 30;
+        EXPECT_TRUE(rasterizer().render("Ahoy", s).empty());
+        EXPECT_EQ(rasterizer().measure("Ahoy", file, 30).width, 0);
+        EXPECT_EQ(log.countContaining(file), 1u);
+    }
+}
+
+// A label sizes its box by `measure` and then draws: both must agree, and the phone must lay text
+// out as the desktop does (within hinting's rounding), or boxes that fit here overflow there.
+TEST_P(TextRasterizerTest, MeasureIsThePicturesSizeAndMatchesTheDesktop) {
+    for (const char* words : {"Ahoy 42", "海盗战斗", "Two\nlines 海盗"})
+        for (int size : {14, 26, 40}) {
+            SCOPED_TRACE(std::string(words) + " at " + std::to_string(size));
+            const auto extent = rasterizer().measure(words, kFont, size);
+            const Image image = rasterizer().render(words, style(size));
+            EXPECT_EQ(extent.width, image.width);
+            EXPECT_EQ(extent.height, image.height);
+            const auto desktop = TextRasterizer::instance().measure(words, kFont, size);
+            EXPECT_NEAR(extent.width, desktop.width, 1 + desktop.width / 20);
+            EXPECT_NEAR(extent.height, desktop.height, 1);
+        }
 }

@@ -23,9 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The game's screens, with the toasts noted instead of shown.
+class SeaScreens final : public ScreenPortsDouble {
+  public:
+    engine::Node* gateGoals(const MFGateConf* gate) override { return m_game.gateGoals(gate); }
+    engine::Node* battle(const MFGateConf* gate) override { return m_game.battle(gate); }
+
+  private:
+    GamePorts m_game;
+};
+
 class AdventureSea : public StackFixture {
   protected:
-    ScreenPortsDouble seaScreens; // the toasts, noted
+    SeaScreens seaScreens;
     std::vector<std::pair<std::string, int>>& shownToasts = seaScreens.toasts;
 
     void SetUp() override {

@@ -25,5 +25,25 @@ public class Tarrowind {
     public static int getPoint() { note("getPoint"); return points.get(); }
     public static String getCurrentLanguage() { note("getCurrentLanguage"); return language; }
 
+    // The audio the phone's host plays, noted with the arguments it was given.
+    public static volatile boolean musicPlaying;
+    public static int effects;
+    public static void audioPreloadMusic(String name) { note("audioPreloadMusic " + name); }
+    public static void audioPlayMusic(String name, boolean loop) { note("audioPlayMusic " + name + " " + loop); musicPlaying = true; }
+    public static void audioStopMusic(boolean release) { note("audioStopMusic " + release); musicPlaying = false; }
+    public static void audioPauseMusic() { note("audioPauseMusic"); }
+    public static void audioResumeMusic() { note("audioResumeMusic"); }
+    public static boolean audioMusicPlaying() { note("audioMusicPlaying"); return musicPlaying; }
+    public static void audioMusicVolume(float volume) { note("audioMusicVolume " + volume); }
+    public static void audioEffectsVolume(float volume) { note("audioEffectsVolume " + volume); }
+    public static int audioPlayEffect(String name, boolean loop) { note("audioPlayEffect " + name + " " + loop); return ++effects; }
+    public static void audioStopEffect(int id) { note("audioStopEffect " + id); }
+    public static void audioStopAllEffects() { note("audioStopAllEffects"); }
+    public static void audioPauseAllEffects() { note("audioPauseAllEffects"); }
+    public static void audioResumeAllEffects() { note("audioResumeAllEffects"); }
+    public static void audioPreloadEffect(String name) { note("audioPreloadEffect " + name); }
+    public static void audioUnloadEffect(String name) { note("audioUnloadEffect " + name); }
+    public static void audioEnd() { note("audioEnd"); }
+
     public static native void paysucces(int kind);
 }

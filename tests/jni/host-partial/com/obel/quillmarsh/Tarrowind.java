@@ -5,7 +5,7 @@ import java.util.Collections;
 import java.util.List;
 import java.util.concurrent.atomic.AtomicInteger;
 
-/** A host that lacks showADD, whose getPoint throws and whose language is null. */
+/** A host that lacks showADD and most of the audio, whose getPoint and audioPlayEffect throw and whose language is null. */
 public class Tarrowind {
     public static final List<String> calls = Collections.synchronizedList(new ArrayList<>());
     public static final AtomicInteger points = new AtomicInteger();
@@ -23,6 +23,8 @@ public class Tarrowind {
     public static void refalshPoint() { note("refalshPoint"); }
     public static int getPoint() { note("getPoint"); throw new IllegalStateException("offer wall not ready"); }
     public static String getCurrentLanguage() { note("getCurrentLanguage"); return null; }
+
+    public static int audioPlayEffect(String name, boolean loop) { note("audioPlayEffect"); throw new IllegalStateException("no sound pool"); }
 
     public static native void paysucces(int kind);
 }

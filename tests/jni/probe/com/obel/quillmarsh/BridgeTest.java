@@ -81,6 +81,54 @@ public final class BridgeTest {
         check(NativeProbe.pointsFromNativeThread() == 12, "points from a native thread");
     }
 
+    // Sounds found under a resource folder reach the host by their full names; a missing one
+    // never does. The store folder doubles as the resources.
+    static String soundsIn(String dir) throws java.io.IOException {
+        java.nio.file.Path music = java.nio.file.Path.of(dir, "music");
+        java.nio.file.Files.createDirectories(music);
+        for (String name : List.of("theme.mp3", "coin.mp3"))
+            java.nio.file.Files.write(music.resolve(name), new byte[] {1, 2, 3});
+        NativeProbe.useResources(dir);
+        return music.toString();
+    }
+
+    static void audio(String dir) throws java.io.IOException {
+        String music = soundsIn(dir);
+        NativeProbe.preloadMusic("music/theme.mp3");
+        NativeProbe.playMusic("music/theme.mp3", true);
+        check(NativeProbe.musicPlaying(), "music playing");
+        NativeProbe.musicVolume(1.5f);
+        int first = NativeProbe.playEffect("music/coin.mp3", false);
+        int second = NativeProbe.playEffect("music/coin.mp3", true);
+        check(first == 1 && second == 2, "effect ids from the host " + first + ", " + second);
+        check(NativeProbe.playEffect("music/none.mp3", false) == 0, "a missing sound plays nothing");
+        NativeProbe.stopEffect(second);
+        NativeProbe.unloadEffect("music/none.mp3");
+        NativeProbe.unloadEffect("music/coin.mp3");
+        NativeProbe.stopMusic(false);
+        check(!NativeProbe.musicPlaying(), "music stopped");
+        NativeProbe.endAudio();
+        List<String> want = List.of("audioPreloadMusic " + music + "/theme.mp3",
+                                    "audioPlayMusic " + music + "/theme.mp3 true", "audioMusicPlaying",
+                                    "audioMusicVolume 1.0", "audioPlayEffect " + music + "/coin.mp3 false",
+                                    "audioPlayEffect " + music + "/coin.mp3 true", "audioStopEffect 2",
+                                    "audioUnloadEffect " + music + "/coin.mp3", "audioStopMusic false",
+                                    "audioMusicPlaying", "audioEnd");
+        check(Tarrowind.calls.equals(want), "audio calls " + Tarrowind.calls);
+    }
+
+    // A host without the audio methods, whose audioPlayEffect throws: silence, and no call left pending.
+    static void partialAudio(String dir) throws java.io.IOException {
+        soundsIn(dir);
+        NativeProbe.playMusic("music/theme.mp3", true);
+        check(!NativeProbe.musicPlaying(), "a host without music plays none");
+        check(NativeProbe.playEffect("music/coin.mp3", false) == 0, "a throwing play gives no id");
+        NativeProbe.stopEffect(1);
+        NativeProbe.endAudio();
+        check(Tarrowind.calls.equals(List.of("audioPlayEffect")), "calls " + Tarrowind.calls);
+        check("".equals(NativeProbe.currentLanguage()), "the bridge still answers after the audio's exception");
+    }
+
     public static void main(String[] args) throws Exception {
         Tarrowind.mainThread = Thread.currentThread();
         System.loadLibrary("tarrowind_probe");
@@ -91,6 +139,8 @@ public final class BridgeTest {
         case "payments-from-threads" -> paymentsFromThreads();
         case "partial-host" -> partialHost();
         case "native-thread" -> nativeThread();
+        case "audio" -> audio(args[1]);
+        case "partial-audio" -> partialAudio(args[1]);
         default -> throw new IllegalArgumentException("unknown case " + args[0]);
         }
         System.out.println("ok " + args[0]);

@@ -27,6 +27,7 @@ public class Tarrowind extends Activity {
     private static final AtomicInteger points = new AtomicInteger();
     private static final AtomicBoolean advertLoaded = new AtomicBoolean();
 
+    private static volatile TarrowindAudio audio;
     private TarrowindView view;
 
     static {
@@ -38,6 +39,7 @@ public class Tarrowind extends Activity {
         super.onCreate(saved);
         current = this;
         points.set(prefs().getInt(POINTS, 0));
+        if (audio == null) audio = new TarrowindAudio(getAssets());
         view = new TarrowindView(this, getAssets(), getFilesDir().getAbsolutePath());
         setContentView(view);
         view.requestFocus();
@@ -46,12 +48,16 @@ public class Tarrowind extends Activity {
     @Override
     protected void onPause() {
         view.pauseGame();
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.hostPaused();
         super.onPause();
     }
 
     @Override
     protected void onResume() {
         super.onResume();
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.hostResumed();
         view.resumeGame();
     }
 
@@ -119,6 +125,90 @@ public class Tarrowind extends Activity {
         String country = locale.getCountry();
         Log.i(TAG, "language " + language + "-" + country);
         return country.isEmpty() ? language : language + "-" + country;
+    }
+
+    // Called by the library's audio engine on its GL thread, with full sound names (an asset, or a
+    // file when absolute). Before the activity made the player, or after audioEnd, nothing plays.
+    public static void audioPreloadMusic(String name) {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.preloadMusic(name);
+    }
+
+    public static void audioPlayMusic(String name, boolean loop) {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.playMusic(name, loop);
+    }
+
+    public static void audioStopMusic(boolean release) {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.stopMusic(release);
+    }
+
+    public static void audioPauseMusic() {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.pauseMusic();
+    }
+
+    public static void audioResumeMusic() {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.resumeMusic();
+    }
+
+    public static boolean audioMusicPlaying() {
+        TarrowindAudio sound = audio;
+        return sound != null && sound.musicPlaying();
+    }
+
+    public static void audioMusicVolume(float volume) {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.setMusicVolume(volume);
+    }
+
+    public static void audioEffectsVolume(float volume) {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.setEffectsVolume(volume);
+    }
+
+    /** The id of this one playing, 0 when it cannot play. */
+    public static int audioPlayEffect(String name, boolean loop) {
+        TarrowindAudio sound = audio;
+        return sound == null ? 0 : sound.playEffect(name, loop);
+    }
+
+    public static void audioStopEffect(int id) {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.stopEffect(id);
+    }
+
+    public static void audioStopAllEffects() {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.stopAllEffects();
+    }
+
+    public static void audioPauseAllEffects() {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.pauseAllEffects();
+    }
+
+    public static void audioResumeAllEffects() {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.resumeAllEffects();
+    }
+
+    public static void audioPreloadEffect(String name) {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.preloadEffect(name);
+    }
+
+    public static void audioUnloadEffect(String name) {
+        TarrowindAudio sound = audio;
+        if (sound != null) sound.unloadEffect(name);
+    }
+
+    public static void audioEnd() {
+        TarrowindAudio sound = audio;
+        audio = null;
+        if (sound != null) sound.end();
     }
 
     /** A payment (here: a finished offer) went through; the library converts the points. */

@@ -1,6 +1,6 @@
-#include "platform/MFSetBox.h"
+#include "platform/settings/MFSetBox.h"
 
-#include "../StackFixture.h"
+#include "../../StackFixture.h"
 
 #include "platform/MFLocalData.h"
 #include "platform/NWAudioManager.h"
