@@ -40,7 +40,7 @@ class AdventureSea : public StackFixture {
 
     void SetUp() override {
         StackFixture::SetUp();
-        if (!std::getenv("TARROWIND_RES")) GTEST_SKIP() << "the resource pack is not built";
+        if (IsSkipped()) return;
         GameSession::current().wire({ports, seaScreens});
     }
 
