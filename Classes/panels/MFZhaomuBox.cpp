@@ -106,8 +106,9 @@ engine::Node* MFZhaomuBox::makeRow(int heroId) {
     char text[256];
     std::snprintf(text, sizeof text, "%s  Lv:1/%d", hero->m_name.c_str(),
                   MFHeroConf::levelCap(hero->m_pinzhi));
-    // Dark ink on the cream plate; rooms end at the plate's edge, the diamond and the hire button.
-    MFPanelKit::addLeftLabel(plate, text, 30, {238, 227}, 300, MFPanelKit::Ground::Cream);
+    // Dark ink on the cream plate, every line from the same left edge; rooms end at the plate's
+    // edge, the diamond and the hire button.
+    MFPanelKit::addLeftLabel(plate, text, 30, {182, 227}, 356, MFPanelKit::Ground::Cream);
     const float size = english ? 24 : 30;
     std::snprintf(text, sizeof text, english ? "Attack:%d" : "攻击:%d", hero->m_firstAttack);
     MFPanelKit::addLeftLabel(plate, text, size, {182, 151}, 205, MFPanelKit::Ground::Cream);
