@@ -263,8 +263,11 @@ TEST(ArtgenPack, AtlasFramesHoldThePicturesAsDrawnAlone) {
 
 TEST(ArtgenPack, NumberAtlasesHoldThirteenCellsFromMinus) {
     for (const char* atlas : {"img/fight_addboold.png", "img/fight_subboold.png"}) {
-        auto size = pngSize(fs::path(ARTGEN_PACK_DIR) / atlas);
-        EXPECT_EQ(size, std::make_pair(13 * 18, 42)) << atlas; // "-./0123456789", 18 x 42 each
+        auto picture = std::find_if(manifest().pictures.begin(), manifest().pictures.end(),
+                                    [&](const Picture& p) { return p.path == atlas; });
+        ASSERT_NE(picture, manifest().pictures.end()) << atlas;
+        EXPECT_EQ(expectedPixels(*picture), std::make_pair(13 * 18, 42))
+            << atlas; // "-./0123456789", 18 x 42 each
     }
 }
 
