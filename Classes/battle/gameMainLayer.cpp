@@ -2,6 +2,7 @@
 
 #include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
+#include "battle/BattleLaunch.h"
 #include "battle/BattlePorts.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
@@ -106,8 +107,9 @@ gameMainLayer* gameMainLayer::create(const MFGateConf* gate, const battle::Board
         ENGINE_LOGW("battle: no gate record, no battle");
         return nullptr;
     }
+    const std::optional<battle::BoardFile> firstDeal = board ? std::nullopt : takeFirstDeal();
     auto* layer = new gameMainLayer();
-    if (!layer->init(gate, board)) {
+    if (!layer->init(gate, firstDeal ? &*firstDeal : board)) {
         delete layer;
         return nullptr;
     }
@@ -155,7 +157,7 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     initMatrixBg();
     initMatrixBing();
     if (board)
-        m_model->placeTiles(board->tiles);
+        m_model->placeTiles(board->tiles, board->power);
     else
         m_model->start();
     // The trace file is named only once the layer exists; it still starts with the deal.
