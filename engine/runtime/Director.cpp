@@ -198,7 +198,7 @@ Vec2 Director::convertToUI(const Vec2& designPoint) const {
 
 // ---- the loop
 
-void Director::step(float dt) {
+void Director::step(float dt, bool draw) {
     runWorkAfterFrames();
     MainThreadQueue::instance().runPending();
     if (m_backend) m_backend->pollEvents(m_sink);
@@ -216,7 +216,7 @@ void Director::step(float dt) {
     AutoreleasePool::current().drain();
     // The pictures only the screen that went still held leave memory with it.
     if (switching) TextureCache::instance().removeUnusedTextures();
-    drawFrame();
+    if (draw) drawFrame();
     ++m_totalFrames;
 }
 

@@ -4,7 +4,6 @@
 #include "engine/render/ContentScale.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/services/SpriteFrameCache.h"
-#include "engine/services/TextureCache.h"
 
 #include <cmath>
 #include <utility>
@@ -17,8 +16,7 @@ Sprite* Sprite::create() {
 
 Sprite* Sprite::create(const std::string& file) {
     // The texture cache has already named the missing file.
-    Texture2D* texture = TextureCache::instance().addImage(file);
-    return texture ? createWithTexture(texture) : nullptr;
+    return createWithSpriteFrame(SpriteFrameCache::instance().pictureFrame(file));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
