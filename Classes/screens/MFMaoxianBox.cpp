@@ -82,11 +82,18 @@ void addReward(engine::Node* row, const MFGateConf& gate, float x) {
         ENGINE_LOGW("adventure gate %d has no reward to show", gate.m_ID);
         return;
     }
-    // The picture's centre sits 22 units in, its number 52, as on a row with a short caption.
-    const float iconX = std::max(230.f, x + 22);
-    if (!icon.empty())
-        if (engine::Sprite* picture = addPicture(row, icon, {iconX, 48})) picture->setScale(scale);
-    addLabel(row, number("%d", amount), 30, {iconX + 30, 48}, true, 0, kRowTextEnd - iconX - 30);
+    // The picture starts a few units after the caption (its centre at 230 after a short one),
+    // its number just after the picture.
+    float iconX = std::max(230.f, x + 22);
+    float half = 22;
+    if (engine::Sprite* picture = icon.empty() ? nullptr : addPicture(row, icon, {iconX, 48})) {
+        picture->setScale(scale);
+        half = picture->getContentSize().width * scale / 2;
+        iconX = std::max(230.f, x + 4 + half);
+        picture->setPosition(iconX, 48);
+    }
+    const float numberX = iconX + std::max(30.f, half + 6);
+    addLabel(row, number("%d", amount), 30, {numberX, 48}, true, 0, kRowTextEnd - numberX);
 }
 
 } // namespace

@@ -8,9 +8,13 @@
 #include "InputPlayback.h"
 #include "app/AppDelegate.h"
 #include "battle/BattleFight.h"
+#include "battle/BattleLaunch.h"
 #include "battle/gameMainLayer.h"
+#include "data/MFChoujianConfList.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFHeroConfList.h"
+#include "panels/MFZhaomuBox.h"
+#include "panels/MFgetBox.h"
 #include "platform/host/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 #include "shell/MFUtils.h"
@@ -61,11 +65,14 @@ constexpr const char* kUsage =
     "usage: monkey --res DIR --save DIR --seed N --events N [--out DIR] [--ledger FILE]\n"
     "       monkey --res DIR --save DIR --seed N --replay FILE --frames N [--expect TEXT]\n"
     "       monkey --res DIR --save DIR --seed N --minimise FILE --frames N --expect TEXT|crash\n"
-    "  --ledger FILE     one line per commit: the digest of the whole saved state after it\n"
+    "  --ledger FILE     one line per commit: the digest of the whole saved state after it, the\n"
+    "                    flow it belongs to, and the seconds into the run it came\n"
     "  --replay FILE     plays an input script for N frames, checking after every frame; with\n"
     "                    --expect, exits 3 when it fails the expected way, 4 when another\n"
     "  --minimise FILE   writes FILE.min: the fewest of its events whose replay still fails so\n"
     "  --minimise-seconds N  time the cutting down may take (default 300)\n"
+    "  --gate N          starts in the battle of gate N, as the desktop game's --gate does\n"
+    "  --offer-points N  what the stand-in offer wall has to grant (default 20)\n"
     "MONKEY_PLANTED_FAULT=Name fails the checks while a Name is on screen, =crash:Name aborts\n"
     "(they test the cutting down)\n";
 
@@ -86,6 +93,7 @@ struct Options {
     std::string res, save, out = ".", ledger, replay, minimise, expect;
     uint64_t seed = 1;
     long events = 1000, frames = 0, minimiseSeconds = 300;
+    int gate = 0, offerPoints = kOfferPoints;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -113,6 +121,10 @@ std::optional<Options> parse(int argc, char** argv) {
             o.expect = value;
         else if (arg == "--frames")
             ok = number(o.frames) && o.frames > 0;
+        else if (arg == "--gate")
+            ok = number(o.gate) && o.gate > 0;
+        else if (arg == "--offer-points")
+            ok = number(o.offerPoints) && o.offerPoints >= 0;
         else if (arg == "--minimise-seconds")
             ok = number(o.minimiseSeconds) && o.minimiseSeconds >= 0;
         else if (arg == "--seed")
@@ -226,6 +238,8 @@ class Minimiser {
                                          m_expect};
         // A ledger failure is only seen with a ledger kept.
         if (!m_options.ledger.empty()) args.insert(args.end(), {"--ledger", dir + "/ledger.txt"});
+        if (m_options.gate) args.insert(args.end(), {"--gate", std::to_string(m_options.gate)});
+        args.insert(args.end(), {"--offer-points", std::to_string(m_options.offerPoints)});
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -354,10 +368,62 @@ uint64_t digest(const Entries& entries) {
     return hash;
 }
 
-int64_t numberIn(const Entries& entries, const char* key) {
+int64_t numberIn(const Entries& entries, const std::string& key) {
     auto it = entries.find(key);
     if (it == entries.end()) return 0;
     return std::strtoll(it->second.substr(it->second.find('|') + 1).c_str(), nullptr, 10);
+}
+
+// Whether an entry under `prefix` went up (sign 1) or down (-1) from one state to the next.
+bool moved(const Entries& before, const Entries& after, std::string_view prefix, int sign) {
+    for (const Entries* side : {&before, &after})
+        for (auto it = side->lower_bound(std::string(prefix));
+             it != side->end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+            if ((numberIn(after, it->first) - numberIn(before, it->first)) * sign > 0) return true;
+    return false;
+}
+
+// What a commit did, by the entries it changed: the flows the kill harness aims its kills at.
+// A drawn hero counts as recruited, a drawn item as bought.
+std::string flowOf(const Entries& before, const Entries& after, bool firstOfLaunch) {
+    if (firstOfLaunch) return "start-up";
+    struct Rule {
+        const char* prefix;
+        int sign;
+        const char* flow;
+    };
+    static const Rule kRules[] = {
+        {"hasChangedPoint_", 1, "points-converted"},
+        {"mission_", 1, "gate-won"},
+        {"maoxian_gate_", 1, "gate-won"},
+        {"hero_pinzhi_", 1, "hero-evolved"},
+        {"hero_lv_", 1, "hero-upgraded"},
+        {"hero_yongyou_", 1, "hero-recruited"},
+        {"lingqv_", 1, "award-claimed"},
+        {"daoju_confId_", 1, "item-bought"},
+        {"daoju_confId_", -1, "item-used"},
+        {"user_aixing", 1, "power-tick"},
+        {"user_aixing", -1, "gate-entered"},
+    };
+    for (const Rule& rule : kRules)
+        if (moved(before, after, rule.prefix, rule.sign)) return rule.flow;
+    return "other";
+}
+
+// A lottery draw whose prize is diamonds changes nothing but the diamonds: by the prize less
+// the price.
+bool drewDiamonds(int64_t spent) {
+    for (const auto& prize : MFChoujianConfList::getInstance()->all())
+        if (prize->m_awardConfId == MFgetBox::kDiamonds &&
+            MFZhaomuBox::kDrawPrice - prize->m_awardNum == spent)
+            return true;
+    return false;
+}
+
+// Stamps of when the game last ran or counted: not something a player pays for.
+bool isTimeStamp(const std::string& key) {
+    return key == "user_lastQuitMinite" || key == "user_lastAddMinite" || key == "user_lastAddDay" ||
+           key == "changeTime";
 }
 
 class Monkey {
@@ -367,6 +433,8 @@ class Monkey {
           m_scriptPath(
               (fs::path(options.out) / ("monkey-seed-" + std::to_string(options.seed) + ".input")).string()) {
     }
+    // The store outlives the monkey and commits what is held when the process exits.
+    ~Monkey() { engine::KeyValueStore::instance().setCommitObserver(nullptr); }
 
     // 0 when every event passed its checks.
     int run() {
@@ -400,11 +468,7 @@ class Monkey {
         }
         // The frame after the failing check's is as far as a replay needs to go.
         minimiseScript(m_options, m_scriptPath, m_frame + 1, signatureOf(m_failure));
-        std::printf(
-            "replay the shortest: tarrowind --headless --window 640x960 --seed %llu --clock %d --lang %s "
-            "--offer-points %d --frames %ld --input %s.min\n",
-            static_cast<unsigned long long>(m_options.seed), kEpoch, language(m_options.seed), kOfferPoints,
-            m_frame + 1, m_scriptPath.c_str());
+        std::printf("replay the shortest: %s\n", replayCommand(m_scriptPath + ".min", m_frame + 1).c_str());
         return 1;
     }
 
@@ -440,35 +504,56 @@ class Monkey {
         return signatureOf(m_failure) == m_options.expect ? kFailedAsExpected : kFailedOtherwise;
     }
 
-    // The ledger: each commit's whole state, and spent = bought: a commit that takes currency
-    // must also change something else (an item, a hero, a level, a gate).
+    // The ledger: each commit's whole state, what it did, and when (seconds into the run); and
+    // spent = bought: a commit that takes currency must also change something else (an item, a
+    // hero, a level, a gate), not only a time stamp.
     void committed() {
         Entries now = readEntries(engine::KeyValueStore::instance().path());
-        m_ledger << digest(now) << '\n';
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+        const std::string flow = flowOf(m_saved, now, std::exchange(m_launchCommit, false));
+        m_ledger << digest(now) << ' ' << flow << ' ' << seconds << '\n';
         m_ledger.flush();
         ++m_commits;
         static const char* const kCurrencies[] = {"user_zhuanshi", "user_beili"};
+        // And the other way round: what the shop, the recruit panel and the upgrade box give
+        // comes in the commit that takes its price.
+        const bool paid = moved(m_saved, now, kCurrencies[0], -1) || moved(m_saved, now, kCurrencies[1], -1);
+        for (const char* sold : {"item-bought", "hero-recruited", "hero-upgraded", "hero-evolved"})
+            if (flow == sold && !paid)
+                fail(std::string("a commit gave ") + sold + " and took nothing for it");
         for (const char* spentKey : kCurrencies) {
             if (numberIn(now, spentKey) >= numberIn(m_saved, spentKey)) continue;
             bool gained = false;
+            std::string changed;
             for (const auto& [key, value] : now) {
                 auto it = m_saved.find(key);
-                gained |= key != spentKey && (it == m_saved.end() || it->second != value);
+                if (it != m_saved.end() && it->second == value) continue;
+                gained |= key != spentKey && !isTimeStamp(key);
+                changed += " " + key;
             }
-            if (!gained)
+            if (!gained && !(spentKey == kCurrencies[0] &&
+                             drewDiamonds(numberIn(m_saved, spentKey) - numberIn(now, spentKey))))
                 fail("a commit took " + std::string(spentKey) + " (" +
                      std::to_string(numberIn(m_saved, spentKey)) + " -> " +
-                     std::to_string(numberIn(now, spentKey)) + ") and gave nothing for it");
+                     std::to_string(numberIn(now, spentKey)) +
+                     ") and gave nothing for it; it changed:" + changed);
         }
         m_saved = std::move(now);
     }
 
     // The first scene takes over in the next frame.
     void launch() {
-        m_app = std::make_unique<AppDelegate>(&LoginLayer::createScene);
+        m_app = m_options.gate ? std::make_unique<AppDelegate>([gate = m_options.gate] {
+            BattleLaunch battle;
+            battle.gate = gate;
+            return createBattleScene(battle);
+        })
+                               : std::make_unique<AppDelegate>(&LoginLayer::createScene);
         engine::Director::instance().setApplication(m_app.get());
         if (!m_app->applicationDidFinishLaunching()) fail("launch failed");
         ++m_launches;
+        m_launchCommit = true;
     }
 
     void shutDown() {
@@ -525,10 +610,12 @@ class Monkey {
         for (int i = 0; i < count && m_failure.empty(); ++i) {
             step();
             if (engine::Director::instance().isEnding()) {
-                // The player pressed Quit: start again on the same save, as the script says.
+                // The player pressed Quit: start again on the same save, as the script says,
+                // and step the frame the first scene takes over in.
                 m_script << m_frame << " relaunch\n";
                 shutDown();
                 launch();
+                step();
             }
         }
     }
@@ -663,13 +750,21 @@ class Monkey {
             if (m_reached.count(screen)) std::printf(" %s", screen.c_str());
         std::printf("\n");
         if (!m_failure.empty())
-            std::printf(
-                "FAILED seed %llu event %ld: %s\nreplay on a fresh save: tarrowind --headless --window "
-                "640x960 --seed %llu --clock %d --lang %s --offer-points %d --input %s\n",
-                static_cast<unsigned long long>(m_options.seed), m_event, m_failure.c_str(),
-                static_cast<unsigned long long>(m_options.seed), kEpoch, language(m_options.seed),
-                kOfferPoints, m_scriptPath.c_str());
+            std::printf("FAILED seed %llu event %ld: %s\nreplay on a fresh save: %s\n",
+                        static_cast<unsigned long long>(m_options.seed), m_event, m_failure.c_str(),
+                        replayCommand(m_scriptPath, 0).c_str());
         std::fflush(stdout);
+    }
+
+    // The desktop game's command line that plays `script` as this run played it.
+    std::string replayCommand(const std::string& script, long frames) const {
+        std::string command = "tarrowind --headless --window 640x960 --seed " +
+                              std::to_string(m_options.seed) + " --clock " + std::to_string(kEpoch) +
+                              " --lang " + language(m_options.seed) + " --offer-points " +
+                              std::to_string(m_options.offerPoints);
+        if (m_options.gate) command += " --gate " + std::to_string(m_options.gate);
+        if (frames) command += " --frames " + std::to_string(frames);
+        return command + " --input " + script;
     }
 
     Options m_options;
@@ -684,6 +779,8 @@ class Monkey {
     long m_event = 0, m_played = 0, m_frame = 0, m_commits = 0, m_checks = 0;
     std::ofstream m_ledger;
     Entries m_saved;
+    bool m_launchCommit = false;
+    const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     int m_launches = 0;
     bool m_inBattle = false;
 };
@@ -708,7 +805,7 @@ int main(int argc, char** argv) {
     engine::Clock::instance().useVirtual(kEpoch);
     DesktopHostBridge::Options host;
     host.language = language(options->seed);
-    host.offerPoints = kOfferPoints;
+    host.offerPoints = options->offerPoints;
     host.pointsFile = engine::KeyValueStore::defaultDirectory() + DesktopHostBridge::kPointsFileName;
     HostBridge::setInstance(std::make_unique<DesktopHostBridge>(std::move(host)));
     int result = options->minimise.empty() ? Monkey(*options).run() : 0;
