@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 
+constexpr size_t kGlyphsKept = 4096;
+
 // A glyph's coverage at one size, drawn once and kept: labels redraw the same few characters.
 struct Glyph {
     int x0 = 0, y0 = 0, width = 0, height = 0; // box relative to the pen on the baseline
@@ -98,6 +100,8 @@ int TrueTypeRasterizer::lineWidth(const Face& face, std::string_view line, float
 }
 
 const Glyph& TrueTypeRasterizer::glyph(Face& face, int index, int pixelSize, float scale) {
+    // Boxes fitting their text try many sizes: past a few thousand glyphs the cache starts again.
+    if (face.glyphs.size() >= kGlyphsKept && !face.glyphs.contains({pixelSize, index})) face.glyphs.clear();
     auto [it, added] = face.glyphs.try_emplace({pixelSize, index});
     Glyph& g = it->second;
     if (added) {
@@ -197,11 +201,9 @@ std::unique_ptr<TextRasterizer> makeTrueTypeRasterizer() {
     return std::make_unique<TrueTypeRasterizer>();
 }
 
-#ifndef TARROWIND_DESKTOP_BACKENDS
 TextRasterizer& TextRasterizer::instance() {
     static const std::unique_ptr<TextRasterizer> rasterizer = makeTrueTypeRasterizer();
     return *rasterizer;
 }
-#endif
 
 } // namespace engine
