@@ -2,10 +2,12 @@
 
 #include "core/GameSession.h"
 #include "platform/NWAudioManager.h"
+#include "shell/MFUtils.h"
 #include "shell/XYSceneControll.h"
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
@@ -18,6 +20,7 @@ AppDelegate::AppDelegate(FirstScene firstScene) : m_firstScene(std::move(firstSc
 
 AppDelegate::~AppDelegate() {
     GameSession::current().unwire();
+    engine::KeyValueStore::instance().setCannotSaveObserver(nullptr);
     engine::AudioEngine::instance().end();
 }
 
@@ -54,6 +57,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The first screen's saves commit together after its first frame, so no sync delays it;
     // they are worked out again at the next start if a kill comes first.
     engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    // A disk that fills during play is told at the next frame, not inside the write.
+    store.setCannotSaveObserver([] { engine::MainThreadQueue::instance().post(&MFUtils::tellIfCannotSave); });
     store.holdCommits();
     engine::Scene* first = m_firstScene ? m_firstScene() : nullptr;
     if (!first) {

@@ -1,14 +1,19 @@
 #include "app/GamePorts.h"
 
 #include "battle/GateEnd.h"
+#include "battle/gameMainLayer.h"
 #include "overlays/MFGameGuideLayer.h"
 #include "overlays/MFPauseBox.h"
+#include "overlays/MFRenwuBox.h"
 #include "overlays/MFResultBox.h"
+#include "overlays/MFSkillRun.h"
 #include "overlays/MFToastBox.h"
 #include "overlays/MFbaoZouLayer.h"
 #include "panels/MFBuyBox.h"
+#include "panels/MFHeroInfoBox.h"
+#include "panels/MFZhaomuBox.h"
 #include "panels/MFgetBox.h"
-#include "platform/MFSetBox.h"
+#include "platform/settings/MFSetBox.h"
 #include "screens/MFMaoxianBox.h"
 #include "screens/MainLayer.h"
 #include "shell/NBLayerStack.h"
@@ -47,6 +52,10 @@ void GamePorts::showRampageBanner() {
         {engine::DelayTime::create(MFbaoZouLayer::kShownSeconds), engine::RemoveSelf::create()}));
 }
 
+void GamePorts::showSkillBanner(int heroId) {
+    if (MFSkillRun* banner = MFSkillRun::create(heroId)) NBFivethLayer::getInstance()->addChild(banner);
+}
+
 void GamePorts::showResult(const battle::GateResult& result) {
     MFResultBox* box = MFResultBox::create(result.kind, result.gate, result.stars, result.addStar,
                                            result.bailey, result.diamonds, result.itemId, result.itemNum);
@@ -77,12 +86,28 @@ engine::Node* GamePorts::settingsBox() {
     return MFSetBox::create();
 }
 
-engine::Node* GamePorts::starAwards() {
-    return MFBuyBox::create(static_cast<int>(ShopKind::Awards));
+engine::Node* GamePorts::shop(ShopKind kind) {
+    return MFBuyBox::create(static_cast<int>(kind));
+}
+
+engine::Node* GamePorts::heroInfo() {
+    return MFHeroInfoBox::create();
+}
+
+engine::Node* GamePorts::recruit() {
+    return MFZhaomuBox::create(1);
 }
 
 engine::Node* GamePorts::adventureSea() {
     return MFMaoxianBox::create(5);
+}
+
+engine::Node* GamePorts::gateGoals(const MFGateConf* gate) {
+    return MFRenwuBox::create(gate);
+}
+
+engine::Node* GamePorts::battle(const MFGateConf* gate) {
+    return gameMainLayer::create(gate);
 }
 
 engine::Node* GamePorts::rewardReveal(int type, int num, int awardId) {

@@ -1,9 +1,9 @@
 #include "battle/BattleFight.h"
 
+#include "battle/BattlePorts.h"
 #include "battle/HeroSkills.h"
 #include "battle/MFHero.h"
 #include "battle/gameMainLayer.h"
-#include "overlays/MFSkillRun.h"
 #include "platform/NWAudioManager.h"
 #include "shell/FramesOrDelay.h"
 #include "shell/MFUtils.h"
@@ -170,6 +170,5 @@ void BattleFight::bossReset() {
 }
 
 void BattleFight::showSkillBanner() {
-    if (MFSkillRun* banner = MFSkillRun::create(model().hero().id))
-        NBFivethLayer::getInstance()->addChild(banner);
+    battlePorts().showSkillBanner(model().hero().id);
 }

@@ -20,6 +20,9 @@ class UnwiredBattle final : public BattlePorts {
         engine::NotificationCenter::instance().post("GAME_CONTINUE");
     }
     void showRampageBanner() override { ENGINE_LOGE("no battle ports wired: no rampage banner"); }
+    void showSkillBanner(int heroId) override {
+        ENGINE_LOGE("no battle ports wired: no skill banner of hero %d", heroId);
+    }
     void showResult(const battle::GateResult& result) override {
         ENGINE_LOGE("no battle ports wired: gate %d %s, no result box", result.gate ? result.gate->m_ID : 0,
                     result.won() ? "won" : "lost");

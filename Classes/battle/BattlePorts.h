@@ -2,7 +2,7 @@
 // The boxes and banners a battle opens over itself: pause, item store, rampage banner, result
 // and guide. The game's one wiring implements them; tests implement them with doubles.
 // Main thread only.
-#include "shell/ScreenPorts.h"
+#include "core/ScreenPorts.h"
 
 class MFGateConf;
 
@@ -20,6 +20,8 @@ class BattlePorts {
     virtual void openShop(ShopKind kind) = 0;
     // The rampage banner, over the board for its 2.5 s.
     virtual void showRampageBanner() = 0;
+    // The banner of hero `heroId`'s skill, over the battle.
+    virtual void showSkillBanner(int heroId) = 0;
     // The result box of a decided gate.
     virtual void showResult(const battle::GateResult& result) = 0;
     // The goals guide over a starting battle (gate given) or the tips after a loss (none).

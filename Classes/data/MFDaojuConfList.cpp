@@ -2,14 +2,14 @@
 
 #include "JsonRead.h"
 
-#include "shell/MFUtils.h"
+#include "data/LanguageText.h"
 
 MFDaojuConfList* MFDaojuConfList::getInstance() {
     return tableInstance<MFDaojuConfList, &MFDaojuConfList::initDaojuInfo>();
 }
 
 void MFDaojuConfList::initDaojuInfo() {
-    initDaojuInfo(MFUtils::getLanType());
+    initDaojuInfo(localText::getLanType());
 }
 
 void MFDaojuConfList::initDaojuInfo(int lanType) {

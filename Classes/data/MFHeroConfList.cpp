@@ -2,14 +2,14 @@
 
 #include "JsonRead.h"
 
-#include "shell/MFUtils.h"
+#include "data/LanguageText.h"
 
 MFHeroConfList* MFHeroConfList::getInstance() {
     return tableInstance<MFHeroConfList, &MFHeroConfList::initCopyInfo>();
 }
 
 void MFHeroConfList::initCopyInfo() {
-    initCopyInfo(MFUtils::getLanType());
+    initCopyInfo(localText::getLanType());
 }
 
 void MFHeroConfList::initCopyInfo(int lanType) {

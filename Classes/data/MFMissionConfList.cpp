@@ -2,14 +2,14 @@
 
 #include "JsonRead.h"
 
-#include "shell/MFUtils.h"
+#include "data/LanguageText.h"
 
 MFMissionConfList* MFMissionConfList::getInstance() {
     return tableInstance<MFMissionConfList, &MFMissionConfList::initMissionInfo>();
 }
 
 void MFMissionConfList::initMissionInfo() {
-    initMissionInfo(MFUtils::getLanType());
+    initMissionInfo(localText::getLanType());
 }
 
 void MFMissionConfList::initMissionInfo(int lanType) {

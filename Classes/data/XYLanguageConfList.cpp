@@ -8,9 +8,12 @@
 
 namespace {
 
+// The session's source; a new session starts without one.
+struct SourceSlot {
+    XYLanguageConfList::LanguageSource* source = nullptr;
+};
 XYLanguageConfList::LanguageSource*& languageSource() {
-    static XYLanguageConfList::LanguageSource* source = nullptr;
-    return source;
+    return GameSession::current().one<SourceSlot>([] { return new SourceSlot; })->source;
 }
 
 } // namespace

@@ -22,8 +22,9 @@ class XYLanguageConfList : public engine::Ref {
         virtual ~LanguageSource() = default;
         virtual std::string languageCode() = 0;
     };
-    // Asked once, on the first getInstance(). The host bridge installs one; without one the code
-    // is empty, which means English. The source must outlive that first call.
+    // Asked once, on the session's first getInstance(). The host bridge installs one in the
+    // current session; without one the code is empty, which means English. The source must
+    // outlive that first call.
     static void setLanguageSource(LanguageSource* source);
 
     static XYLanguageConfList* getInstance();

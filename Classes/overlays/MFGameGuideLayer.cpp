@@ -1,7 +1,7 @@
 #include "overlays/MFGameGuideLayer.h"
 
 #include "overlays/GoalLines.h"
-#include "overlays/MFBoxKit.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"

@@ -1,6 +1,6 @@
 #include "overlays/MFPauseBox.h"
 
-#include "overlays/MFBoxKit.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include "data/MFGateConf.h"
 #include "overlays/GoalLines.h"
-#include "overlays/MFBoxKit.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFUtils.h"
 
 #include "engine/base/Log.h"

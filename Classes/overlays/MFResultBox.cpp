@@ -1,15 +1,15 @@
 #include "overlays/MFResultBox.h"
 
-#include "battle/gameMainLayer.h"
+#include "core/ScreenPorts.h"
 #include "data/MFDaojuConf.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFGateConf.h"
 #include "data/MFGateConfList.h"
 #include "data/MFMissionConf.h"
 #include "data/MFMissionConfList.h"
-#include "overlays/MFBoxKit.h"
 #include "platform/NWAudioManager.h"
 #include "shell/FramesOrDelay.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -253,7 +253,7 @@ void MFResultBox::btnTouch(engine::MenuItem* sender) {
         const bool hasPower = MFUtils::getAixing() > 0;
         removeLayer();
         const MFGateConf* gate = hasPower ? MFGateConfList::getCopyConfByID(gateId) : nullptr;
-        if (gameMainLayer* battle = gate ? gameMainLayer::create(gate) : nullptr) {
+        if (engine::Node* battle = gate ? screenPorts().battle(gate) : nullptr) {
             NBFivethLayer::getInstance()->addChild(battle);
             break;
         }

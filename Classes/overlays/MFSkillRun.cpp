@@ -1,7 +1,7 @@
 #include "overlays/MFSkillRun.h"
 
-#include "overlays/MFBoxKit.h"
 #include "platform/NWAudioManager.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFUtils.h"
 
 #include "engine/actions/ActionInstant.h"

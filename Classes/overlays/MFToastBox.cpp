@@ -1,6 +1,6 @@
 #include "overlays/MFToastBox.h"
 
-#include "overlays/MFBoxKit.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"

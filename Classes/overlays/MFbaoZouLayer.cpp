@@ -1,6 +1,6 @@
 #include "overlays/MFbaoZouLayer.h"
 
-#include "overlays/MFBoxKit.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFUtils.h"
 
 #include "engine/actions/ActionInstant.h"

@@ -1,16 +1,16 @@
 #include "panels/MFBuyBox.h"
 
+#include "core/ScreenPorts.h"
 #include "data/MFAwardConfList.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFSellConfList.h"
-#include "overlays/MFBoxKit.h"
 #include "panels/MFDaojuDetailBox.h"
 #include "platform/NWAudioManager.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
-#include "shell/ScreenPorts.h"
 #include "shell/XYListView.h"
 
 #include "engine/base/Log.h"

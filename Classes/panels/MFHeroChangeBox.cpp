@@ -1,7 +1,7 @@
 #include "panels/MFHeroChangeBox.h"
 
-#include "overlays/MFBoxKit.h"
 #include "panels/MFPanelKit.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFSelectButton.h"
 #include "shell/MFUtils.h"
 #include "shell/XYHListView.h"

@@ -1,11 +1,11 @@
 #include "panels/MFHeroInfoBox.h"
 
 #include "data/MFHeroConf.h"
-#include "overlays/MFBoxKit.h"
 #include "panels/MFHeroChangeBox.h"
 #include "panels/MFJHUPBox.h"
 #include "panels/MFPanelKit.h"
 #include "platform/NWAudioManager.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 

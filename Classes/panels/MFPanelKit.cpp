@@ -2,7 +2,7 @@
 
 #include "data/MFHeroConf.h"
 #include "data/MFHeroConfList.h"
-#include "overlays/MFBoxKit.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"

@@ -4,7 +4,7 @@
 // first opening of a panel shows. Main thread only.
 #include "engine/base/Math.h"
 
-#include "shell/ScreenPorts.h"
+#include "core/ScreenPorts.h"
 
 #include <functional>
 #include <string>

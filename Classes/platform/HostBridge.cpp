@@ -1,28 +1,39 @@
 #include "platform/HostBridge.h"
 
+#include "core/GameSession.h"
 #include "data/XYLanguageConfList.h"
-#include "platform/DesktopHostBridge.h"
-#include "shell/MFUtils.h"
 
 #include "engine/base/Log.h"
-#include "engine/runtime/MainThreadQueue.h"
 
 namespace {
+// Before a platform installs its bridge there is no host: no offers, no points, no language.
+class NoHost final : public HostBridge {
+  public:
+    void showOffer() override { ENGINE_LOGI("no host installed: no offer wall"); }
+    void showADD() override {}
+    void loadADD() override {}
+    int getPoint() override { return 0; }
+    std::string getCurrentLanguage() override { return {}; }
+};
+
+// The session's bridge; a new session starts without one.
+struct InstalledBridge {
+    std::unique_ptr<HostBridge> bridge;
+};
 std::unique_ptr<HostBridge>& installed() {
-    static std::unique_ptr<HostBridge> bridge;
-    return bridge;
+    return GameSession::current().one<InstalledBridge>([] { return new InstalledBridge; })->bridge;
 }
 
 // The language text's code is the bridge's in use at the time it is first asked.
 class BridgeLanguage final : public XYLanguageConfList::LanguageSource {
   public:
-    std::string languageCode() override { return MFUtils::getCurrentLanguage(); }
+    std::string languageCode() override { return HostBridge::instance().getCurrentLanguage(); }
 };
 } // namespace
 
 HostBridge& HostBridge::instance() {
     auto& bridge = installed();
-    if (!bridge) bridge = std::make_unique<DesktopHostBridge>(DesktopHostBridge::Options{});
+    if (!bridge) bridge = std::make_unique<NoHost>();
     return *bridge;
 }
 
@@ -31,10 +42,4 @@ void HostBridge::setInstance(std::unique_ptr<HostBridge> bridge) {
     // The language text asks the host once, on its first use.
     static BridgeLanguage language;
     XYLanguageConfList::setLanguageSource(&language);
-}
-
-void HostBridge::paymentSucceeded(int kind) {
-    ENGINE_LOGI("host reports a payment of kind %d", kind);
-    // The host may call from its own thread; saved state is only touched on the main thread.
-    engine::MainThreadQueue::instance().post([] { MFUtils::changePointToZhuangshi(); });
 }

@@ -9,16 +9,13 @@ class HostBridge {
   public:
     virtual ~HostBridge() = default;
 
-    // The bridge in use: JNI on Android (installed when the library loads), otherwise a
-    // desktop host with the environment's language and no offer points. Main thread only.
+    // The current session's bridge: JNI on Android (installed when the library loads), the
+    // desktop host its main installs, or, before any is installed, none (no offers, no points,
+    // no language). Main thread only.
     static HostBridge& instance();
-    // Installs a bridge (the desktop main passes one built from its command line) and makes
-    // the language text take its code from the installed bridge.
+    // Installs a bridge in the current session (the desktop main passes one built from its
+    // command line) and makes the language text take its code from the installed bridge.
     static void setInstance(std::unique_ptr<HostBridge> bridge);
-
-    // The host reported a completed payment (any thread). Logs the kind and queues the
-    // point conversion for the start of the next frame on the main thread.
-    static void paymentSucceeded(int kind);
 
     virtual void showOffer() = 0;
     virtual void showADD() = 0;

@@ -2,15 +2,15 @@
 
 #include "data/MFGateConfList.h"
 #include "data/XYLanguageConfList.h"
-#include "overlays/MFBoxKit.h"
 #include "platform/NWAudioManager.h"
 #include "screens/MainLayer.h"
 #include "screens/SailorBob.h"
 #include "screens/ScreenHooks.h"
-#include "screens/skyLayer.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
+#include "shell/skyLayer.h"
 #include "state/MFUserData.h"
 
 #include "engine/actions/ActionInstant.h"

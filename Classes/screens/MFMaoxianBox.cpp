@@ -1,10 +1,10 @@
 #include "screens/MFMaoxianBox.h"
 
-#include "battle/gameMainLayer.h"
+#include "core/ScreenPorts.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFGateConfList.h"
-#include "overlays/MFBoxKit.h"
-#include "overlays/MFRenwuBox.h"
+#include "screens/ScreenHooks.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -82,11 +82,18 @@ void addReward(engine::Node* row, const MFGateConf& gate, float x) {
         ENGINE_LOGW("adventure gate %d has no reward to show", gate.m_ID);
         return;
     }
-    // The picture's centre sits 22 units in, its number 52, as on a row with a short caption.
-    const float iconX = std::max(230.f, x + 22);
-    if (!icon.empty())
-        if (engine::Sprite* picture = addPicture(row, icon, {iconX, 48})) picture->setScale(scale);
-    addLabel(row, number("%d", amount), 30, {iconX + 30, 48}, true, 0, kRowTextEnd - iconX - 30);
+    // The picture starts a few units after the caption (its centre at 230 after a short one),
+    // its number just after the picture.
+    float iconX = std::max(230.f, x + 22);
+    float half = 22;
+    if (engine::Sprite* picture = icon.empty() ? nullptr : addPicture(row, icon, {iconX, 48})) {
+        picture->setScale(scale);
+        half = picture->getContentSize().width * scale / 2;
+        iconX = std::max(230.f, x + 4 + half);
+        picture->setPosition(iconX, 48);
+    }
+    const float numberX = iconX + std::max(30.f, half + 6);
+    addLabel(row, number("%d", amount), 30, {numberX, 48}, true, 0, kRowTextEnd - numberX);
 }
 
 } // namespace
@@ -218,7 +225,7 @@ void MFMaoxianBox::thingIntro(engine::MenuItem* sender) {
     if (!sender) return;
     const MFGateConf* gate = MFGateConfList::getCopyConfByID(sender->getTag());
     if (!gate) return;
-    if (MFRenwuBox* goals = MFRenwuBox::create(gate)) NBSeventhLayer::getInstance()->addChild(goals);
+    ScreenHooks::open(screenPorts().gateGoals(gate), "goals box", NBSeventhLayer::getInstance());
 }
 
 void MFMaoxianBox::buyThing(engine::MenuItem* sender) {
@@ -227,12 +234,10 @@ void MFMaoxianBox::buyThing(engine::MenuItem* sender) {
     const int gateId = sender->getTag();
     const MFGateConf* gate = MFGateConfList::getCopyConfByID(gateId);
     if (!gate || !MFUtils::getMaoxianGateOpen(gateId)) return;
-    gameMainLayer* battle = gameMainLayer::create(gate);
-    if (!battle) {
-        ENGINE_LOGW("adventure gate %d: the battle cannot be made; the sea stays open", gateId);
+    if (!ScreenHooks::open(screenPorts().battle(gate), "battle", NBFivethLayer::getInstance())) {
+        ENGINE_LOGW("adventure gate %d: the sea stays open", gateId);
         return;
     }
-    NBFivethLayer::getInstance()->addChild(battle);
     engine::RefPtr<MFMaoxianBox> keep(this);
     removeFromParentAndCleanup(true);
 }

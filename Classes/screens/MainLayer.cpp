@@ -3,14 +3,12 @@
 #include "screens/MainMessionLayer.h"
 #include "screens/MenuGoldLayer.h"
 #include "screens/ScreenHooks.h"
-#include "screens/skyLayer.h"
 #include "shell/NBLayerStack.h"
+#include "shell/skyLayer.h"
 
-#include "overlays/MFToastBox.h"
 #include "shell/MFUtils.h"
 
 #include "engine/scene/Scene.h"
-#include "engine/services/KeyValueStore.h"
 
 engine::Scene* MainLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -19,8 +17,7 @@ engine::Scene* MainLayer::createScene() {
         NBFourthLayer::getInstance()->addChild(topBar);
     if (MainLayer* screen = create(true)) NBFirstLayer::getInstance()->addChild(screen);
     // A store that cannot take writes says so once, over the first main screen.
-    if (engine::KeyValueStore::instance().takeCannotSaveNotice())
-        MFUtils::showMsg(MFUtils::getStringBykey("f_cannotSave"), MFToastBox::kKindPlain);
+    MFUtils::tellIfCannotSave();
     return scene;
 }
 

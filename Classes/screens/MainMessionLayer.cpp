@@ -1,5 +1,6 @@
 #include "screens/MainMessionLayer.h"
 
+#include "core/ScreenPorts.h"
 #include "data/MFAwardConfList.h"
 #include "data/MFMissionConfList.h"
 #include "platform/NWAudioManager.h"
@@ -11,7 +12,6 @@
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
-#include "shell/ScreenPorts.h"
 #include "state/MFMissionData.h"
 
 #include "engine/actions/ActionInstant.h"
@@ -325,7 +325,7 @@ void MainMessionLayer::begin(engine::MenuItem* sender) {
     if (!sender || !takeFrameForOpening()) return;
     const int tag = sender->getTag();
     if (tag == kStarAwardTag) {
-        ScreenHooks::open(screenPorts().starAwards(), "star awards", NBSixthLayer::getInstance());
+        ScreenHooks::open(screenPorts().shop(ShopKind::Awards), "star awards", NBSixthLayer::getInstance());
     } else if (tag == kAdventureTag) {
         ScreenHooks::open(screenPorts().adventureSea(), "adventure sea", NBFourthHalfLayer::getInstance());
     } else {

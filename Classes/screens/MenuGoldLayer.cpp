@@ -1,11 +1,9 @@
 #include "screens/MenuGoldLayer.h"
 
-#include "overlays/MFBoxKit.h"
-#include "panels/MFBuyBox.h"
-#include "panels/MFHeroInfoBox.h"
-#include "panels/MFZhaomuBox.h"
-#include "platform/MFSetBox.h"
+#include "core/ScreenPorts.h"
+#include "screens/ScreenHooks.h"
 #include "shell/FrameGuard.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -158,11 +156,11 @@ void MenuGoldLayer::addCounters() {
 namespace {
 // The shop box each top bar button opens.
 void openShop(int tag) {
-    const int kind = tag == MenuGoldLayer::kStore       ? MFBuyBox::kItems
-                     : tag == MenuGoldLayer::kMessages  ? MFBuyBox::kMessages
-                     : tag == MenuGoldLayer::kPowerPlus ? MFBuyBox::kPower
-                                                        : MFBuyBox::kBailey;
-    if (MFBuyBox* box = MFBuyBox::create(kind)) NBSixthLayer::getInstance()->addChild(box);
+    const ShopKind kind = tag == MenuGoldLayer::kStore       ? ShopKind::Items
+                          : tag == MenuGoldLayer::kMessages  ? ShopKind::Messages
+                          : tag == MenuGoldLayer::kPowerPlus ? ShopKind::Power
+                                                             : ShopKind::Bailey;
+    ScreenHooks::open(screenPorts().shop(kind), "shop", NBSixthLayer::getInstance());
 }
 } // namespace
 
@@ -177,16 +175,16 @@ void MenuGoldLayer::begin(engine::MenuItem* sender) {
         MFUtils::showOffer();
         return;
     case kSettings:
-        if (MFSetBox* box = MFSetBox::create()) NBSixthLayer::getInstance()->addChild(box);
+        ScreenHooks::open(screenPorts().settingsBox(), "settings box", NBSixthLayer::getInstance());
         return;
     case kExtra:
         MFUtils::showMsg(MFUtils::getStringBykey("f_fnopen"), 1);
         return;
     case kCrew:
-        if (MFHeroInfoBox* box = MFHeroInfoBox::create()) NBSixthLayer::getInstance()->addChild(box);
+        ScreenHooks::open(screenPorts().heroInfo(), "hero info box", NBSixthLayer::getInstance());
         return;
     case kRecruit:
-        if (MFZhaomuBox* box = MFZhaomuBox::create(1)) NBSixthLayer::getInstance()->addChild(box);
+        ScreenHooks::open(screenPorts().recruit(), "recruit box", NBSixthLayer::getInstance());
         return;
     case kStore:
     case kMessages:

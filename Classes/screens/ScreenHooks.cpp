@@ -1,6 +1,6 @@
 #include "screens/ScreenHooks.h"
 
-#include "shell/ScreenPorts.h"
+#include "core/ScreenPorts.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"

@@ -1,16 +1,17 @@
 #include "screens/selectLayer.h"
 
-#include "battle/gameMainLayer.h"
+#include "core/ScreenPorts.h"
 #include "data/MFGateConfList.h"
 #include "data/MFMissionConfList.h"
 #include "data/Saturate.h"
-#include "overlays/MFBoxKit.h"
-#include "screens/skyLayer.h"
+#include "screens/ScreenHooks.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 #include "shell/Stars.h"
+#include "shell/skyLayer.h"
 #include "state/MFMissionData.h"
 
 #include "engine/base/Log.h"
@@ -184,7 +185,7 @@ void selectLayer::beginGame(engine::MenuItem* sender) {
         return;
     }
     // Power is taken by the battle's end on a win; the chooser stays, hidden, under the battle.
-    if (gameMainLayer* battle = gameMainLayer::create(gate)) NBFivethLayer::getInstance()->addChild(battle);
+    ScreenHooks::open(screenPorts().battle(gate), "battle", NBFivethLayer::getInstance());
 }
 
 void selectLayer::backGame(engine::MenuItem*) {

@@ -1,7 +1,10 @@
 #include "shell/MFUtils.h"
 
-#include "shell/ScreenPorts.h"
+#include "core/ScreenPorts.h"
+#include "data/LanguageText.h"
+#include "platform/HostBridge.h"
 #include "shell/XYSceneControll.h"
+#include "state/SavedState.h"
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Clock.h"
@@ -16,6 +19,7 @@
 #include "engine/services/Animation.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/ImageLoader.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 
@@ -163,7 +167,11 @@ void MFUtils::showMsg(std::string_view text, int kind) {
 }
 
 void MFUtils::showSaveFailed() {
-    showMsg(getStringBykey("f_save_failed"), 1);
+    saved::showSaveFailed();
+}
+
+void MFUtils::tellIfCannotSave() {
+    if (engine::KeyValueStore::instance().takeCannotSaveNotice()) showMsg(getStringBykey("f_cannotSave"), 1);
 }
 
 void MFUtils::endGame() {
@@ -225,4 +233,242 @@ void MFUtils::removeCacheByKey(std::string_view plist) {
         return;
     }
     engine::TextureCache::instance().removeTextureForKey(texture);
+}
+
+// What lives in the language, saved-state and host layers, by the names the game calls.
+
+int MFUtils::getLanType() {
+    return localText::getLanType();
+}
+
+bool MFUtils::isEnglish() {
+    return localText::isEnglish();
+}
+
+std::string MFUtils::getStringBykey(std::string_view key) {
+    return localText::getStringBykey(key);
+}
+
+std::string MFUtils::fileToEn(std::string_view name) {
+    return localText::fileToEn(name);
+}
+
+int MFUtils::getAixing() {
+    return saved::getAixing();
+}
+
+void MFUtils::setAixing(int power) {
+    saved::setAixing(power);
+}
+
+int MFUtils::getZhuangshi() {
+    return saved::getZhuangshi();
+}
+
+void MFUtils::setZhuangshi(int diamonds) {
+    saved::setZhuangshi(diamonds);
+}
+
+int MFUtils::getBeili() {
+    return saved::getBeili();
+}
+
+void MFUtils::setBeili(int bailey) {
+    saved::setBeili(bailey);
+}
+
+int MFUtils::addAixing(int delta) {
+    return saved::addAixing(delta);
+}
+
+int MFUtils::addZhuangshi(int delta) {
+    return saved::addZhuangshi(delta);
+}
+
+int MFUtils::addBeili(int delta) {
+    return saved::addBeili(delta);
+}
+
+int MFUtils::addDaojuNum(int itemId, int delta) {
+    return saved::addDaojuNum(itemId, delta);
+}
+
+int MFUtils::getHasChangedPoint() {
+    return saved::getHasChangedPoint();
+}
+
+void MFUtils::setHasChangedPoint(int points) {
+    saved::setHasChangedPoint(points);
+}
+
+int MFUtils::getLastAddPowerMinite() {
+    return saved::getLastAddPowerMinite();
+}
+
+void MFUtils::setLastAddPowerMinite(int seconds) {
+    saved::setLastAddPowerMinite(seconds);
+}
+
+int MFUtils::getLastQuitMinite() {
+    return saved::getLastQuitMinite();
+}
+
+void MFUtils::setLastQuitMinite(int seconds) {
+    saved::setLastQuitMinite(seconds);
+}
+
+int MFUtils::getLastAddPowerDay() {
+    return saved::getLastAddPowerDay();
+}
+
+void MFUtils::setLastAddPowerDay(int dayStamp) {
+    saved::setLastAddPowerDay(dayStamp);
+}
+
+int MFUtils::getFightHero() {
+    return saved::getFightHero();
+}
+
+void MFUtils::setFightHero(int heroId) {
+    saved::setFightHero(heroId);
+}
+
+bool MFUtils::getYongyouHero(int heroId) {
+    return saved::getYongyouHero(heroId);
+}
+
+void MFUtils::setyongyouHero(int heroId) {
+    saved::setyongyouHero(heroId);
+}
+
+std::vector<int> MFUtils::getYongyouHero() {
+    return saved::getYongyouHero();
+}
+
+int MFUtils::getHeroLv(int heroId) {
+    return saved::getHeroLv(heroId);
+}
+
+void MFUtils::setHeroLv(int heroId, int level) {
+    saved::setHeroLv(heroId, level);
+}
+
+int MFUtils::getHeroPinzhi(int heroId) {
+    return saved::getHeroPinzhi(heroId);
+}
+
+void MFUtils::setHeroPinzhi(int heroId, int quality) {
+    saved::setHeroPinzhi(heroId, quality);
+}
+
+int MFUtils::getDaojuNum(int itemId) {
+    return saved::getDaojuNum(itemId);
+}
+
+void MFUtils::setDaojuNum(int itemId, int count) {
+    saved::setDaojuNum(itemId, count);
+}
+
+bool MFUtils::getMissionIsOpen(int missionId) {
+    return saved::getMissionIsOpen(missionId);
+}
+
+void MFUtils::setMissionOpen(int missionId) {
+    saved::setMissionOpen(missionId);
+}
+
+bool MFUtils::getGateIsOpen(int gateId) {
+    return saved::getGateIsOpen(gateId);
+}
+
+void MFUtils::setGateOpen(int gateId) {
+    saved::setGateOpen(gateId);
+}
+
+int MFUtils::getGateStar(int gateId) {
+    return saved::getGateStar(gateId);
+}
+
+void MFUtils::setGateStar(int gateId, int stars) {
+    saved::setGateStar(gateId, stars);
+}
+
+bool MFUtils::getMaoxianGateOpen(int gateId) {
+    return saved::getMaoxianGateOpen(gateId);
+}
+
+void MFUtils::setMaoxianGateOpen(int gateId, bool open) {
+    saved::setMaoxianGateOpen(gateId, open);
+}
+
+bool MFUtils::getMaoxianGatehasAward(int gateId) {
+    return saved::getMaoxianGatehasAward(gateId);
+}
+
+void MFUtils::setMaoxianGateAward(int gateId, bool paid) {
+    saved::setMaoxianGateAward(gateId, paid);
+}
+
+bool MFUtils::getLingqvById(int awardId) {
+    return saved::getLingqvById(awardId);
+}
+
+void MFUtils::setLingqvById(int awardId) {
+    saved::setLingqvById(awardId);
+}
+
+bool MFUtils::getMsgRead(int msgId) {
+    return saved::getMsgRead(msgId);
+}
+
+void MFUtils::setMsgRead(int msgId, bool read) {
+    saved::setMsgRead(msgId, read);
+}
+
+bool MFUtils::getZhaomu() {
+    return saved::getZhaomu();
+}
+
+void MFUtils::setZhaomu(bool opened) {
+    saved::setZhaomu(opened);
+}
+
+bool MFUtils::getOpenChuanyuan() {
+    return saved::getOpenChuanyuan();
+}
+
+void MFUtils::setOpenChuanyuan(bool opened) {
+    saved::setOpenChuanyuan(opened);
+}
+
+int MFUtils::getTotalStar() {
+    return saved::getTotalStar();
+}
+
+const MFUpConf* MFUtils::getUpConfByLv(int level) {
+    return saved::getUpConfByLv(level);
+}
+
+void MFUtils::changePointToZhuangshi() {
+    saved::changePointToZhuangshi();
+}
+
+void MFUtils::showOffer() {
+    HostBridge::instance().showOffer();
+}
+
+void MFUtils::showADDd() {
+    HostBridge::instance().showADD();
+}
+
+void MFUtils::loadADD() {
+    HostBridge::instance().loadADD();
+}
+
+int MFUtils::getJifenPoint() {
+    return HostBridge::instance().getPoint();
+}
+
+std::string MFUtils::getCurrentLanguage() {
+    return HostBridge::instance().getCurrentLanguage();
 }

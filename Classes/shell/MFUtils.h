@@ -56,6 +56,8 @@ class MFUtils {
     static void showMsg(std::string_view text, int kind);
     // The toast for a saved batch the store rolled back: nothing of it was granted.
     static void showSaveFailed();
+    // Tells the player, once, that the store cannot save until space is freed.
+    static void tellIfCannotSave();
     // Ends the director, and with it the game.
     static void endGame();
     // The whole text of a resource file; empty (with a log line) when it cannot be read.

@@ -2,7 +2,7 @@
 
 #include "core/GameSession.h"
 #include "data/MFMissionConfList.h"
-#include "shell/MFUtils.h"
+#include "state/SavedState.h"
 
 #include "engine/base/Log.h"
 
@@ -26,13 +26,13 @@ void MFMissionData::initData() {
 void MFMissionData::updateMissionData() {
     // Walks the IDs the table holds, so a gap in the numbering leaves no mission behind.
     for (const auto& [missionId, info] : m_missions) {
-        if (!MFUtils::getMissionIsOpen(missionId)) continue;
+        if (!saved::getMissionIsOpen(missionId)) continue;
         m_currentMission = missionId;
         info->setSeenOpen();
         // Gates open one after another; the first closed one ends the open run.
         for (const auto& gate : info->getGates()) {
-            if (!MFUtils::getGateIsOpen(gate->getGateId())) break;
-            gate->setSeenOpen(MFUtils::getGateStar(gate->getGateId()));
+            if (!saved::getGateIsOpen(gate->getGateId())) break;
+            gate->setSeenOpen(saved::getGateStar(gate->getGateId()));
         }
     }
 }

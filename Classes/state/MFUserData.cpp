@@ -1,8 +1,9 @@
 #include "state/MFUserData.h"
 
 #include "core/GameSession.h"
-#include "shell/MFUtils.h"
+#include "platform/HostBridge.h"
 #include "state/SaturatingAdd.h"
+#include "state/SavedState.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -46,37 +47,36 @@ int MFUserData::timeOfDay() {
 }
 
 int MFUserData::getPower() {
-    return MFUtils::getAixing();
+    return saved::getAixing();
 }
 
 void MFUserData::setPower(int power) {
-    MFUtils::setAixing(power);
+    saved::setAixing(power);
 }
 
 void MFUserData::initData() {
     int today = dayStamp();
     int now = timeOfDay();
     int power = getPower();
-    if (today != MFUtils::getLastAddPowerDay()) {
+    if (today != saved::getLastAddPowerDay()) {
         // Power bought above the refill is kept.
         power = std::max(power, kRefill);
         m_countdown = kSecondsPerPoint;
     } else {
         // A clock set back gives no bonus rather than taking power away.
         // Differences in 64 bits: a damaged saved time must not overflow.
-        int64_t bonus =
-            std::max<int64_t>(0, (now - int64_t{MFUtils::getLastQuitMinite()}) / kSecondsPerPoint);
+        int64_t bonus = std::max<int64_t>(0, (now - int64_t{saved::getLastQuitMinite()}) / kSecondsPerPoint);
         power = saturatingAdd(power, bonus);
         if (power <= 0) power = kRefill;
         power = std::min(power, kUpperBound);
-        m_countdown = static_cast<int>((now - int64_t{MFUtils::getLastAddPowerMinite()}) % kSecondsPerPoint);
+        m_countdown = static_cast<int>((now - int64_t{saved::getLastAddPowerMinite()}) % kSecondsPerPoint);
     }
     // The day's stamp, the power and the time it was counted to land together: a kill between
     // them would lose the day's refill or credit the same offline time twice.
     const bool saved = engine::KeyValueStore::instance().transaction([&] {
-        MFUtils::setLastAddPowerDay(today);
+        saved::setLastAddPowerDay(today);
         setPower(power);
-        MFUtils::setLastQuitMinite(now);
+        saved::setLastQuitMinite(now);
     });
     if (!saved) ENGINE_LOGW("power: the start of the run could not be saved");
     changeTime(0);
@@ -92,8 +92,8 @@ MFUserData::~MFUserData() {
 
 void MFUserData::changeTime(float) {
     int now = timeOfDay();
-    MFUtils::setLastQuitMinite(now);
-    MFUtils::loadADD();
+    saved::setLastQuitMinite(now);
+    HostBridge::instance().loadADD();
     int power = getPower();
     if (m_countdown > 0) {
         m_countdown -= static_cast<int>(kTickInterval);
@@ -104,7 +104,7 @@ void MFUserData::changeTime(float) {
             // The point and the time it was earned go together, so a kill cannot earn it twice.
             if (!engine::KeyValueStore::instance().transaction([&] {
                     setPower(power);
-                    MFUtils::setLastAddPowerMinite(now);
+                    saved::setLastAddPowerMinite(now);
                 }))
                 ENGINE_LOGW("power: the new point could not be saved");
             announce();

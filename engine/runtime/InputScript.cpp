@@ -27,6 +27,7 @@ std::optional<InputEvent::Kind> kindOf(const std::string& word) {
         {"foreground", K::Foreground},
         {"screenshot", K::Screenshot},
         {"contextloss", K::ContextLoss},
+        {"relaunch", K::Relaunch},
     };
     for (auto& [name, kind] : names)
         if (word == name) return kind;

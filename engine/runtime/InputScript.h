@@ -8,6 +8,7 @@
 //   210 background | 220 foreground
 //   230 screenshot out.png
 //   240 contextloss        the GL context is lost and made anew (as when a phone wakes)
+//   250 relaunch           after the player quit: the game starts again on the same save
 #include "engine/base/Math.h"
 
 #include <optional>
@@ -17,7 +18,7 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, ContextLoss };
+    enum class Kind { Down, Move, Up, Back, Background, Foreground, Screenshot, ContextLoss, Relaunch };
     long frame = 0;
     Kind kind = Kind::Back;
     int finger = 0;

@@ -123,7 +123,12 @@ void LayerColor::draw(DrawList& list, const AffineTransform& nodeToWorld) {
         return Vertex{p.x, p.y, 0, 0, colour};
     };
     const Quad quad{corner(0, 0), corner(s.width, 0), corner(0, s.height), corner(s.width, s.height)};
-    list.addQuad(quad, nullptr, BlendFunc::premultiplied());
+    if (alpha < 255) {
+        list.addQuad(quad, nullptr, BlendFunc::premultiplied());
+        return;
+    }
+    list.addQuad(quad, nullptr, BlendFunc::disabled());
+    list.markOpaque();
 }
 
 } // namespace engine

@@ -213,9 +213,9 @@ Found checkOrReindex(Connection& c, bool writable, const std::string& path, std:
     return Found::Sound;
 }
 
-// The entries table is created when missing (unless the file is only read); one of another
-// shape means the file is not ours.
-Found schemaCheck(Connection& c, bool create, std::string& why) {
+// A file without the entries table is a new store (`missing`), made by the caller unless the
+// file is only read; a table of another shape means the file is not ours.
+Found schemaCheck(Connection& c, bool create, bool& missing, std::string& why) {
     Statement columns = c.prepare("SELECT name FROM pragma_table_info('entries') ORDER BY cid");
     if (!columns) {
         why = c.error();
@@ -229,10 +229,8 @@ Found schemaCheck(Connection& c, bool create, std::string& why) {
             why = "no entries table";
             return Found::Unavailable;
         }
-        if (c.exec("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
-            return Found::Sound;
-        why = c.error();
-        return foundFrom(c);
+        missing = true;
+        return Found::Sound;
     }
     if (names != "key,type,value,") {
         why = "unexpected entries table (" + names + ")";
@@ -241,7 +239,16 @@ Found schemaCheck(Connection& c, bool create, std::string& why) {
     return Found::Sound;
 }
 
-Found configure(Connection& c, const std::string& path, std::string& why) {
+// Errors that say the file takes no writes now (no room, no rights), as opposed to a bad
+// write of ours or a lock held by another process.
+bool cannotWrite(int code) {
+    code &= 0xff;
+    return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_CANTOPEN;
+}
+
+// Switches to the log, makes the entries table of a new store (after the switch: under the
+// rollback journal it would cost a fresh install extra syncs) and readies the writes.
+Found configure(Connection& c, const std::string& path, bool createTable, std::string& why) {
     // WAL with FULL sync: every commit is on the disk before set* returns, so neither a
     // killed process nor a power cut loses it; saves are rare enough to afford the fsync.
     Statement mode = c.prepare("PRAGMA journal_mode=WAL");
@@ -249,16 +256,19 @@ Found configure(Connection& c, const std::string& path, std::string& why) {
     bool wal = stepped == SQLITE_ROW &&
                std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0))) == "wal";
     // A switch that failed for want of room or rights means no write would work either.
-    const int code = sqlite3_extended_errcode(c.db) & 0xff;
-    if (!wal &&
-        (code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_CANTOPEN)) {
+    if (!wal && cannotWrite(sqlite3_extended_errcode(c.db))) {
         why = c.error();
         return Found::Unavailable;
     }
     if (!wal)
         ENGINE_LOGW("save store %s: write-ahead log unavailable, using the rollback journal", path.c_str());
     mode.reset();
-    if (!c.exec("PRAGMA synchronous=FULL")) {
+    // A new store's table needs no sync of its own: until the first full commit after it there
+    // is nothing to lose, and a store cut off before that finds no table and makes it again.
+    const bool made = !createTable || (c.exec("PRAGMA synchronous=NORMAL") &&
+                                       c.exec("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, "
+                                              "type TEXT NOT NULL, value)"));
+    if (!made || !c.exec("PRAGMA synchronous=FULL")) {
         why = c.error();
         return foundFrom(c);
     }
@@ -286,13 +296,14 @@ Found openConnection(Connection& c, const std::string& file, int flags, const st
     sqlite3_busy_timeout(c.db, 2000);
     const bool writable = flags & SQLITE_OPEN_READWRITE;
     Found found = checkOrReindex(c, writable, path, why);
-    if (found == Found::Sound) found = schemaCheck(c, writable, why);
+    bool missing = false;
+    if (found == Found::Sound) found = schemaCheck(c, writable, missing, why);
     // SQLite quietly opens a file it may not write read-only; for writing, that is no store.
     if (found == Found::Sound && writable && sqlite3_db_readonly(c.db, "main") == 1) {
         why = "the file is read-only";
         found = Found::Unavailable;
     }
-    if (found == Found::Sound && writable) found = configure(c, path, why);
+    if (found == Found::Sound && writable) found = configure(c, path, missing, why);
     if (found == Found::Sound) c.selectOne = c.prepare("SELECT type, value FROM entries WHERE key = ?1");
     if (found == Found::Sound && !c.selectOne) {
         why = c.error();
@@ -357,7 +368,11 @@ struct KeyValueStore::Impl {
     // not even be read, for then the overlay was built over values the player never had.
     bool replayable = false;
     bool noticePending = false;
+    // The writes of the batch under way while writable, kept so that a disk that fills in
+    // the middle of it loses none of them.
+    Overlay batch;
     std::function<void()> onCommit;
+    std::function<void()> onCannotSave;
     // holdCommits() counts as one level of `depth` until commitHeld().
     bool holding = false;
     int depth = 0;
@@ -427,23 +442,48 @@ struct KeyValueStore::Impl {
     // Once the file takes writes again, what was kept in memory goes to it in one batch.
     void retryWriting() {
         if (writable || !replayable || depth > 0) return;
-        std::string why;
-        auto c = std::make_unique<Connection>();
-        if (openConnection(*c, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path, why) != Found::Sound)
-            return;
+        // A disk that filled during play leaves the connection able to write once there is room.
+        std::unique_ptr<Connection> opened;
+        Connection* c = conn && conn->begin ? conn.get() : nullptr;
+        if (!c) {
+            std::string why;
+            opened = std::make_unique<Connection>();
+            if (openConnection(*opened, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path, why) !=
+                Found::Sound)
+                return;
+            c = opened.get();
+        }
         bool ok = c->step(c->begin.get());
         for (auto it = overlay.begin(); ok && it != overlay.end(); ++it)
             ok = c->put(it->first, it->second);
         if (ok && c->step(c->commit.get())) {
-            conn = std::move(c);
+            if (opened) conn = std::move(opened);
             overlay.clear();
             writable = true;
             noticePending = false;
             ENGINE_LOGI("save store %s takes writes again; the progress kept in memory is saved",
                         path.c_str());
+            if (onCommit) onCommit();
             return;
         }
         if (!sqlite3_get_autocommit(c->db)) c->step(c->rollback.get());
+    }
+
+    // The file stopped taking writes during play: what the batch under way wrote so far and
+    // everything after it stays in memory over the file's values, as after an open that could
+    // not write.
+    void keepInMemory(const char* why) {
+        ENGINE_LOGW("save store %s stopped taking writes (%s); new progress stays in memory until the "
+                    "file takes writes again",
+                    path.c_str(), why);
+        if (!sqlite3_get_autocommit(conn->db)) conn->step(conn->rollback.get());
+        writable = false;
+        replayable = true;
+        noticePending = true;
+        overlay = std::move(batch);
+        batch.clear();
+        if (depth > 0) overlayBefore.emplace();
+        if (onCannotSave) onCannotSave();
     }
 
     std::optional<Entry> read(std::string_view key) const {
@@ -492,7 +532,15 @@ struct KeyValueStore::Impl {
             return;
         }
         if (conn->put(key, entry)) {
-            if (depth == 0 && onCommit) onCommit();
+            if (depth > 0)
+                batch[key] = entry;
+            else if (onCommit)
+                onCommit();
+            return;
+        }
+        if (cannotWrite(sqlite3_extended_errcode(conn->db))) {
+            keepInMemory(error());
+            overlay[key] = entry;
             return;
         }
         ENGINE_LOGW("save store: writing \"%s\" failed: %s", key.c_str(), error());
@@ -501,6 +549,7 @@ struct KeyValueStore::Impl {
 
     void beginBatch() {
         failed = false;
+        batch.clear();
         if (!writable) {
             overlayBefore = overlay;
             return;
@@ -527,11 +576,17 @@ struct KeyValueStore::Impl {
         }
         if (!failed) {
             if (conn->step(conn->commit.get())) {
+                batch.clear();
                 if (onCommit) onCommit();
+                return true;
+            }
+            if (cannotWrite(sqlite3_extended_errcode(conn->db))) {
+                keepInMemory(error());
                 return true;
             }
             ENGINE_LOGW("save store: commit failed: %s", error());
         }
+        batch.clear();
         if (!sqlite3_get_autocommit(conn->db)) conn->step(conn->rollback.get());
         ENGINE_LOGW("save store: transaction abandoned, none of its writes were kept");
         return false;
@@ -676,6 +731,10 @@ void KeyValueStore::flush() {}
 
 void KeyValueStore::setCommitObserver(std::function<void()> observer) {
     m_impl->onCommit = std::move(observer);
+}
+
+void KeyValueStore::setCannotSaveObserver(std::function<void()> observer) {
+    m_impl->onCannotSave = std::move(observer);
 }
 
 } // namespace engine

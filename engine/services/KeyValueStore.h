@@ -33,7 +33,8 @@ class KeyValueStore {
     bool isOpen() const;
     // Whether writes reach the file now.
     bool canSave() const;
-    // True once after an open that could not save, so the player is told once.
+    // True once after an open, or a write, that found the file cannot take writes, so the
+    // player is told once.
     bool takeCannotSaveNotice();
     const std::string& path() const;
 
@@ -65,6 +66,9 @@ class KeyValueStore {
     void flush();
     // Called after every commit that reached the file (soak tools keep a ledger with it).
     void setCommitObserver(std::function<void()> observer);
+    // Called when a write finds that the file stopped taking writes during play (a full disk):
+    // the write and the rest of the session stay in memory, and takeCannotSaveNotice() is set.
+    void setCannotSaveObserver(std::function<void()> observer);
 
   private:
     struct Impl;

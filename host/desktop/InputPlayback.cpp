@@ -1,6 +1,7 @@
 #include "InputPlayback.h"
 
 #include "app/AppDelegate.h"
+#include "platform/host/DesktopHostBridge.h"
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -35,5 +36,24 @@ void playInputEvent(const engine::InputEvent& event) {
         break;
     case Kind::Screenshot:
         break; // taken after the frame is drawn
+    case Kind::Relaunch:
+        ENGINE_LOGW("input script: relaunch while the game runs; ignored");
+        break;
     }
+}
+
+size_t playFrameEvents(const engine::InputScript& script, long frame, size_t& next) {
+    const size_t first = next;
+    for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
+        playInputEvent(script.events[next]);
+    if (next > first)
+        if (auto* host = dynamic_cast<DesktopHostBridge*>(&HostBridge::instance())) host->waitForCallbacks();
+    return first;
+}
+
+bool relaunchFollows(const engine::InputScript& script, size_t& next) {
+    if (next >= script.events.size() || script.events[next].kind != engine::InputEvent::Kind::Relaunch)
+        return false;
+    ++next;
+    return true;
 }

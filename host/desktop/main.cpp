@@ -4,7 +4,7 @@
 #include "TourRecorder.h"
 
 #include "battle/BattleLaunch.h"
-#include "platform/DesktopHostBridge.h"
+#include "platform/host/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 
 #include "InputPlayback.h"
@@ -27,6 +27,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +48,8 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --input FILE       play an input script (touches, back key, background, screenshots)
   --gate N           open the battle of gate N at once (headless: on a virtual clock)
   --showcase         open the presentation kit's showcase instead of the loading screen
-  --board FILE       with --gate: the board file's cells, ice and tiles instead of the deal
+  --board FILE       the board file's cells, ice, tiles and gauge instead of the deal of
+                     --gate, or without it of the first battle the player opens
   --dump-board FILE  with --gate: the board as JSON when the run ends
   --trace FILE       with --gate: one JSON line per board event
   --lang CODE        the host's language code: zh-CN, zh-TW or any other for English
@@ -56,6 +59,7 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --layout-check FILE  at every script screenshot, check the screen's layout; faults go to
                      FILE and the exit code is 3 when there are any
   --contact-sheet FILE one picture of every script screenshot, a quarter of their size
+  --draw-shots-only  headless: draw only the frames a script screenshots and the last of --frames
   --help             this text
 )";
 
@@ -72,6 +76,7 @@ struct Options {
     std::string stats;
     BattleLaunch battle;
     bool showcase = false;
+    bool drawShotsOnly = false;
     DesktopHostBridge::Options host;
     std::string layoutReport, contactSheet;
 };
@@ -106,6 +111,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--draw-shots-only") {
+            o.drawShotsOnly = true;
         } else if (arg == "--showcase") {
             o.showcase = true;
         } else if (arg == "--res") {
@@ -195,19 +202,22 @@ engine::Scene* firstScene() {
     return showcaseWanted ? createShowcaseScene() : LoginLayer::createScene();
 }
 
-// Steps frames until the director ends or the frame count is reached; script events of a
-// frame come before it, its screenshots after it is drawn.
+// Steps frames until the director ends (and the script does not relaunch the game) or the
+// frame count is reached; script events of a frame come before it, its screenshots after it
+// is drawn.
 void runFrames(const Options& options, const engine::InputScript& script, engine::Backend& backend,
-               engine::FrameStatsRecorder* stats, TourRecorder* tour) {
+               engine::FrameStatsRecorder* stats, TourRecorder* tour, const std::function<bool()>& relaunch) {
     engine::Director& director = engine::Director::instance();
     const double interval = director.animationInterval();
     using SteadyClock = std::chrono::steady_clock;
     auto last = SteadyClock::now();
     size_t next = 0;
-    for (long frame = 0; !director.isEnding() && (options.frames == 0 || frame < options.frames); ++frame) {
-        size_t shotsFrom = next;
-        for (; next < script.events.size() && script.events[next].frame <= frame; ++next)
-            playInputEvent(script.events[next]);
+    for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+        if (director.isEnding() && !(relaunchFollows(script, next) && relaunch())) break;
+        size_t shotsFrom = playFrameEvents(script, frame, next);
+        bool draw = !options.drawShotsOnly || backend.realTime() || frame + 1 == options.frames;
+        for (size_t event = shotsFrom; !draw && event < next; ++event)
+            draw = script.events[event].kind == engine::InputEvent::Kind::Screenshot;
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));
@@ -217,7 +227,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
         }
         if (options.clock) engine::Clock::instance().advance(interval);
         const double cpuBefore = stats ? engine::FrameStatsRecorder::threadCpuSeconds() : 0;
-        director.step(dt);
+        director.step(dt, draw);
         if (stats) {
             const engine::Size screen = backend.framePixels();
             stats->record(engine::FrameStatsRecorder::threadCpuSeconds() - cpuBefore,
@@ -261,7 +271,8 @@ int main(int argc, char** argv) {
     if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
     if (!packFontReadable(res)) return 1;
     // A script must not test a battle other than the one it asked for.
-    if (std::string problem; battleLaunch.wanted() && !checkBattleLaunch(battleLaunch, problem)) {
+    if (std::string problem; battleLaunch.wanted() ? !checkBattleLaunch(battleLaunch, problem)
+                                                   : !prepareFirstDeal(battleLaunch, problem)) {
         std::fprintf(stderr, "tarrowind: %s\n", problem.c_str());
         return 2;
     }
@@ -285,15 +296,25 @@ int main(int argc, char** argv) {
     director.setBackend(backend.get());
     int result = 0;
     {
-        AppDelegate app(firstScene);
-        director.setApplication(&app);
+        std::unique_ptr<AppDelegate> app;
+        // A first launch, or one after the player quit: the same save, a new game.
+        auto launch = [&] {
+            if (app) {
+                director.purge();
+                director.setApplication(nullptr);
+                app.reset();
+            }
+            app = std::make_unique<AppDelegate>(firstScene);
+            director.setApplication(app.get());
+            return app->applicationDidFinishLaunching();
+        };
         std::optional<TourRecorder> tour;
         if (!options->layoutReport.empty() || !options->contactSheet.empty())
             tour.emplace(options->layoutReport, options->contactSheet);
-        if (app.applicationDidFinishLaunching()) {
+        if (launch()) {
             std::optional<engine::FrameStatsRecorder> stats;
             if (!options->stats.empty()) stats.emplace(started);
-            runFrames(*options, script, *backend, stats ? &*stats : nullptr, tour ? &*tour : nullptr);
+            runFrames(*options, script, *backend, stats ? &*stats : nullptr, tour ? &*tour : nullptr, launch);
             if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
             if (stats && !stats->write(options->stats)) result = 1;
             if (tour && !tour->finish() && result == 0) result = 3;

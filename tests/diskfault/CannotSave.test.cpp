@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -67,12 +68,13 @@ class CannotSave : public ScreenFixture {
     }
     void TearDown() override {
         diskFault("", DiskFault::None);
+        app.reset();
         ScreenFixture::TearDown();
     }
     // The game launched as the desktop host launches it, loaded, and its start button pressed.
     void launchAndStart() {
-        AppDelegate app(&LoginLayer::createScene);
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        app = std::make_unique<AppDelegate>(&LoginLayer::createScene);
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
         step();
         LoginLayer* login = nullptr;
         for (engine::Node* child : director.getRunningScene()->getChildren())
@@ -84,6 +86,8 @@ class CannotSave : public ScreenFixture {
         step();
         ASSERT_NE(dynamic_cast<MenuGoldLayer*>(NBFourthLayer::getInstance()->getChildren().front()), nullptr);
     }
+    // Lives as long as the game plays, as the host's does.
+    std::unique_ptr<AppDelegate> app;
 };
 
 TEST_F(CannotSave, ThePlayerIsToldOnceAndSeesTheSavedDiamonds) {
@@ -124,6 +128,33 @@ TEST_F(CannotSave, AStoreThatSavesTellsNothing) {
     launchAndStart();
     EXPECT_TRUE(toasts().empty());
     EXPECT_TRUE(showsText(NBFourthLayer::getInstance(), "777"));
+}
+
+// The disk fills while the player plays: told once, at the frame after the write; the
+// progress of the session reaches the file once there is room.
+TEST_F(CannotSave, ADiskThatFillsDuringPlayIsToldOnceAndLosesNothing) {
+    launchAndStart();
+    ASSERT_TRUE(toasts().empty());
+    diskFault(store.directory(), DiskFault::Full);
+    MFUtils::setZhuangshi(700);
+    EXPECT_TRUE(toasts().empty());
+    step();
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_TRUE(showsText(toasts().front(), MFUtils::getStringBykey("f_cannotSave")));
+    MFUtils::setAixing(3);
+    step();
+    director.replaceScene(MainLayer::createScene());
+    step();
+    EXPECT_EQ(toasts().size(), 1u);
+    EXPECT_TRUE(showsText(NBFourthLayer::getInstance(), "700"));
+
+    diskFault("", DiskFault::None);
+    MFUtils::setZhuangshi(690);
+    engine::KeyValueStore::instance().close();
+    engine::KeyValueStore again;
+    ASSERT_TRUE(again.open(store.file()));
+    EXPECT_EQ(again.getInt("user_zhuanshi"), 690);
+    EXPECT_EQ(again.getInt("user_aixing"), 3);
 }
 
 // The desktop game itself on a full disk, the disk library preloaded: it starts, plays and

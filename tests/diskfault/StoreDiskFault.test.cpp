@@ -224,6 +224,108 @@ TEST_F(StoreOnABadDisk, AStoreWithoutItsLogIsReadOnlyOnAFullDiskToo) {
     EXPECT_TRUE(filesBeside().empty());
 }
 
+// The disk fills while the game plays: no write is lost, each batch stays whole in memory,
+// and all of it reaches the file in one commit once there is room again.
+TEST_F(StoreOnABadDisk, ADiskThatFillsDuringPlayLosesNothing) {
+    const std::string before = readAll(file);
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(file));
+    int told = 0;
+    store.setCannotSaveObserver([&] { ++told; });
+    store.setInt("user_beili", 1);
+    const std::string big(3 << 20, 'b');
+    {
+        LogCapture log;
+        // Full between two writes of a batch: its commit finds no room.
+        EXPECT_TRUE(store.transaction([&] {
+            store.setInt("user_zhuanshi", 700);
+            diskFault(dir.string(), DiskFault::Full);
+            store.setBool("hero_yongyou_1004", true);
+        }));
+        EXPECT_FALSE(store.canSave());
+        EXPECT_TRUE(log.mentions("stopped taking writes"));
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(store.takeCannotSaveNotice());
+    EXPECT_FALSE(store.takeCannotSaveNotice());
+    // A batch thrown away stays away; a later one is kept whole.
+    EXPECT_THROW((void)store.transaction([&] {
+        store.setInt("user_zhuanshi", 0);
+        throw std::runtime_error("half way");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(store.transaction([&] {
+        store.setString("note", "changed");
+        store.setInt("user_aixing", 4);
+    }));
+    store.remove("hero_yongyou_1003");
+    EXPECT_EQ(store.getInt("user_zhuanshi"), 700);
+    EXPECT_TRUE(store.getBool("hero_yongyou_1004"));
+    EXPECT_FALSE(store.has("hero_yongyou_1003"));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(readAll(file), before);
+
+    // Room again: the next write takes the whole session with it.
+    diskFault("", DiskFault::None);
+    store.setInt("user_beili", 2);
+    EXPECT_TRUE(store.canSave());
+    // Full again in the middle of a batch too big to wait for its commit: no half of it lands.
+    diskFault(dir.string(), DiskFault::Full);
+    EXPECT_TRUE(store.transaction([&] {
+        store.setInt("user_beili", 3);
+        store.setString("big", big);
+        store.setInt("user_aixing", 5);
+    }));
+    EXPECT_FALSE(store.canSave());
+    EXPECT_EQ(told, 2);
+    {
+        KeyValueStore meanwhile;
+        meanwhile.open(file);
+        EXPECT_EQ(meanwhile.getInt("user_beili"), 2);
+        EXPECT_FALSE(meanwhile.has("big"));
+        EXPECT_EQ(meanwhile.getInt("user_aixing"), 4);
+    }
+    diskFault("", DiskFault::None);
+    store.close();
+
+    KeyValueStore again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.getInt("user_zhuanshi"), 700);
+    EXPECT_TRUE(again.getBool("hero_yongyou_1004"));
+    EXPECT_FALSE(again.has("hero_yongyou_1003"));
+    EXPECT_EQ(again.getString("note"), "changed");
+    EXPECT_EQ(again.getInt("user_beili"), 3);
+    EXPECT_EQ(again.getString("big").size(), big.size());
+    EXPECT_EQ(again.getInt("user_aixing"), 5);
+    EXPECT_TRUE(filesBeside().empty());
+}
+
+// A kill while the disk is full loses the session kept in memory, never a part of a batch.
+TEST_F(StoreOnABadDisk, AKillWhileTheDiskIsFullLeavesNoHalfBatch) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore store;
+        if (!store.open(file)) _exit(2);
+        store.setInt("user_beili", 1);
+        const bool kept = store.transaction([&] {
+            store.setInt("user_zhuanshi", 700);
+            diskFault(dir.string(), DiskFault::Full);
+            store.setInt("user_aixing", 9);
+        });
+        _exit(kept && !store.canSave() ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+    KeyValueStore again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.getInt("user_beili"), 1);
+    EXPECT_EQ(again.getInt("user_zhuanshi"), 777);
+    EXPECT_FALSE(again.has("user_aixing"));
+    EXPECT_TRUE(filesBeside().empty());
+}
+
 // A damaged file is still moved aside, full disk or not.
 TEST_F(StoreOnABadDisk, ADamagedFileIsStillMovedAside) {
     fs::remove(file);

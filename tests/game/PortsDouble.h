@@ -5,7 +5,7 @@
 #include "battle/BattlePorts.h"
 #include "battle/GateEnd.h"
 #include "core/GameSession.h"
-#include "shell/ScreenPorts.h"
+#include "core/ScreenPorts.h"
 
 #include "engine/scene/Node.h"
 
@@ -17,6 +17,7 @@ class BattlePortsDouble : public BattlePorts {
   public:
     int pauses = 0;
     int banners = 0;
+    std::vector<int> skillBanners; // hero ids
     std::vector<ShopKind> shops;
     std::vector<battle::GateResult> results;
     std::vector<GuideKind> guides;
@@ -24,6 +25,7 @@ class BattlePortsDouble : public BattlePorts {
     void openPause() override { ++pauses; }
     void openShop(ShopKind kind) override { shops.push_back(kind); }
     void showRampageBanner() override { ++banners; }
+    void showSkillBanner(int heroId) override { skillBanners.push_back(heroId); }
     void showResult(const battle::GateResult& result) override { results.push_back(result); }
     // The guide stays up: nothing is posted until the test does.
     void openGuide(const MFGateConf*, GuideKind kind) override { guides.push_back(kind); }
@@ -35,8 +37,14 @@ class ScreenPortsDouble : public ScreenPorts {
     std::vector<std::pair<std::string, int>> toasts; // text and kind
 
     engine::Node* settingsBox() override { return made("settings"); }
-    engine::Node* starAwards() override { return made("star awards"); }
+    engine::Node* shop(ShopKind kind) override {
+        return made("shop " + std::to_string(static_cast<int>(kind)));
+    }
+    engine::Node* heroInfo() override { return made("hero info"); }
+    engine::Node* recruit() override { return made("recruit"); }
     engine::Node* adventureSea() override { return made("adventure sea"); }
+    engine::Node* gateGoals(const MFGateConf*) override { return made("goals"); }
+    engine::Node* battle(const MFGateConf*) override { return made("battle"); }
     engine::Node* rewardReveal(int, int, int awardId) override {
         return made("reward " + std::to_string(awardId));
     }

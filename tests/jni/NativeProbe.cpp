@@ -1,5 +1,5 @@
 // Test entries of the probe library that BridgeTest loads into a real VM.
-#include "platform/JniHostBridge.h"
+#include "platform/host/JniHostBridge.h"
 #include "shell/MFUtils.h"
 
 #include "engine/runtime/MainThreadQueue.h"

@@ -2,6 +2,7 @@
 // none is lost, and nothing races (this is the suite the thread sanitizer build runs).
 #include "game/FreshStore.h"
 #include "platform/HostBridge.h"
+#include "platform/host/HostPayment.h"
 #include "shell/MFUtils.h"
 
 #include "engine/base/Clock.h"
@@ -52,7 +53,7 @@ TEST(PaymentThreads, EveryPointReportedFromHostThreadsBecomesADiamondOnce) {
                 if (t % 2)
                     Java_com_obel_quillmarsh_Tarrowind_paysucces(nullptr, nullptr, 1);
                 else
-                    HostBridge::paymentSucceeded(1);
+                    HostPayment::succeeded(1);
             }
             running.fetch_sub(1);
         });

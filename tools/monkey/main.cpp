@@ -2,14 +2,20 @@
 // and drags anywhere or on a button, two fingers, double taps, the back key, background and
 // foreground, a lost context) and checks the game's invariants after every event. A failure
 // prints its seed and event number; the events so far are always on disk as an --input
-// script (kept only when something failed), so a crash leaves its replay behind too.
+// script (kept only when something failed), so a crash leaves its replay behind too. An
+// invariant failure is then cut down to the fewest events that still fail the same way, each
+// try a replay of the headless game in a child process.
 #include "InputPlayback.h"
 #include "app/AppDelegate.h"
 #include "battle/BattleFight.h"
+#include "battle/BattleLaunch.h"
 #include "battle/gameMainLayer.h"
+#include "data/MFChoujianConfList.h"
 #include "data/MFDaojuConfList.h"
 #include "data/MFHeroConfList.h"
-#include "platform/DesktopHostBridge.h"
+#include "panels/MFZhaomuBox.h"
+#include "panels/MFgetBox.h"
+#include "platform/host/DesktopHostBridge.h"
 #include "screens/LoginLayer.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -29,9 +35,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <cxxabi.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,9 +48,13 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <spawn.h>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/wait.h>
 #include <typeinfo>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -50,7 +63,18 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: monkey --res DIR --save DIR --seed N --events N [--out DIR] [--ledger FILE]\n"
-    "  --ledger FILE  one line per commit: the digest of the whole saved state after it\n";
+    "       monkey --res DIR --save DIR --seed N --replay FILE --frames N [--expect TEXT]\n"
+    "       monkey --res DIR --save DIR --seed N --minimise FILE --frames N --expect TEXT|crash\n"
+    "  --ledger FILE     one line per commit: the digest of the whole saved state after it, the\n"
+    "                    flow it belongs to, and the seconds into the run it came\n"
+    "  --replay FILE     plays an input script for N frames, checking after every frame; with\n"
+    "                    --expect, exits 3 when it fails the expected way, 4 when another\n"
+    "  --minimise FILE   writes FILE.min: the fewest of its events whose replay still fails so\n"
+    "  --minimise-seconds N  time the cutting down may take (default 300)\n"
+    "  --gate N          starts in the battle of gate N, as the desktop game's --gate does\n"
+    "  --offer-points N  what the stand-in offer wall has to grant (default 20)\n"
+    "MONKEY_PLANTED_FAULT=Name fails the checks while a Name is on screen, =crash:Name aborts\n"
+    "(they test the cutting down)\n";
 
 // Screens, boxes and panels a long enough run reaches; the report names what it missed.
 const std::vector<std::string> kScreens = {
@@ -66,9 +90,10 @@ const char* language(uint64_t seed) {
 }
 
 struct Options {
-    std::string res, save, out = ".", ledger;
+    std::string res, save, out = ".", ledger, replay, minimise, expect;
     uint64_t seed = 1;
-    long events = 1000;
+    long events = 1000, frames = 0, minimiseSeconds = 300;
+    int gate = 0, offerPoints = kOfferPoints;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -88,6 +113,20 @@ std::optional<Options> parse(int argc, char** argv) {
             o.out = value;
         else if (arg == "--ledger")
             o.ledger = value;
+        else if (arg == "--replay")
+            o.replay = value;
+        else if (arg == "--minimise")
+            o.minimise = value;
+        else if (arg == "--expect")
+            o.expect = value;
+        else if (arg == "--frames")
+            ok = number(o.frames) && o.frames > 0;
+        else if (arg == "--gate")
+            ok = number(o.gate) && o.gate > 0;
+        else if (arg == "--offer-points")
+            ok = number(o.offerPoints) && o.offerPoints >= 0;
+        else if (arg == "--minimise-seconds")
+            ok = number(o.minimiseSeconds) && o.minimiseSeconds >= 0;
         else if (arg == "--seed")
             ok = number(o.seed);
         else if (arg == "--events")
@@ -97,7 +136,163 @@ std::optional<Options> parse(int argc, char** argv) {
         if (!ok) return std::nullopt;
     }
     if (argc % 2 == 0 || o.res.empty() || o.save.empty()) return std::nullopt;
+    if ((!o.replay.empty() || !o.minimise.empty()) && o.frames == 0) return std::nullopt;
+    if (!o.minimise.empty() && o.expect.empty()) return std::nullopt;
     return o;
+}
+
+// What kind of failure a message names, without its figures: "power is -3, outside ..." and
+// "power is -1, outside ..." fail the same way.
+std::string signatureOf(const std::string& failure) {
+    const size_t end = failure.find_first_of("0123456789;");
+    std::string kind = failure.substr(0, end);
+    while (!kind.empty() && kind.back() == ' ')
+        kind.pop_back();
+    return kind;
+}
+
+// Exit codes of a replay asked to fail a given way.
+constexpr int kFailedAsExpected = 3, kFailedOtherwise = 4;
+
+std::vector<std::string> scriptLines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(" \t") != std::string::npos && line[line.find_first_not_of(" \t")] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+void writeLines(const std::string& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::trunc);
+    for (const std::string& line : lines)
+        out << line << '\n';
+}
+
+// Delta debugging over a script's events: the fewest whose replay (a fresh save, a child
+// process of this program) still fails the same way, tried for at most a time budget.
+class Minimiser {
+  public:
+    Minimiser(const Options& options, long frames, std::string expect)
+        : m_options(options), m_frames(frames), m_expect(std::move(expect)),
+          m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(options.minimiseSeconds)) {}
+
+    // The shortest failing script found, or nothing when the whole one does not fail again.
+    std::optional<std::vector<std::string>> minimise(std::vector<std::string> lines) {
+        if (!fails(lines)) return std::nullopt;
+        size_t parts = 2;
+        while (lines.size() >= 2 && !outOfTime()) {
+            const size_t chunk = (lines.size() + parts - 1) / parts;
+            bool cut = false;
+            // A part alone first, then everything but a part.
+            for (int complement = 0; complement < 2 && !cut; ++complement)
+                for (size_t from = 0; from < lines.size() && !cut && !outOfTime(); from += chunk) {
+                    const size_t to = std::min(lines.size(), from + chunk);
+                    std::vector<std::string> tried;
+                    if (complement) {
+                        tried.assign(lines.begin(), lines.begin() + long(from));
+                        tried.insert(tried.end(), lines.begin() + long(to), lines.end());
+                    } else {
+                        tried.assign(lines.begin() + long(from), lines.begin() + long(to));
+                    }
+                    // Of two parts, each one's complement is the other part.
+                    if (tried.empty() || (complement && parts == 2)) continue;
+                    if (fails(tried)) {
+                        lines = std::move(tried);
+                        parts = complement ? std::max<size_t>(parts - 1, 2) : 2;
+                        cut = true;
+                    }
+                }
+            if (cut) continue;
+            if (parts >= lines.size()) break;
+            parts = std::min(parts * 2, lines.size());
+        }
+        return lines;
+    }
+
+    int tries() const { return m_tries; }
+
+  private:
+    bool outOfTime() const { return std::chrono::steady_clock::now() > m_deadline; }
+
+    bool fails(const std::vector<std::string>& lines) {
+        ++m_tries;
+        std::string dir = (fs::path(m_options.out) / "monkey-try-XXXXXX").string();
+        if (!mkdtemp(dir.data())) return false;
+        const std::string script = dir + "/try.input";
+        writeLines(script, lines);
+        std::vector<std::string> args = {"monkey",
+                                         "--res",
+                                         m_options.res,
+                                         "--save",
+                                         dir + "/save",
+                                         "--out",
+                                         dir,
+                                         "--seed",
+                                         std::to_string(m_options.seed),
+                                         "--replay",
+                                         script,
+                                         "--frames",
+                                         std::to_string(m_frames),
+                                         "--expect",
+                                         m_expect};
+        // A ledger failure is only seen with a ledger kept.
+        if (!m_options.ledger.empty()) args.insert(args.end(), {"--ledger", dir + "/ledger.txt"});
+        if (m_options.gate) args.insert(args.end(), {"--gate", std::to_string(m_options.gate)});
+        args.insert(args.end(), {"--offer-points", std::to_string(m_options.offerPoints)});
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, "/proc/self/exe", &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        int status = 0;
+        bool stuck = false;
+        if (spawned == 0) {
+            // A replay that outlives the budget is stopped; it counts as not failing.
+            while (waitpid(child, &status, WNOHANG) == 0) {
+                if (outOfTime()) {
+                    kill(child, SIGKILL);
+                    waitpid(child, &status, 0);
+                    stuck = true;
+                    break;
+                }
+                usleep(2000);
+            }
+        }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        if (spawned != 0 || stuck) return false;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (m_expect == "crash") return code != 0 && code != kFailedAsExpected && code != kFailedOtherwise;
+        return code == kFailedAsExpected;
+    }
+
+    const Options& m_options;
+    long m_frames;
+    std::string m_expect;
+    std::chrono::steady_clock::time_point m_deadline;
+    int m_tries = 0;
+};
+
+// Cuts `script` down and writes "<script>.min"; prints how far it got.
+void minimiseScript(const Options& options, const std::string& script, long frames,
+                    const std::string& expect) {
+    const std::vector<std::string> lines = scriptLines(script);
+    Minimiser minimiser(options, frames, expect);
+    const auto shortest = minimiser.minimise(lines);
+    if (!shortest) {
+        std::printf("minimised: the replay of %s does not fail again; kept whole\n", script.c_str());
+        return;
+    }
+    writeLines(script + ".min", *shortest);
+    std::printf("minimised: %zu of %zu events fail the same way (%d replays): %s.min\n", shortest->size(),
+                lines.size(), minimiser.tries(), script.c_str());
 }
 
 double threadSeconds() {
@@ -173,10 +368,62 @@ uint64_t digest(const Entries& entries) {
     return hash;
 }
 
-int64_t numberIn(const Entries& entries, const char* key) {
+int64_t numberIn(const Entries& entries, const std::string& key) {
     auto it = entries.find(key);
     if (it == entries.end()) return 0;
     return std::strtoll(it->second.substr(it->second.find('|') + 1).c_str(), nullptr, 10);
+}
+
+// Whether an entry under `prefix` went up (sign 1) or down (-1) from one state to the next.
+bool moved(const Entries& before, const Entries& after, std::string_view prefix, int sign) {
+    for (const Entries* side : {&before, &after})
+        for (auto it = side->lower_bound(std::string(prefix));
+             it != side->end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+            if ((numberIn(after, it->first) - numberIn(before, it->first)) * sign > 0) return true;
+    return false;
+}
+
+// What a commit did, by the entries it changed: the flows the kill harness aims its kills at.
+// A drawn hero counts as recruited, a drawn item as bought.
+std::string flowOf(const Entries& before, const Entries& after, bool firstOfLaunch) {
+    if (firstOfLaunch) return "start-up";
+    struct Rule {
+        const char* prefix;
+        int sign;
+        const char* flow;
+    };
+    static const Rule kRules[] = {
+        {"hasChangedPoint_", 1, "points-converted"},
+        {"mission_", 1, "gate-won"},
+        {"maoxian_gate_", 1, "gate-won"},
+        {"hero_pinzhi_", 1, "hero-evolved"},
+        {"hero_lv_", 1, "hero-upgraded"},
+        {"hero_yongyou_", 1, "hero-recruited"},
+        {"lingqv_", 1, "award-claimed"},
+        {"daoju_confId_", 1, "item-bought"},
+        {"daoju_confId_", -1, "item-used"},
+        {"user_aixing", 1, "power-tick"},
+        {"user_aixing", -1, "gate-entered"},
+    };
+    for (const Rule& rule : kRules)
+        if (moved(before, after, rule.prefix, rule.sign)) return rule.flow;
+    return "other";
+}
+
+// A lottery draw whose prize is diamonds changes nothing but the diamonds: by the prize less
+// the price.
+bool drewDiamonds(int64_t spent) {
+    for (const auto& prize : MFChoujianConfList::getInstance()->all())
+        if (prize->m_awardConfId == MFgetBox::kDiamonds &&
+            MFZhaomuBox::kDrawPrice - prize->m_awardNum == spent)
+            return true;
+    return false;
+}
+
+// Stamps of when the game last ran or counted: not something a player pays for.
+bool isTimeStamp(const std::string& key) {
+    return key == "user_lastQuitMinite" || key == "user_lastAddMinite" || key == "user_lastAddDay" ||
+           key == "changeTime";
 }
 
 class Monkey {
@@ -184,8 +431,10 @@ class Monkey {
     explicit Monkey(const Options& options)
         : m_options(options), m_random(options.seed),
           m_scriptPath(
-              (fs::path(options.out) / ("monkey-seed-" + std::to_string(options.seed) + ".input")).string()),
-          m_script(m_scriptPath, std::ios::trunc) {}
+              (fs::path(options.out) / ("monkey-seed-" + std::to_string(options.seed) + ".input")).string()) {
+    }
+    // The store outlives the monkey and commits what is held when the process exits.
+    ~Monkey() { engine::KeyValueStore::instance().setCommitObserver(nullptr); }
 
     // 0 when every event passed its checks.
     int run() {
@@ -201,52 +450,110 @@ class Monkey {
             engine::KeyValueStore::instance().setCommitObserver([this] { committed(); });
         }
         launch();
-        for (m_event = 0; m_event < m_options.events; ++m_event) {
+        if (!m_options.replay.empty()) return replay();
+        m_script.open(m_scriptPath, std::ios::trunc);
+        frames(1);
+        for (m_event = 0; m_event < m_options.events && m_failure.empty(); ++m_event) {
             playOne();
             if (!m_failure.empty()) break;
             check();
-            if (!m_failure.empty()) break;
         }
         const bool passed = m_failure.empty();
         report();
         shutDown();
         m_script.close();
-        if (passed) fs::remove(m_scriptPath);
-        return passed ? 0 : 1;
+        if (passed) {
+            fs::remove(m_scriptPath);
+            return 0;
+        }
+        // The frame after the failing check's is as far as a replay needs to go.
+        minimiseScript(m_options, m_scriptPath, m_frame + 1, signatureOf(m_failure));
+        std::printf("replay the shortest: %s\n", replayCommand(m_scriptPath + ".min", m_frame + 1).c_str());
+        return 1;
     }
 
   private:
-    // The ledger: each commit's whole state, and spent = bought: a commit that takes currency
-    // must also change something else (an item, a hero, a level, a gate).
+    // Plays a script as the desktop game plays it (a Quit ends the replay unless the script
+    // relaunches), checking after every frame.
+    int replay() {
+        std::string error;
+        const auto script = engine::InputScript::load(m_options.replay, error);
+        if (!script) {
+            std::fprintf(stderr, "monkey: %s: %s\n", m_options.replay.c_str(), error.c_str());
+            shutDown();
+            return 2;
+        }
+        engine::Director& director = engine::Director::instance();
+        size_t next = 0;
+        for (long frame = 0; frame < m_options.frames && m_failure.empty(); ++frame) {
+            if (director.isEnding()) {
+                if (!relaunchFollows(*script, next)) break;
+                shutDown();
+                launch();
+            }
+            const size_t from = playFrameEvents(*script, frame, next);
+            m_played += long(next - from);
+            step();
+            if (m_failure.empty()) check();
+            ++m_event;
+        }
+        report();
+        shutDown();
+        if (m_failure.empty()) return 0;
+        if (m_options.expect.empty()) return 1;
+        return signatureOf(m_failure) == m_options.expect ? kFailedAsExpected : kFailedOtherwise;
+    }
+
+    // The ledger: each commit's whole state, what it did, and when (seconds into the run); and
+    // spent = bought: a commit that takes currency must also change something else (an item, a
+    // hero, a level, a gate), not only a time stamp.
     void committed() {
         Entries now = readEntries(engine::KeyValueStore::instance().path());
-        m_ledger << digest(now) << '\n';
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+        const std::string flow = flowOf(m_saved, now, std::exchange(m_launchCommit, false));
+        m_ledger << digest(now) << ' ' << flow << ' ' << seconds << '\n';
         m_ledger.flush();
         ++m_commits;
         static const char* const kCurrencies[] = {"user_zhuanshi", "user_beili"};
+        // And the other way round: what the shop, the recruit panel and the upgrade box give
+        // comes in the commit that takes its price.
+        const bool paid = moved(m_saved, now, kCurrencies[0], -1) || moved(m_saved, now, kCurrencies[1], -1);
+        for (const char* sold : {"item-bought", "hero-recruited", "hero-upgraded", "hero-evolved"})
+            if (flow == sold && !paid)
+                fail(std::string("a commit gave ") + sold + " and took nothing for it");
         for (const char* spentKey : kCurrencies) {
             if (numberIn(now, spentKey) >= numberIn(m_saved, spentKey)) continue;
             bool gained = false;
+            std::string changed;
             for (const auto& [key, value] : now) {
                 auto it = m_saved.find(key);
-                gained |= key != spentKey && (it == m_saved.end() || it->second != value);
+                if (it != m_saved.end() && it->second == value) continue;
+                gained |= key != spentKey && !isTimeStamp(key);
+                changed += " " + key;
             }
-            if (!gained)
+            if (!gained && !(spentKey == kCurrencies[0] &&
+                             drewDiamonds(numberIn(m_saved, spentKey) - numberIn(now, spentKey))))
                 fail("a commit took " + std::string(spentKey) + " (" +
                      std::to_string(numberIn(m_saved, spentKey)) + " -> " +
-                     std::to_string(numberIn(now, spentKey)) + ") and gave nothing for it");
+                     std::to_string(numberIn(now, spentKey)) +
+                     ") and gave nothing for it; it changed:" + changed);
         }
         m_saved = std::move(now);
     }
 
+    // The first scene takes over in the next frame.
     void launch() {
-        m_app = std::make_unique<AppDelegate>(&LoginLayer::createScene);
+        m_app = m_options.gate ? std::make_unique<AppDelegate>([gate = m_options.gate] {
+            BattleLaunch battle;
+            battle.gate = gate;
+            return createBattleScene(battle);
+        })
+                               : std::make_unique<AppDelegate>(&LoginLayer::createScene);
         engine::Director::instance().setApplication(m_app.get());
         if (!m_app->applicationDidFinishLaunching()) fail("launch failed");
         ++m_launches;
-        // The first scene takes over in the first frame.
-        engine::Director::instance().step(1.f / 60);
-        ++m_frame;
+        m_launchCommit = true;
     }
 
     void shutDown() {
@@ -273,8 +580,9 @@ class Monkey {
         e.kind = kind;
         e.finger = finger;
         e.point = at;
-        static const char* const kNames[] = {"down",       "move",       "up",         "back",
-                                             "background", "foreground", "screenshot", "contextloss"};
+        static const char* const kNames[] = {"down",       "move",        "up",
+                                             "back",       "background",  "foreground",
+                                             "screenshot", "contextloss", "relaunch"};
         m_script << m_frame << ' ' << kNames[int(kind)];
         if (kind == engine::InputEvent::Kind::Down || kind == engine::InputEvent::Kind::Move ||
             kind == engine::InputEvent::Kind::Up)
@@ -287,20 +595,27 @@ class Monkey {
         if (auto* host = dynamic_cast<DesktopHostBridge*>(&HostBridge::instance())) host->waitForCallbacks();
     }
 
+    // One frame, as the desktop game's headless loop steps it.
+    void step() {
+        const double start = threadSeconds();
+        engine::Clock::instance().advance(1.0 / 60);
+        engine::Director::instance().step(1.f / 60);
+        ++m_frame;
+        // The frame's own work, so a machine busy with other jobs is no hang.
+        const double took = threadSeconds() - start;
+        if (took > 1.0) fail("hang: a frame took " + std::to_string(took) + " s");
+    }
+
     void frames(int count) {
-        engine::Director& director = engine::Director::instance();
         for (int i = 0; i < count && m_failure.empty(); ++i) {
-            const double start = threadSeconds();
-            engine::Clock::instance().advance(1.0 / 60);
-            director.step(1.f / 60);
-            ++m_frame;
-            // The frame's own work, so a machine busy with other jobs is no hang.
-            const double took = threadSeconds() - start;
-            if (took > 1.0) fail("hang: a frame took " + std::to_string(took) + " s");
-            if (director.isEnding()) {
-                // The player pressed Quit: start again on the same save.
+            step();
+            if (engine::Director::instance().isEnding()) {
+                // The player pressed Quit: start again on the same save, as the script says,
+                // and step the frame the first scene takes over in.
+                m_script << m_frame << " relaunch\n";
                 shutDown();
                 launch();
+                step();
             }
         }
     }
@@ -375,6 +690,12 @@ class Monkey {
         }
         for (const std::string& name : names)
             m_reached.insert(name);
+        if (const char* planted = std::getenv("MONKEY_PLANTED_FAULT")) {
+            const std::string_view name(planted);
+            if (name.substr(0, 6) == "crash:" && names.count(std::string(name.substr(6)))) std::abort();
+            if (names.count(planted))
+                return (void)fail(std::string("planted fault: ") + planted + " on screen");
+        }
 
         auto within = [this](const char* what, long long value, long long lo, long long hi) {
             if (value < lo || value > hi)
@@ -390,7 +711,7 @@ class Monkey {
             within(("level of hero " + std::to_string(id)).c_str(), MFUtils::getHeroLv(id), 1, 200);
 
         // The saved state reads back from the file as the game sees it.
-        if (m_event % 200 == 0) {
+        if (++m_checks % 200 == 0) {
             engine::KeyValueStore& live = engine::KeyValueStore::instance();
             engine::KeyValueStore again;
             again.open(live.path());
@@ -429,13 +750,21 @@ class Monkey {
             if (m_reached.count(screen)) std::printf(" %s", screen.c_str());
         std::printf("\n");
         if (!m_failure.empty())
-            std::printf(
-                "FAILED seed %llu event %ld: %s\nreplay on a fresh save: tarrowind --headless --window "
-                "640x960 --seed %llu --clock %d --lang %s --offer-points %d --input %s\n",
-                static_cast<unsigned long long>(m_options.seed), m_event, m_failure.c_str(),
-                static_cast<unsigned long long>(m_options.seed), kEpoch, language(m_options.seed),
-                kOfferPoints, m_scriptPath.c_str());
+            std::printf("FAILED seed %llu event %ld: %s\nreplay on a fresh save: %s\n",
+                        static_cast<unsigned long long>(m_options.seed), m_event, m_failure.c_str(),
+                        replayCommand(m_scriptPath, 0).c_str());
         std::fflush(stdout);
+    }
+
+    // The desktop game's command line that plays `script` as this run played it.
+    std::string replayCommand(const std::string& script, long frames) const {
+        std::string command = "tarrowind --headless --window 640x960 --seed " +
+                              std::to_string(m_options.seed) + " --clock " + std::to_string(kEpoch) +
+                              " --lang " + language(m_options.seed) + " --offer-points " +
+                              std::to_string(m_options.offerPoints);
+        if (m_options.gate) command += " --gate " + std::to_string(m_options.gate);
+        if (frames) command += " --frames " + std::to_string(frames);
+        return command + " --input " + script;
     }
 
     Options m_options;
@@ -447,9 +776,11 @@ class Monkey {
     std::vector<engine::Vec2> m_buttons;
     std::set<std::string> m_reached;
     std::string m_failure;
-    long m_event = 0, m_played = 0, m_frame = 0, m_commits = 0;
+    long m_event = 0, m_played = 0, m_frame = 0, m_commits = 0, m_checks = 0;
     std::ofstream m_ledger;
     Entries m_saved;
+    bool m_launchCommit = false;
+    const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     int m_launches = 0;
     bool m_inBattle = false;
 };
@@ -474,10 +805,12 @@ int main(int argc, char** argv) {
     engine::Clock::instance().useVirtual(kEpoch);
     DesktopHostBridge::Options host;
     host.language = language(options->seed);
-    host.offerPoints = kOfferPoints;
+    host.offerPoints = options->offerPoints;
     host.pointsFile = engine::KeyValueStore::defaultDirectory() + DesktopHostBridge::kPointsFileName;
     HostBridge::setInstance(std::make_unique<DesktopHostBridge>(std::move(host)));
-    int result = Monkey(*options).run();
+    int result = options->minimise.empty() ? Monkey(*options).run() : 0;
+    if (!options->minimise.empty())
+        minimiseScript(*options, options->minimise, options->frames, options->expect);
     engine::AudioEngine::setInstance(nullptr);
     HostBridge::setInstance(nullptr);
     engine::Director::instance().setBackend(nullptr);

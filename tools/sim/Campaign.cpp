@@ -2,6 +2,7 @@
 
 #include "Hero.h"
 
+#include "battle/BattleHud.h"
 #include "battle/GateEnd.h"
 #include "data/MFAwardConf.h"
 #include "data/MFAwardConfList.h"
@@ -14,6 +15,7 @@
 #include "panels/MFZhaomuBox.h"
 #include "panels/MFgetBox.h"
 #include "shell/MFUtils.h"
+#include "state/MFUserData.h"
 
 #include "engine/base/Random.h"
 #include "engine/services/KeyValueStore.h"
@@ -31,12 +33,32 @@ struct Spent {
     int draws = 0;
 };
 
+// Strength of a hero at `level`: attack times life.
+double strengthAt(const MFHeroConf& hero, int level) {
+    return static_cast<double>(hero.attackAtLevel(level)) * hero.lifeAtLevel(level);
+}
+
 // Strength of a hero as he stands: attack times life at his saved level.
 double strength(int heroId) {
     const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(heroId);
     if (!hero) return 0;
-    const int level = MFUtils::getHeroLv(heroId);
-    return static_cast<double>(hero->attackAtLevel(level)) * hero->lifeAtLevel(level);
+    return strengthAt(*hero, MFUtils::getHeroLv(heroId));
+}
+
+// The hero the player raises: the owned hero who would be strongest at his fighter's level (the
+// fighter among equals). A recruit joins at level 1, as the game grants him, and fights once
+// the levels bought for him make him the strongest.
+int trainee() {
+    const int fighter = MFUtils::getFightHero();
+    const int level = MFUtils::getHeroLv(fighter);
+    int best = fighter;
+    double bestStrength = 0;
+    for (int id : MFUtils::getYongyouHero()) {
+        const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(id);
+        const double at = hero ? strengthAt(*hero, level) : 0;
+        if (at > bestStrength || (at == bestStrength && id == fighter)) best = id, bestStrength = at;
+    }
+    return best;
 }
 
 // The strongest owned hero fights.
@@ -47,17 +69,19 @@ void fightWithTheStrongest() {
     MFUtils::setFightHero(best);
 }
 
-// Hires the best candidate he can pay for, of at least `minQuality`; the reward grant is the
-// reveal's own. A careful player hires only a hero who would fight better than his own at once.
-bool recruit(int minQuality, bool onlyStronger, Spent& spent) {
+// Hires the best candidate he can pay for, of at least `minQuality`, who would be stronger than
+// the hero he raises at that hero's level (he joins at level 1 and is levelled up from there);
+// the reward grant is the reveal's own.
+bool recruit(int minQuality, Spent& spent) {
     const MFHeroConf* best = nullptr;
+    const int raised = trainee();
+    const MFHeroConf* raisedConf = MFHeroConfList::getInstance()->getHeroConfByID(raised);
+    const int level = MFUtils::getHeroLv(raised);
     for (int id : MFZhaomuBox::kCandidates) {
         const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(id);
         if (!hero || MFUtils::getYongyouHero(id) || hero->m_pinzhi < minQuality) continue;
         if (hero->m_zhaomuValue > MFUtils::getZhuangshi() || hero->m_zhaomuValue < 0) continue;
-        if (onlyStronger && static_cast<double>(hero->attackAtLevel(1)) * hero->lifeAtLevel(1) <=
-                                strength(MFUtils::getFightHero()))
-            continue;
+        if (raisedConf && strengthAt(*hero, level) <= strengthAt(*raisedConf, level)) continue;
         if (!best || hero->m_pinzhi > best->m_pinzhi) best = hero;
     }
     if (!best) return false;
@@ -90,23 +114,23 @@ bool draw(Spent& spent) {
     return true;
 }
 
-// Levels of the fighting hero, at most `most`, for bailey only or for either currency.
-int buyLevels(int most, bool baileyOnly, Spent& spent) {
-    const int hero = MFUtils::getFightHero();
+// Levels of `hero`, at most `most`, for bailey only or for either currency, keeping `keep` of
+// what he holds.
+int buyLevels(int hero, int most, bool baileyOnly, Spent& spent, int keep = 0) {
     int bought = 0;
     while (bought < most) {
         const MFUpConf* band = MFJHUPBox::nextBand(hero);
         if (!band || (baileyOnly && band->m_coastType != 2)) break;
         const int held = band->m_coastType == 1 ? MFUtils::getZhuangshi() : MFUtils::getBeili();
-        if (held < band->m_coastNum || !MFJHUPBox::takeStep(hero, MFJHUPBox::kUpgrade)) break;
+        if (held < band->m_coastNum + keep || !MFJHUPBox::takeStep(hero, MFJHUPBox::kUpgrade)) break;
         ++bought;
     }
     spent.upgrades += bought;
+    fightWithTheStrongest();
     return bought;
 }
 
-bool evolveIfAffordable(Spent& spent) {
-    const int hero = MFUtils::getFightHero();
+bool evolveIfAffordable(int hero, Spent& spent) {
     const int price = MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(hero));
     // Only once the level is at its cap: before that a level step is the cheaper strength.
     if (price <= 0 || MFJHUPBox::nextBand(hero) || MFUtils::getZhuangshi() < price) return false;
@@ -124,40 +148,62 @@ void claimStarAwards() {
     fightWithTheStrongest();
 }
 
-// What the profile spends before a gate: the greedy player buys strength first (an evolution
-// once the level is capped, then every level), then a recruit of a better quality than his
-// fighter's, and draws the lottery only with what two evolutions would not need.
-void spendBetweenGates(const std::string& profile, Spent& spent) {
-    if (profile != "greedy") return;
-    evolveIfAffordable(spent);
-    buyLevels(1000, false, spent);
+// A careful player raises a recruit who is not yet his fighter with the bailey he can spare: up to
+// his fighter's level, keeping what five of the fighter's next levels cost for the gates ahead.
+void raiseRecruit(Spent& spent) {
     const int fighter = MFUtils::getFightHero();
-    recruit(MFUtils::getHeroPinzhi(fighter) + 1, true, spent);
-    const int reserve = 2 * MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(MFUtils::getFightHero()));
+    const int raised = trainee();
+    const MFUpConf* band = MFJHUPBox::nextBand(fighter);
+    if (raised == fighter || !band || band->m_coastType != 2) return;
+    const int most = MFUtils::getHeroLv(fighter) - MFUtils::getHeroLv(raised);
+    buyLevels(raised, most, true, spent, 5 * band->m_coastNum);
+}
+
+// What the profile spends before a gate: the careful player raises his recruit; the greedy one
+// buys strength first for the hero he raises (an evolution once the level is capped, then every
+// level), then a recruit of a better quality, and draws the lottery only with what two
+// evolutions would not need.
+void spendBetweenGates(const std::string& profile, Spent& spent) {
+    if (profile == "upgrade-when-it-helps") {
+        raiseRecruit(spent);
+        return;
+    }
+    if (profile != "greedy") return;
+    evolveIfAffordable(trainee(), spent);
+    buyLevels(trainee(), 1000, false, spent);
+    recruit(MFUtils::getHeroPinzhi(trainee()) + 1, spent);
+    const int reserve = 2 * MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(trainee()));
     if (MFUtils::getZhuangshi() >= MFZhaomuBox::kDrawPrice + reserve) draw(spent);
 }
 
 // What the profile spends after a lost attempt.
 void spendAfterLoss(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
-        evolveIfAffordable(spent);
-        recruit(3, true, spent);
-        buyLevels(1, false, spent);
+        evolveIfAffordable(MFUtils::getFightHero(), spent);
+        recruit(3, spent);
+        buyLevels(MFUtils::getFightHero(), 1, false, spent);
     } else if (profile == "saver") {
-        recruit(3, true, spent);
-        buyLevels(2, true, spent);
+        recruit(3, spent);
+        buyLevels(MFUtils::getFightHero(), 2, true, spent);
     } else if (profile == "greedy") {
         spendBetweenGates(profile, spent);
     }
+}
+
+// How he plays now: with the potions he holds when his profile uses them.
+PlaySettings asHeStands(const CampaignSettings& settings) {
+    PlaySettings mine = settings.play;
+    if (mine.items == ItemPolicy::Potion) mine.potions = MFUtils::getDaojuNum(BattleHud::kLifeItem);
+    return mine;
 }
 
 // The share of `plays` probe plays he would win now, on probe seeds of their own.
 double probe(const MFGateConf& gate, const CampaignSettings& settings, int plays) {
     std::vector<Job> jobs;
     const battle::FightSetup fighters = fightersOf(gate);
+    const PlaySettings mine = asHeStands(settings);
     for (int i = 0; i < plays; ++i)
-        jobs.push_back(
-            {&gate, fighters, settings.play, settings.seed * 31 + 500'000 + static_cast<uint64_t>(i)});
+        jobs.push_back({&gate, fighters, mine, settings.seed * 31 + 500'000 + static_cast<uint64_t>(i)});
     int wins = 0;
     for (const PlayResult& play : runJobs(jobs, settings.workers, false))
         wins += play.won ? 1 : 0;
@@ -166,28 +212,60 @@ double probe(const MFGateConf& gate, const CampaignSettings& settings, int plays
 
 // Before a gate he looks at his chances and buys levels (a better recruit first, when one is
 // affordable) one at a time while he would win less than kWantedChance, as far as he can pay;
-// sixty probe plays keep a gate he would win 80 % of the time from passing for 90 %.
+// a hundred probe plays keep a gate he would win 82 % of the time from passing for 90 %.
 void levelWhileItHelps(const MFGateConf& gate, const CampaignSettings& settings, Spent& spent) {
     constexpr double kWantedChance = 0.9;
-    constexpr int kProbePlays = 60;
+    constexpr int kProbePlays = 100;
     constexpr int kMostLevels = 15;
     if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
-    evolveIfAffordable(spent);
-    recruit(3, true, spent);
+    evolveIfAffordable(MFUtils::getFightHero(), spent);
+    recruit(3, spent);
     for (int bought = 0; bought < kMostLevels; ++bought) {
-        // At the level cap the next step is an evolution.
-        if (buyLevels(1, false, spent) == 0 &&
-            (!evolveIfAffordable(spent) || buyLevels(1, false, spent) == 0))
+        // The fighter's levels help at this gate; at his cap the next step is an evolution.
+        const int fighter = MFUtils::getFightHero();
+        if (buyLevels(fighter, 1, false, spent) == 0 &&
+            (!evolveIfAffordable(fighter, spent) || buyLevels(fighter, 1, false, spent) == 0))
             return;
         if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
     }
 }
+
+// The player's own time, his fights and his waits, on which the game's power tick runs as it
+// would while he plays: one tick every ten seconds.
+class PlayerTime {
+  public:
+    PlayerTime() { MFUserData::getInstance(); } // the start of the run, as the loading screen makes it
+    void pass(double seconds) {
+        m_seconds += seconds;
+        for (m_untilTick -= seconds; m_untilTick <= 0; m_untilTick += MFUserData::kTickInterval)
+            MFUserData::getInstance()->changeTime(0);
+    }
+    // Waits until a mission gate can be entered (power left); returns the seconds waited.
+    double waitForPower() {
+        // The tick refills an empty power, so a day is far beyond any wait the game can ask.
+        constexpr double kLongestWait = 24 * 3600;
+        double waited = 0;
+        while (MFUtils::getAixing() <= 0 && waited < kLongestWait) {
+            const double untilTick = m_untilTick; // to the next tick
+            pass(untilTick);
+            waited += untilTick;
+        }
+        if (MFUtils::getAixing() <= 0) std::fprintf(stderr, "campaign: no power after a day's wait\n");
+        return waited;
+    }
+    double seconds() const { return m_seconds; }
+
+  private:
+    double m_seconds = 0;
+    double m_untilTick = MFUserData::kTickInterval;
+};
 
 } // namespace
 
 CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const CampaignSettings& settings) {
     CampaignRun run;
     Spent spent;
+    PlayerTime time;
     for (const MFGateConf* gate : gates) {
         claimStarAwards();
         spendBetweenGates(settings.profile, spent);
@@ -202,22 +280,24 @@ CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const Campa
         // His chances at this gate as he arrives.
         std::vector<Job> jobs;
         const battle::FightSetup fighters = fightersOf(*gate);
+        const PlaySettings asHeArrives = asHeStands(settings);
         for (int i = 0; i < settings.plays; ++i)
-            jobs.push_back({gate, fighters, settings.play, settings.seed + static_cast<uint64_t>(i)});
+            jobs.push_back({gate, fighters, asHeArrives, settings.seed + static_cast<uint64_t>(i)});
         std::vector<PlayResult> plays = runJobs(jobs, settings.workers, false);
         const GateFigures figures = summarise(gate->m_ID, stop.level, plays);
         run.gates.push_back({figures, feasibilityOf(*gate, fighters.hero.attack), gate});
         run.levels.insert(run.levels.end(), plays.size(), stop.level);
         run.plays.insert(run.plays.end(), plays.begin(), plays.end());
-        // Then he plays it himself, on seeds of his own.
+        // Then he plays it himself, on seeds of his own; a mission gate needs power to enter.
+        const bool needsPower = gate->m_gateType != MFGateConf::kAdventureGate;
         for (int attempt = 0; attempt < kMostAttempts && !stop.cleared; ++attempt) {
             ++stop.attempts;
+            if (needsPower) stop.waited += time.waitForPower();
             const uint64_t seed = settings.seed * 7919 + static_cast<uint64_t>(gate->m_ID) * 131 +
                                   static_cast<uint64_t>(attempt) + 1'000'000;
-            PlaySettings mine = settings.play;
-            mine.potions = MFUtils::getDaojuNum(6001);
-            const PlayResult play = playGate(*gate, fightersOf(*gate), mine, seed);
-            if (play.potions) MFUtils::addDaojuNum(6001, -play.potions);
+            const PlayResult play = playGate(*gate, fightersOf(*gate), asHeStands(settings), seed);
+            time.pass(play.seconds);
+            if (play.potions) MFUtils::addDaojuNum(BattleHud::kLifeItem, -play.potions);
             if (play.won) {
                 engine::Random::instance().fixSeed(seed); // the reward's own draw
                 const battle::GateResult result = battle::finishGate(
@@ -234,6 +314,9 @@ CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const Campa
         stop.upgrades = spent.upgrades;
         stop.recruits = spent.recruits;
         stop.draws = spent.draws;
+        stop.power = MFUtils::getAixing();
+        stop.potions = MFUtils::getDaojuNum(BattleHud::kLifeItem);
+        stop.playedSeconds = time.seconds();
         run.stops.push_back(stop);
         if (settings.progress)
             std::fprintf(stderr, "\rcampaign: gate %d, level %d, %d attempts   ", gate->m_ID, stop.level,

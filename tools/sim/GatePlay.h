@@ -8,6 +8,7 @@
 #include "battle/model/BattleSession.h"
 #include "battle/model/TraceWriter.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,8 +63,10 @@ struct PlayResult {
     std::vector<Tap> taps;
 };
 
-// Why a play was lost ("heroFell", "goalsLeft", "iceLeft", "insectAlive", "timeUp"); "" for a win.
+// Why a play was lost: one of kLossReasons; "" for a win.
 std::string reasonName(const PlayResult& play);
+inline constexpr std::array<const char*, 5> kLossReasons{"heroFell", "goalsLeft", "iceLeft", "insectAlive",
+                                                         "timeUp"};
 
 // Plays `gate` once with `fighters`; chance and clock are put back after. Touches no saved state.
 PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, const PlaySettings& settings,

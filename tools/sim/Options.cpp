@@ -11,8 +11,8 @@ const char* const kUsage =
     "           [--level L | --levels LIST] [--items none|potion] [--jobs N] [--no-jumps] [--json] "
     "[--quiet]\n"
     "       sim --diff CONF_A CONF_B\n"
-    "       sim --res DIR --replay GATE:SEED [--bot B] [--pace S] [--hero ID] [--level L]\n"
-    "           [--trace FILE] > script.txt\n"
+    "       sim --res DIR --replay GATE:SEED [--bot B] [--pace S] [--hero ID] [--quality Q] [--level L]\n"
+    "           [--save NEW_DIR] [--trace FILE] > script.txt\n"
     "  PROFILE: player (never spends), greedy, upgrade-when-it-helps, saver\n";
 
 namespace {
@@ -128,6 +128,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.jobs = *n;
         } else if (opt == "--trace") {
             o.trace = value;
+        } else if (opt == "--save") {
+            o.save = value;
         } else if (opt == "--replay") {
             const size_t colon = value.find(':');
             const auto gate = number<int>(std::string_view(value).substr(0, colon));
@@ -143,7 +145,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.diff.empty()) return o;
     if (o.res.empty()) return error = "--res is needed", std::nullopt;
-    if (o.replayGate) return o;
+    if (o.replayGate) {
+        // The bot's potion is no tap a script can make.
+        if (o.play.items != ItemPolicy::None) return error = "a replay plays without items", std::nullopt;
+        return o;
+    }
+    if (!o.save.empty()) return error = "--save is for --replay", std::nullopt;
     if (o.gates.empty() && o.campaign.empty()) return error = "give --gates or --campaign", std::nullopt;
     if (!o.plays || !seed) return error = "--plays and --seed are needed", std::nullopt;
     if (!o.campaign.empty() && o.levels.size() > 1)

@@ -27,6 +27,7 @@ struct Options {
     int replayGate = 0;            // --replay GATE:SEED writes the play as an input script
     uint64_t replaySeed = 0;
     std::string trace; // with --replay: the play's board events as the game's --trace writes them
+    std::string save;  // with --replay: a new saved store holding the hero, for the game's --save
 };
 
 // Null with `error` set when the line cannot be used.

@@ -31,9 +31,10 @@ void writeInputScript(const MFGateConf& gate, const PlayResult& play, const Opti
     out << "# gate " << gate.m_ID << ", seed " << play.seed << ", bot " << options.play.bot << ", pace "
         << options.play.pace << " s: " << (play.won ? "won" : reasonName(play)) << " after " << play.moves
         << " moves\n# play it: tarrowind --gate " << gate.m_ID << " --seed " << play.seed
-        << " --headless --window 640x960 --save EMPTY_DIR --input THIS_FILE --trace TRACE --frames "
-        << endFrame + 600 << "\n# expect: won " << (play.won ? "true" : "false") << " reason "
-        << (play.won ? "none" : reasonName(play)) << " moves " << play.moves << " end " << endFrame << '\n';
+        << " --headless --window 640x960 --save " << (options.save.empty() ? "EMPTY_DIR" : options.save)
+        << " --input THIS_FILE --trace TRACE --frames " << endFrame + 600 << "\n# expect: won "
+        << (play.won ? "true" : "false") << " reason " << (play.won ? "none" : reasonName(play)) << " moves "
+        << play.moves << " end " << endFrame << '\n';
     writeTap(out, guideTapFrame(), {kGuideTapX, kGuideTapY});
     // The bot taps after the board's step of its frame; the game takes a script's taps before
     // the step, so each tap goes one frame later.

@@ -1,7 +1,8 @@
 #pragma once
 // Any play as an input script for the game (`--gate N --seed S --headless --window 640x960
-// --input FILE` on a fresh save): a tap that closes the goals guide, then each of the bot's taps
-// as a touch down and up on the tile's centre, on the frame the bot made it.
+// --input FILE` on a fresh save, or on the save the replay wrote with its hero): a tap that closes the goals
+// guide, then each of the bot's taps as a touch down and up on the tile's centre, on the frame the bot made
+// it.
 #include "GatePlay.h"
 #include "Options.h"
 

@@ -42,6 +42,17 @@ std::string mainLoss(const GateFigures& f) {
     return best;
 }
 
+// "heroFell 12, goalsLeft 3": every reason with its count, most first.
+std::string lossCounts(const std::map<std::string, int>& losses) {
+    std::vector<std::pair<std::string, int>> sorted(losses.begin(), losses.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    for (const auto& [reason, n] : sorted)
+        text += (text.empty() ? "" : ", ") + reason + " " + std::to_string(n);
+    return text;
+}
+
 double percent(double rate) {
     return std::round(rate * 1000) / 10;
 }
@@ -133,17 +144,25 @@ void writeGatesCsv(const std::string& path, const std::vector<GateRow>& rows) {
     std::ofstream out(path);
     out << "gate,level,plays,wins,win_rate,win_low,win_high,moves,seconds,life,stars1,stars2,stars3,main_"
            "loss,"
-           "feasibility,goal_seconds,goal_attacks_p90\n";
+           "feasibility,goal_seconds,goal_attacks_p90";
+    for (const char* reason : kLossReasons)
+        out << ",lost_" << reason;
+    out << '\n';
     char line[512];
     for (const GateRow& row : rows) {
         const GateFigures& f = row.figures;
         const Interval i = f.interval();
         std::snprintf(line, sizeof line,
-                      "%d,%d,%d,%d,%.4f,%.4f,%.4f,%.2f,%.2f,%.1f,%d,%d,%d,%s,%.2f,%.2f,%.1f\n", f.gate,
-                      f.level, f.plays, f.wins, f.winRate(), i.low, i.high, f.moves, f.seconds, f.life,
-                      f.stars[0], f.stars[1], f.stars[2], mainLoss(f).c_str(), row.feasibility.ratio(),
-                      f.goalSeconds, f.goalAttacks);
+                      "%d,%d,%d,%d,%.4f,%.4f,%.4f,%.2f,%.2f,%.1f,%d,%d,%d,%s,%.2f,%.2f,%.1f", f.gate, f.level,
+                      f.plays, f.wins, f.winRate(), i.low, i.high, f.moves, f.seconds, f.life, f.stars[0],
+                      f.stars[1], f.stars[2], mainLoss(f).c_str(), row.feasibility.ratio(), f.goalSeconds,
+                      f.goalAttacks);
         out << line;
+        for (const char* reason : kLossReasons) {
+            const auto n = f.losses.find(reason);
+            out << ',' << (n == f.losses.end() ? 0 : n->second);
+        }
+        out << '\n';
     }
 }
 
@@ -169,12 +188,13 @@ void writeCampaignCsv(const std::string& path, const std::vector<CampaignRow>& r
     std::ofstream out(path);
     out << "gate,hero,quality,level,bailey,diamonds,attempts,cleared,stars,upgrades,recruits,draws,bailey_"
            "earned,"
-           "diamonds_earned\n";
+           "diamonds_earned,waited_s,power,potions,played_s\n";
     for (const CampaignRow& r : rows)
         out << r.gate << ',' << r.hero << ',' << r.quality << ',' << r.level << ',' << r.bailey << ','
             << r.diamonds << ',' << r.attempts << ',' << (r.cleared ? 1 : 0) << ',' << r.stars << ','
             << r.upgrades << ',' << r.recruits << ',' << r.draws << ',' << r.baileyEarned << ','
-            << r.diamondsEarned << '\n';
+            << r.diamondsEarned << ',' << r.waited << ',' << r.power << ',' << r.potions << ','
+            << std::round(r.playedSeconds) << '\n';
 }
 
 void writeReport(const std::string& path, const std::string& title, const std::vector<GateRow>& rows,
@@ -191,10 +211,16 @@ void writeReport(const std::string& path, const std::string& title, const std::v
             group = groupOf(row);
             double sum = 0;
             int n = 0;
+            std::map<std::string, int> losses;
             for (const GateRow& r : rows)
-                if (groupOf(r) == group) sum += r.figures.winRate(), ++n;
+                if (groupOf(r) == group) {
+                    sum += r.figures.winRate(), ++n;
+                    for (const auto& [reason, count] : r.figures.losses)
+                        losses[reason] += count;
+                }
             out << "\n## " << group << " (mean " << percent(n ? sum / n : 0) << " %)\n\n";
-            out << "| gate | level | plays | win % | 95 % | moves | s | stars 1/2/3 | loss | boss/goals | "
+            out << "Losses: " << (losses.empty() ? "none" : lossCounts(losses)) << ".\n\n";
+            out << "| gate | level | plays | win % | 95 % | moves | s | stars 1/2/3 | losses | boss/goals | "
                    "flags |\n";
             out << "|---|---|---|---|---|---|---|---|---|---|---|\n";
         }
@@ -208,8 +234,8 @@ void writeReport(const std::string& path, const std::string& title, const std::v
         out << "| " << f.gate << " | " << f.level << " | " << f.plays << " | " << percent(f.winRate())
             << " | " << percent(i.low) << "–" << percent(i.high) << " | " << std::round(f.moves * 10) / 10
             << " | " << std::round(f.seconds) << " | " << f.stars[0] << "/" << f.stars[1] << "/" << f.stars[2]
-            << " | " << mainLoss(f) << " | " << std::round(row.feasibility.ratio() * 100) / 100 << " | "
-            << marks << " |\n";
+            << " | " << lossCounts(f.losses) << " | " << std::round(row.feasibility.ratio() * 100) / 100
+            << " | " << marks << " |\n";
     }
     out << "\n## Flags\n\n";
     if (flags.empty()) out << "None.\n";
@@ -217,16 +243,20 @@ void writeReport(const std::string& path, const std::string& title, const std::v
         out << "- " << flag.gate << ": " << flag.what << "\n";
     if (campaign.empty()) return;
     out << "\n## Campaign\n\n| gate | hero | quality | level | bailey | diamonds | attempts | cleared | "
-           "upgrades | "
-           "recruits | draws |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+           "upgrades | recruits | draws | power | waited s "
+           "|\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const CampaignRow& r : campaign)
         out << "| " << r.gate << " | " << r.hero << " | " << r.quality << " | " << r.level << " | "
             << r.bailey << " | " << r.diamonds << " | " << r.attempts << " | " << (r.cleared ? "yes" : "no")
-            << " | " << r.upgrades << " | " << r.recruits << " | " << r.draws << " |\n";
+            << " | " << r.upgrades << " | " << r.recruits << " | " << r.draws << " | " << r.power << " | "
+            << r.waited << " |\n";
     int baileyEarned = 0, diamondsEarned = 0;
+    double waited = 0;
     for (const CampaignRow& r : campaign)
-        baileyEarned += r.baileyEarned, diamondsEarned += r.diamondsEarned;
+        baileyEarned += r.baileyEarned, diamondsEarned += r.diamondsEarned, waited += r.waited;
     out << "\nEarned over the campaign: " << baileyEarned << " bailey, " << diamondsEarned << " diamonds.\n";
+    out << "Time played: " << std::round(campaign.back().playedSeconds / 60) << " min, of which "
+        << std::round(waited / 60) << " min waiting for power.\n";
 }
 
 } // namespace sim

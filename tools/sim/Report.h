@@ -44,6 +44,10 @@ struct CampaignRow {
     int draws = 0;        // lottery draws before this gate
     int baileyEarned = 0; // the gate's reward on the win (star awards not counted)
     int diamondsEarned = 0;
+    double waited = 0;        // seconds he waited for power at this gate
+    int power = 0;            // power left after it
+    int potions = 0;          // life potions held after it
+    double playedSeconds = 0; // his time so far, fights and waits
 };
 
 struct Flag {

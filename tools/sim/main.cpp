@@ -13,6 +13,7 @@
 
 #include "data/MFGateConf.h"
 #include "data/MFGateConfList.h"
+#include "data/MFHeroConf.h"
 #include "data/MFMissionConf.h"
 #include "data/MFMissionConfList.h"
 
@@ -187,8 +188,33 @@ int campaign(const sim::Options& options) {
     return 0;
 }
 
+// The store a replay's hero is saved in: a new one at --save for the game to start from, or the
+// scratch store when the hero is the one a fresh save has (hero 1000 at level 1, its own quality).
+bool openReplayStore(const sim::Options& options) {
+    const bool freshHero = options.hero == MFHeroConf::kFirstHero && options.quality == 0 &&
+                           (options.levels.empty() || options.levels.front() == 1);
+    if (options.save.empty()) {
+        if (freshHero) return true;
+        std::fprintf(stderr, "sim: give --save NEW_DIR: the game must start with this hero from a save\n");
+        return false;
+    }
+    const std::filesystem::path file = std::filesystem::path(options.save) / engine::KeyValueStore::kFileName;
+    std::error_code error;
+    std::filesystem::create_directories(options.save, error);
+    // Never over a save that exists: it may be a player's.
+    if (!std::filesystem::is_directory(options.save, error) || std::filesystem::exists(file, error)) {
+        std::fprintf(stderr, "sim: %s must be a new or empty folder\n", options.save.c_str());
+        return false;
+    }
+    if (!engine::KeyValueStore::instance().open(file.string())) {
+        std::fprintf(stderr, "sim: cannot open a saved store in %s\n", options.save.c_str());
+        return false;
+    }
+    return true;
+}
+
 int replay(const sim::Options& options) {
-    if (!chooseFirstHero(options)) return 2;
+    if (!openReplayStore(options) || !chooseFirstHero(options)) return 2;
     const MFGateConf* gate = MFGateConfList::getCopyConfByID(options.replayGate);
     if (!gate) {
         std::fprintf(stderr, "sim: no gate %d in %s/conf\n", options.replayGate, options.res.c_str());
@@ -208,6 +234,7 @@ int replay(const sim::Options& options) {
         settings.trace = battle::TraceWriter(trace.get());
     }
     const sim::PlayResult play = sim::playGate(*gate, sim::fightersOf(*gate), settings, options.replaySeed);
+    engine::KeyValueStore::instance().flush();
     sim::writeInputScript(*gate, play, options, std::cout);
     return 0;
 }

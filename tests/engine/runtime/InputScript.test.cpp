@@ -16,10 +16,11 @@ TEST(InputScript, ParsesEveryEventAndSortsByFrameKeepingFileOrder) {
                                      "31 background\n"
                                      "32 foreground\n"
                                      "40 screenshot shots/a.png\n"
-                                     "41 contextloss\n",
+                                     "41 contextloss\n"
+                                     "42 relaunch\n",
                                      error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->events.size(), 8u);
+    ASSERT_EQ(script->events.size(), 9u);
     EXPECT_EQ(script->events[0].kind, InputEvent::Kind::Down);
     EXPECT_EQ(script->events[0].point, (engine::Vec2{10, 20}));
     EXPECT_EQ(script->events[1].kind, InputEvent::Kind::Up); // same frame: file order kept
@@ -27,6 +28,7 @@ TEST(InputScript, ParsesEveryEventAndSortsByFrameKeepingFileOrder) {
     EXPECT_EQ(script->events[2].kind, InputEvent::Kind::Move);
     EXPECT_EQ(script->events[6].path, "shots/a.png");
     EXPECT_EQ(script->events[7].kind, InputEvent::Kind::ContextLoss);
+    EXPECT_EQ(script->events[8].kind, InputEvent::Kind::Relaunch);
 }
 
 TEST(InputScript, BadLinesAreReportedWithTheirNumber) {

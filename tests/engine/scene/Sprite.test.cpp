@@ -6,6 +6,8 @@
 #include "engine/scene/SceneTestSupport.h"
 #include "engine/services/Animation.h"
 
+#include <functional>
+
 using namespace engine;
 using namespace engine::test;
 
@@ -167,3 +169,37 @@ TEST_F(SpriteTest, AnimateShowsEachFrameForItsDelayAndRestoresTheFirst) {
 }
 
 } // namespace
+
+// A picture without a see-through pixel, shown at full opacity, draws without blending and
+// hides what lies under it; faded, tinted by another blend, or turned, it does not.
+TEST_F(SpriteTest, OpaquePicturesDrawUnblendedAndHideWhatIsUnderThem) {
+    writeSolid("img/glass.png", 8, 8, {0, 0, 0, 254});
+    const struct Case {
+        const char* what;
+        std::function<void(Sprite&)> change;
+        BlendFunc blend;
+        bool hides;
+    } cases[] = {
+        {"as it is", [](Sprite&) {}, BlendFunc::disabled(), true},
+        {"faded", [](Sprite& s) { s.setOpacity(200); }, BlendFunc::premultiplied(), false},
+        {"added", [](Sprite& s) { s.setBlendFunc(BlendFunc::additive()); }, BlendFunc::additive(), false},
+        {"turned", [](Sprite& s) { s.setRotation(30); }, BlendFunc::disabled(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite* under = Sprite::create("img/glass.png");
+        Sprite* over = Sprite::create("img/box.png");
+        ASSERT_TRUE(under && over);
+        under->setPosition(10, 5);
+        over->setPosition(10, 5);
+        c.change(*over);
+        DrawList list;
+        under->visit(list, AffineTransform::identity());
+        over->visit(list, AffineTransform::identity());
+        ASSERT_EQ(list.batches().size(), 2u);
+        EXPECT_EQ(list.batches()[0].blend, BlendFunc::premultiplied()) << "a see-through picture blends";
+        EXPECT_EQ(list.batches()[1].blend, c.blend);
+        list.hideCovered({0, 0, 100, 100});
+        EXPECT_EQ(list.batches()[0].indexCount, c.hides ? 0u : 6u);
+    }
+}

@@ -4,7 +4,6 @@
 #include "battle/BattleHud.h"
 #include "battle/MFHero.h"
 #include "battle/fight/SkillTimings.h"
-#include "overlays/MFSkillRun.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
@@ -179,15 +178,10 @@ TEST_F(BattleFightTest, ContinueAfterTheFightChangesNothing) {
 TEST_F(BattleFightTest, SkillTileShowsTheBannerAndFiresTheUltimate) {
     open(kSkillBoard);
     frames(2);
-    const size_t banners = NBFivethLayer::getInstance()->getChildrenCount();
     const int attack = model().hero().attack, times = model().skill2AttackTimes();
     ASSERT_GT(times, 0);
     tap(0, 6);
-    ASSERT_EQ(NBFivethLayer::getInstance()->getChildrenCount(), banners + 1);
-    auto* banner = dynamic_cast<MFSkillRun*>(NBFivethLayer::getInstance()->getChildren().back());
-    ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->getHeroId(), MFUtils::getFightHero());
-    EXPECT_EQ(effectCount("music/music_hengfu.mp3"), 1u);
+    EXPECT_EQ(boxes.skillBanners, std::vector<int>{MFUtils::getFightHero()});
     frames(45);
     EXPECT_NE(layer->tileAt(indexOf(0, 6)), nullptr) << "the tile waits 0.8 s";
     EXPECT_FALSE(fight().hero()->isAttacking());

@@ -7,8 +7,8 @@
 #include "overlays/MFPauseBox.h"
 #include "panels/MFHeroInfoBox.h"
 #include "platform/HostBridge.h"
-#include "platform/MFSetBox.h"
 #include "platform/RecordingHostBridge.h"
+#include "platform/settings/MFSetBox.h"
 #include "screens/LoginLayer.h"
 #include "shell/NBLayerStack.h"
 

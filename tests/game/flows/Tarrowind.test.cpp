@@ -75,6 +75,28 @@ TEST_F(Executable, ScriptScreenshotsLandAndBadLinesAreRefused) {
     EXPECT_NE(log.value_or("").find("line 2"), std::string::npos);
 }
 
+// The back key opens the settings over the loading screen and its Quit ends the game; a
+// script that says so starts it again on the same save and plays on.
+TEST_F(Executable, AScriptRelaunchesTheGameAfterItsQuit) {
+    const fs::path script = dir / "input.txt";
+    const fs::path shot = dir / "after.png";
+    for (const bool relaunch : {true, false}) {
+        SCOPED_TRACE(relaunch ? "relaunched" : "quit");
+        fs::remove(shot);
+        std::ofstream(script) << "103 back\n130 down 0 450 375\n132 up 0 450 375\n"
+                              << (relaunch ? "140 relaunch\n" : "") << "300 screenshot " << shot.string()
+                              << "\n";
+        ASSERT_EQ(run("--headless --window 640x960 --frames 320 --input " + script.string()), 0);
+        const std::string log = engine::FileUtils::readFile((dir / "log.txt").string()).value_or("");
+        size_t launches = 0;
+        for (size_t at = log.find("design size"); at != std::string::npos;
+             at = log.find("design size", at + 1))
+            ++launches;
+        EXPECT_EQ(launches, relaunch ? 2u : 1u) << log;
+        EXPECT_EQ(fs::exists(shot), relaunch);
+    }
+}
+
 // A lost GL context comes back with every texture: the frame after it looks like the one before.
 TEST_F(Executable, TheGameDrawsTheSameAfterItsGlContextIsLost) {
     const fs::path script = dir / "input.txt";

@@ -8,9 +8,9 @@
 #include "app/GamePorts.h"
 #include "battle/gameMainLayer.h"
 #include "data/MFGateConfList.h"
-#include "overlays/MFBoxKit.h"
 #include "platform/HostBridge.h"
 #include "platform/RecordingHostBridge.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
@@ -42,6 +42,7 @@ class OverlayBoxes final : public BattlePortsDouble {
     void openPause() override { m_game.openPause(); }
     void openShop(ShopKind kind) override { m_game.openShop(kind); }
     void showRampageBanner() override { m_game.showRampageBanner(); }
+    void showSkillBanner(int heroId) override { m_game.showSkillBanner(heroId); }
     void showResult(const battle::GateResult& result) override { m_game.showResult(result); }
 
   private:
@@ -58,6 +59,10 @@ class OverlayScreens final : public ScreenPortsDouble {
         screen->setTag(kMainScreenTag);
         return screen;
     }
+    engine::Node* battle(const MFGateConf* gate) override { return m_game.battle(gate); }
+
+  private:
+    GamePorts m_game;
 };
 
 class OverlayTest : public ::testing::Test {
@@ -76,6 +81,8 @@ class OverlayTest : public ::testing::Test {
     std::string hostLanguage; // the device's language code; empty: English
 
     void SetUp() override {
+        const char* res = std::getenv("TARROWIND_RES");
+        if (!res) GTEST_SKIP() << "the resource pack is not built";
         director.configure({.contentScaleFactor = 1.3f}); // the pack's pictures are 1.3 pixels a unit
         engine::Clock::instance().useVirtual(1'700'000'000.0);
         engine::Random::instance().fixSeed(7);
@@ -86,8 +93,6 @@ class OverlayTest : public ::testing::Test {
         host = bridge.get();
         host->language = hostLanguage;
         HostBridge::setInstance(std::move(bridge));
-        const char* res = std::getenv("TARROWIND_RES");
-        ASSERT_NE(res, nullptr) << "the tests need the resource pack";
         engine::FileUtils::instance().setResourceRoot(res);
         engine::FileUtils::instance().setSearchPaths({"w640"});
         GameSession::current().wire({boxes, screens});

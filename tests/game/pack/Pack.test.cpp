@@ -105,21 +105,34 @@ class PackThroughEngine : public ::testing::Test {
     }
 };
 
+// A picture is found by its file name, in its atlas when it has one.
 TEST_F(PackThroughEngine, EveryPictureDecodesAtItsManifestSize) {
-    size_t checked = 0;
+    size_t checked = 0, inAtlases = 0;
     for (const artgen::Picture& p : manifest.pictures) {
         if (!p.sheet.empty()) continue;
         SCOPED_TRACE(p.path + " (manifest line " + std::to_string(p.line) + ")");
-        engine::Texture2D* texture = engine::TextureCache::instance().addImage(p.path);
-        ASSERT_NE(texture, nullptr);
-        EXPECT_TRUE(isPixelsOf(texture->pixelsWide(), p.width, p.pixels) &&
-                    isPixelsOf(texture->pixelsHigh(), p.height, p.pixels))
-            << texture->pixelsWide() << "x" << texture->pixelsHigh() << " pixels for " << p.width << "x"
-            << p.height << (p.pixels ? " pixels" : " units");
-        EXPECT_TRUE(anyInk(texture->pixels()) || p.look == "blank") << "a picture with nothing in it";
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().pictureFrame(p.path);
+        ASSERT_NE(frame, nullptr);
+        engine::Texture2D* texture = frame->texture();
+        if (!p.atlas.empty()) {
+            EXPECT_EQ(texture, engine::TextureCache::instance().textureForKey(p.atlas))
+                << "not from its atlas";
+            ++inAtlases;
+        }
+        const engine::Rect r = frame->rectInPixels();
+        EXPECT_TRUE(isPixelsOf(r.size.width, p.width, p.pixels) &&
+                    isPixelsOf(r.size.height, p.height, p.pixels))
+            << r.size.width << "x" << r.size.height << " pixels for " << p.width << "x" << p.height
+            << (p.pixels ? " pixels" : " units");
+        bool ink = false;
+        for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height) && !ink; ++y)
+            for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width) && !ink; ++x)
+                ink = texture->pixels()[(size_t(y) * texture->pixelsWide() + x) * 4 + 3] != 0;
+        EXPECT_TRUE(ink || p.look == "blank") << "a picture with nothing in it";
         ++checked;
     }
     EXPECT_GT(checked, 100u);
+    EXPECT_GT(inAtlases, 20u);
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
@@ -435,9 +448,10 @@ TEST_F(PackThroughEngine, EveryNameTheGameAsksForIsInThePack) {
     std::vector<std::string> missing;
     for (const Wanted& w : wanted) {
         kinds.insert(w.name.substr(w.name.rfind('.')));
-        const bool found = w.kind == Wanted::File
-                               ? engine::FileUtils::instance().isFileExist(w.name)
-                               : engine::SpriteFrameCache::instance().spriteFrameByName(w.name) != nullptr;
+        auto& frames = engine::SpriteFrameCache::instance();
+        const bool found = w.kind == Wanted::Frame    ? frames.spriteFrameByName(w.name) != nullptr
+                           : w.name.ends_with(".png") ? frames.pictureFrame(w.name) != nullptr
+                                                      : engine::FileUtils::instance().isFileExist(w.name);
         if (!found)
             missing.push_back((w.kind == Wanted::File ? "file " : "frame ") + w.name + " (" + w.where + ")");
     }

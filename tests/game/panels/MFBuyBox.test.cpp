@@ -406,7 +406,7 @@ TEST_F(Shop, TopBarButtonsOpenTheirStores) {
 }
 
 TEST_F(Shop, LaunchGivesTheMapsStarButtonTheAwardListAndClaimsTheReveal) {
-    engine::Node* made = ports.starAwards();
+    engine::Node* made = ports.shop(ShopKind::Awards);
     auto* box = dynamic_cast<MFBuyBox*>(made);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getKind(), MFBuyBox::kAwards);

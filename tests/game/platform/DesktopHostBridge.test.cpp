@@ -1,4 +1,4 @@
-#include "platform/DesktopHostBridge.h"
+#include "platform/host/DesktopHostBridge.h"
 #include "game/FreshStore.h"
 #include "shell/MFUtils.h"
 

@@ -1,3 +1,4 @@
+#include "core/GameSession.h"
 #include "data/XYLanguageConfList.h"
 #include "game/ConfFiles.h"
 #include "game/FreshStore.h"
@@ -22,6 +23,22 @@ TEST(HostBridge, TheLanguageTextTakesItsCodeFromTheInstalledHost) {
     EXPECT_EQ(texts->getString("ok"), "好");
     EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "getCurrentLanguage"), 1);
     HostBridge::setInstance(nullptr);
+}
+
+// A new session keeps neither the host nor the language source of the one before.
+TEST(HostBridge, ANewSessionStartsWithoutTheHostOfTheOneBefore) {
+    FreshStore fresh;
+    ConfFiles conf(fresh.directory());
+    conf.write("conf/language_font_tw.txt", R"({"ok": "好"})");
+    auto bridge = std::make_unique<RecordingHostBridge>();
+    bridge->language = "zh-TW";
+    bridge->points = 7;
+    HostBridge::setInstance(std::move(bridge));
+    ASSERT_EQ(HostBridge::instance().getPoint(), 7);
+    GameSession::restart();
+    EXPECT_EQ(HostBridge::instance().getPoint(), 0);
+    EXPECT_EQ(HostBridge::instance().getCurrentLanguage(), "");
+    EXPECT_EQ(XYLanguageConfList::getInstance()->getLanType(), XYLanguageConfList::kEnglish);
 }
 
 } // namespace

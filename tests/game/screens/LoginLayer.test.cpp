@@ -1,10 +1,10 @@
 #include "screens/LoginLayer.h"
 #include "screens/MainLayer.h"
 #include "screens/MenuGoldLayer.h"
-#include "screens/skyLayer.h"
 #include "shell/MFButton.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
+#include "shell/skyLayer.h"
 
 #include "ScreenFixture.h"
 

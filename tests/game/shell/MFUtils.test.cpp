@@ -6,10 +6,13 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Animation.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 
 #include <ctime>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,20 @@ TEST_F(NodeFactory, ClockReadingsByKind) {
         EXPECT_EQ(MFUtils::getCurTime(c.kind), c.value)
             << c.h << ":" << c.m << ":" << c.s << " kind " << c.kind;
     }
+}
+
+// Grey = third byte x 0.3 + second x 0.6 + first x 0.1, truncated, into the first three bytes.
+TEST_F(NodeFactory, GreyFramesWeighTheColourBytesAndKeepTheAlpha) {
+    const auto path = std::filesystem::path(store.directory()) / "res" / "img/chest.png";
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(engine::writePng(path.string(), {2, 1, {100, 50, 200, 255, 10, 250, 0, 255}}));
+    engine::SpriteFrame* frame = MFUtils::getgaySpriteFrame("img/chest.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->rectInPixels().size, engine::Size(2, 1));
+    EXPECT_EQ(frame->texture()->pixels(), (std::vector<uint8_t>{100, 100, 100, 255, 151, 151, 151, 255}));
+    LogCapture log;
+    EXPECT_EQ(MFUtils::getgaySpriteFrame("img/none.png"), nullptr);
+    EXPECT_TRUE(log.mentions("img/none.png"));
 }
 
 TEST(Text, DisplayWidthCountsThreeByteCharactersAsTwo) {

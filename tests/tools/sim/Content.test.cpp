@@ -1,11 +1,14 @@
 // The shipped content against the curve it is tuned to, on a small fixed sample: a content
 // change that breaks the curve fails here. The full sweep is the balancing tool's report.
+#include "Campaign.h"
 #include "Hero.h"
 #include "Runner.h"
 #include "Stats.h"
 
 #include "data/MFGateConf.h"
 #include "data/MFGateConfList.h"
+#include "shell/MFUtils.h"
+#include "state/MFUserData.h"
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
@@ -66,10 +69,15 @@ TEST_F(ShippedContent, GatesAtTheirExpectedLevelStayOnTheCurve) {
 }
 
 TEST_F(ShippedContent, AHigherLevelNeverLosesAGoalGate) {
-    // Goal gates where the boss used to fall before the goals once the hero had levels.
-    for (const int gate : {110, 114, 150, 175}) {
-        SCOPED_TRACE(gate);
-        EXPECT_GE(winRate(gate, 60), winRate(gate, 30) - 0.05);
+    struct Case {
+        int gate, expected;
+    };
+    // Goal gates where the boss used to fall before the goals once the hero had levels, at
+    // their expected level and twenty above (more than a player who spends every coin has there).
+    for (const Case c : {Case{110, 1}, Case{114, 4}, Case{150, 31}, Case{175, 50}}) {
+        SCOPED_TRACE(c.gate);
+        const int quality = c.expected + 20 > 60 ? 2 : 1;
+        EXPECT_GE(winRate(c.gate, c.expected + 20, quality), winRate(c.gate, c.expected, quality) - 0.05);
     }
 }
 
@@ -81,6 +89,47 @@ TEST_F(ShippedContent, ALevelBeyondTheQualityCapIsRefused) {
     EXPECT_TRUE(sim::chooseHero({.id = 1000, .quality = 5, .level = 200}, error));
     EXPECT_FALSE(sim::chooseHero({.id = 1000, .quality = 5, .level = 201}, error));
     EXPECT_FALSE(sim::chooseHero({.id = 1020, .quality = 1, .level = 1}, error)) << "a boss is no hero";
+}
+
+std::vector<const MFGateConf*> gatesOf(std::initializer_list<int> ids) {
+    std::vector<const MFGateConf*> gates;
+    for (int id : ids)
+        gates.push_back(MFGateConfList::getCopyConfByID(id));
+    return gates;
+}
+
+TEST_F(ShippedContent, ACampaignWaitsForPowerAsTheGameRefillsIt) {
+    std::string error;
+    ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 1}, error)) << error;
+    MFUserData::getInstance(); // the run's start, then his last point
+    MFUtils::setAixing(1);
+    const sim::CampaignRun run = sim::runCampaign(
+        gatesOf({101, 102}), {.profile = "player", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+    ASSERT_EQ(run.stops.size(), 2u);
+    ASSERT_TRUE(run.stops[0].cleared);
+    EXPECT_EQ(run.stops[0].waited, 0);
+    // The win took his last point; the game's tick refills an empty power within its ten seconds.
+    EXPECT_GT(run.stops[1].waited, 0);
+    EXPECT_LE(run.stops[1].waited, MFUserData::kTickInterval);
+    EXPECT_GT(run.stops[1].playedSeconds, run.stops[0].playedSeconds + run.stops[1].waited);
+}
+
+TEST_F(ShippedContent, ARecruitJoinsAtLevelOneAndIsRaisedUntilHeFights) {
+    std::string error;
+    ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 40}, error)) << error;
+    MFUtils::addZhuangshi(2000);
+    const sim::CampaignRun run = sim::runCampaign(
+        gatesOf({101, 102}), {.profile = "greedy", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+    ASSERT_EQ(run.stops.size(), 2u);
+    EXPECT_EQ(run.stops[0].recruits, 1) << "a better hero is hired though weaker at level 1";
+    int recruit = 0;
+    for (int id : MFUtils::getYongyouHero())
+        if (id != 1000) recruit = id;
+    ASSERT_NE(recruit, 0);
+    // The first win's bailey buys a level for him, not for the hero who still fights.
+    EXPECT_EQ(run.stops[1].hero, 1000);
+    EXPECT_EQ(MFUtils::getHeroLv(1000), 40);
+    EXPECT_GT(MFUtils::getHeroLv(recruit), 1);
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 TEST(Figures, ScoreIntervalsAtNinetyFivePercent) {
@@ -70,6 +74,52 @@ TEST(Figures, ABossThatFallsBeforeItsGoalsIsFlagged) {
     gate.m_getNum = {40};
     EXPECT_TRUE(sim::feasibilityOf(gate, 100).levelsCannotHelp()); // 10 tiles for 40 goal tiles
     EXPECT_FALSE(sim::feasibilityOf(gate, 5).levelsCannotHelp());  // 200 tiles
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Figures, EveryLossReasonIsCountedPerGateInTheCsvAndTheReport) {
+    auto lost = [](battle::LossReason reason, bool timeUp = false) {
+        sim::PlayResult p;
+        p.reason = reason;
+        p.timeUp = timeUp;
+        return p;
+    };
+    sim::PlayResult won;
+    won.won = true;
+    won.stars = 2;
+    const std::vector<sim::PlayResult> plays = {won,
+                                                lost(battle::LossReason::HeroFell),
+                                                lost(battle::LossReason::GoalsLeft),
+                                                lost(battle::LossReason::GoalsLeft),
+                                                lost(battle::LossReason::IceLeft),
+                                                lost(battle::LossReason::None, true),
+                                                lost(battle::LossReason::GoalsLeft)};
+    MFGateConf gate;
+    gate.m_ID = 101;
+    gate.m_belongMissionId = 1;
+    const std::vector<sim::GateRow> rows = {{sim::summarise(101, 1, plays), {}, &gate}};
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sim-figures-losses";
+    std::filesystem::create_directories(dir);
+    sim::writeGatesCsv(dir / "gates.csv", rows);
+    sim::writeReport(dir / "report.md", "losses", rows, {});
+    std::istringstream csv(readFile(dir / "gates.csv"));
+    std::string header, line;
+    std::getline(csv, header);
+    std::getline(csv, line);
+    const std::string report = readFile(dir / "report.md");
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(header.find(",lost_heroFell,lost_goalsLeft,lost_iceLeft,lost_insectAlive,lost_timeUp"),
+              std::string::npos)
+        << header;
+    EXPECT_TRUE(line.ends_with(",1,3,1,0,1")) << line;
+    EXPECT_NE(report.find("Losses: goalsLeft 3, heroFell 1, iceLeft 1, timeUp 1."), std::string::npos)
+        << report;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A play of the simulator, written as an input script, played by the game itself from a fresh
 # save: the game must see the same board events (deal, moves, removals, drops) and reach the
-# same end. Usage: replay_in_game.sh SIM GAME RES GATE:SEED...
+# same end. A play GATE:SEED:HERO:LEVEL fights with that hero, from the save the replay writes.
+# Usage: replay_in_game.sh SIM GAME RES GATE:SEED[:HERO:LEVEL]...
 set -u
 sim=$1 game=$2 res=$3
 shift 3
@@ -9,11 +10,17 @@ dir=$(mktemp -d) || exit 1
 trap 'rm -rf "$dir"' EXIT
 status=0
 for play in "$@"; do
-    gate=${play%%:*} seed=${play#*:}
-    "$sim" --res "$res" --replay "$play" --trace "$dir/sim.jsonl" >"$dir/play.txt" || { echo "$play: sim failed"; exit 1; }
+    IFS=: read -r gate seed hero level <<END
+$play
+END
+    rm -rf "$dir/save"
+    hero_options=""
+    [ -n "$hero" ] && hero_options="--hero $hero --level $level --save $dir/save"
+    # shellcheck disable=SC2086 # the options are words
+    "$sim" --res "$res" --replay "$gate:$seed" $hero_options --trace "$dir/sim.jsonl" >"$dir/play.txt" ||
+        { echo "$play: sim failed"; exit 1; }
     frames=$(sed -n 's/^# play it:.*--frames \([0-9]*\).*/\1/p' "$dir/play.txt")
     expect=$(sed -n 's/^# expect: won \([a-z]*\) reason \([A-Za-z]*\) .*/"won":\1,"reason":"\2"/p' "$dir/play.txt")
-    rm -rf "$dir/save"
     "$game" --res "$res" --gate "$gate" --seed "$seed" --headless --window 640x960 --save "$dir/save" \
         --input "$dir/play.txt" --trace "$dir/game.jsonl" --frames "$frames" >"$dir/game.log" 2>&1 ||
         { echo "$play: the game failed"; cat "$dir/game.log"; exit 1; }

@@ -1,4 +1,4 @@
-#include "platform/JniHostCall.h"
+#include "platform/host/JniHostCall.h"
 
 #include "engine/base/Log.h"
 

@@ -1,6 +1,6 @@
-#include "platform/JniAudioEngine.h"
+#include "platform/host/JniAudioEngine.h"
 
-#include "platform/JniHostCall.h"
+#include "platform/host/JniHostCall.h"
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"

@@ -1,4 +1,4 @@
-#include "shell/ScreenPorts.h"
+#include "core/ScreenPorts.h"
 
 #include "core/GameSession.h"
 
@@ -10,8 +10,15 @@ namespace {
 class UnwiredScreens final : public ScreenPorts {
   public:
     engine::Node* settingsBox() override { return missing("settings box"); }
-    engine::Node* starAwards() override { return missing("star awards"); }
+    engine::Node* shop(ShopKind kind) override {
+        ENGINE_LOGE("no screen ports wired: no shop %d", static_cast<int>(kind));
+        return nullptr;
+    }
+    engine::Node* heroInfo() override { return missing("hero info box"); }
+    engine::Node* recruit() override { return missing("recruit box"); }
     engine::Node* adventureSea() override { return missing("adventure sea"); }
+    engine::Node* gateGoals(const MFGateConf*) override { return missing("goals box"); }
+    engine::Node* battle(const MFGateConf*) override { return missing("battle"); }
     engine::Node* rewardReveal(int, int, int awardId) override {
         ENGINE_LOGE("no screen ports wired: award %d is not paid", awardId);
         return nullptr;

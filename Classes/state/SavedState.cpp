@@ -1,7 +1,10 @@
-#include "shell/MFUtils.h"
+#include "state/SavedState.h"
 
+#include "core/ScreenPorts.h"
+#include "data/LanguageText.h"
 #include "data/MFHeroConfList.h"
 #include "data/MFUpConfList.h"
+#include "platform/HostBridge.h"
 #include "state/MFMissionData.h"
 #include "state/SaturatingAdd.h"
 
@@ -46,71 +49,73 @@ constexpr int kLastListedHero = 1019;
 constexpr int kHighestUpgradeLevel = 200;
 } // namespace
 
-int MFUtils::getAixing() {
+namespace saved {
+
+int getAixing() {
     return readInt(kPower, 10);
 }
-void MFUtils::setAixing(int power) {
+void setAixing(int power) {
     writeInt(kPower, power);
 }
-int MFUtils::getZhuangshi() {
+int getZhuangshi() {
     return readInt(kDiamonds, 0);
 }
-void MFUtils::setZhuangshi(int diamonds) {
+void setZhuangshi(int diamonds) {
     writeInt(kDiamonds, diamonds);
 }
-int MFUtils::getBeili() {
+int getBeili() {
     return readInt(kBailey, 0);
 }
-void MFUtils::setBeili(int bailey) {
+void setBeili(int bailey) {
     writeInt(kBailey, bailey);
 }
 
-int MFUtils::addAixing(int delta) {
+int addAixing(int delta) {
     int power = saturatingAdd(getAixing(), delta);
     setAixing(power);
     return power;
 }
-int MFUtils::addZhuangshi(int delta) {
+int addZhuangshi(int delta) {
     int diamonds = saturatingAdd(getZhuangshi(), delta);
     setZhuangshi(diamonds);
     return diamonds;
 }
-int MFUtils::addBeili(int delta) {
+int addBeili(int delta) {
     int bailey = saturatingAdd(getBeili(), delta);
     setBeili(bailey);
     return bailey;
 }
-int MFUtils::addDaojuNum(int itemId, int delta) {
+int addDaojuNum(int itemId, int delta) {
     int count = saturatingAdd(getDaojuNum(itemId), delta);
     setDaojuNum(itemId, count);
     return count;
 }
 
-int MFUtils::getHasChangedPoint() {
+int getHasChangedPoint() {
     return readInt("hasChangedPoint_1", 0);
 }
-void MFUtils::setHasChangedPoint(int points) {
+void setHasChangedPoint(int points) {
     writeInt("hasChangedPoint_1", points);
 }
-int MFUtils::getLastAddPowerMinite() {
+int getLastAddPowerMinite() {
     return readInt("user_lastAddMinite", 0);
 }
-void MFUtils::setLastAddPowerMinite(int seconds) {
+void setLastAddPowerMinite(int seconds) {
     writeInt("user_lastAddMinite", seconds);
 }
-int MFUtils::getLastQuitMinite() {
+int getLastQuitMinite() {
     return readInt("user_lastQuitMinite", 0);
 }
-void MFUtils::setLastQuitMinite(int seconds) {
+void setLastQuitMinite(int seconds) {
     writeInt("user_lastQuitMinite", seconds);
 }
-int MFUtils::getLastAddPowerDay() {
+int getLastAddPowerDay() {
     return readInt("user_lastAddDay", 0);
 }
-void MFUtils::setLastAddPowerDay(int dayStamp) {
+void setLastAddPowerDay(int dayStamp) {
     writeInt("user_lastAddDay", dayStamp);
 }
-int MFUtils::getFightHero() {
+int getFightHero() {
     int hero = readInt("current_fight_hero", kFirstHero);
     // A saved hero that is gone from the table (or was never owned) would leave the battle and
     // the hero panels without a record; hero 1000 fights instead, and the entry stays as it is.
@@ -122,107 +127,107 @@ int MFUtils::getFightHero() {
     }
     return hero;
 }
-void MFUtils::setFightHero(int heroId) {
+void setFightHero(int heroId) {
     writeInt("current_fight_hero", heroId);
 }
 
-bool MFUtils::getYongyouHero(int heroId) {
+bool getYongyouHero(int heroId) {
     return heroId == kFirstHero || readBool(keyFor("hero_yongyou_", heroId));
 }
-void MFUtils::setyongyouHero(int heroId) {
+void setyongyouHero(int heroId) {
     writeBool(keyFor("hero_yongyou_", heroId), true);
 }
 
-std::vector<int> MFUtils::getYongyouHero() {
+std::vector<int> getYongyouHero() {
     std::vector<int> owned;
     for (int hero = kFirstHero; hero <= kLastListedHero; ++hero)
         if (getYongyouHero(hero)) owned.push_back(hero);
     return owned;
 }
 
-int MFUtils::getHeroLv(int heroId) {
+int getHeroLv(int heroId) {
     return readInt(keyFor("hero_lv_", heroId), 1);
 }
-void MFUtils::setHeroLv(int heroId, int level) {
+void setHeroLv(int heroId, int level) {
     writeInt(keyFor("hero_lv_", heroId), level);
 }
 
-int MFUtils::getHeroPinzhi(int heroId) {
+int getHeroPinzhi(int heroId) {
     const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(heroId);
     if (!hero) ENGINE_LOGW("hero %d has no record; its quality defaults to 1", heroId);
     return readInt(keyFor("hero_pinzhi_", heroId), hero ? hero->m_pinzhi : 1);
 }
-void MFUtils::setHeroPinzhi(int heroId, int quality) {
+void setHeroPinzhi(int heroId, int quality) {
     writeInt(keyFor("hero_pinzhi_", heroId), quality);
 }
 
-int MFUtils::getDaojuNum(int itemId) {
+int getDaojuNum(int itemId) {
     return readInt(keyFor("daoju_confId_", itemId), 0);
 }
-void MFUtils::setDaojuNum(int itemId, int count) {
+void setDaojuNum(int itemId, int count) {
     writeInt(keyFor("daoju_confId_", itemId), count);
 }
 
-bool MFUtils::getMissionIsOpen(int missionId) {
+bool getMissionIsOpen(int missionId) {
     return readBool(keyFor("mission_open_", missionId));
 }
-void MFUtils::setMissionOpen(int missionId) {
+void setMissionOpen(int missionId) {
     writeBool(keyFor("mission_open_", missionId), true);
     refreshProgress();
 }
-bool MFUtils::getGateIsOpen(int gateId) {
+bool getGateIsOpen(int gateId) {
     return readBool(keyFor("mission_copy_open_", gateId));
 }
-void MFUtils::setGateOpen(int gateId) {
+void setGateOpen(int gateId) {
     writeBool(keyFor("mission_copy_open_", gateId), true);
     refreshProgress();
 }
-int MFUtils::getGateStar(int gateId) {
+int getGateStar(int gateId) {
     return readInt(keyFor("mission_copy_star_", gateId), 0);
 }
-void MFUtils::setGateStar(int gateId, int stars) {
+void setGateStar(int gateId, int stars) {
     writeInt(keyFor("mission_copy_star_", gateId), stars);
     refreshProgress();
 }
 
-bool MFUtils::getMaoxianGateOpen(int gateId) {
+bool getMaoxianGateOpen(int gateId) {
     return readBool(keyFor("maoxian_gate_", gateId));
 }
-void MFUtils::setMaoxianGateOpen(int gateId, bool open) {
+void setMaoxianGateOpen(int gateId, bool open) {
     writeBool(keyFor("maoxian_gate_", gateId), open);
 }
-bool MFUtils::getMaoxianGatehasAward(int gateId) {
+bool getMaoxianGatehasAward(int gateId) {
     return readBool(keyFor("maoxian_gate_award_", gateId));
 }
-void MFUtils::setMaoxianGateAward(int gateId, bool paid) {
+void setMaoxianGateAward(int gateId, bool paid) {
     writeBool(keyFor("maoxian_gate_award_", gateId), paid);
 }
-bool MFUtils::getLingqvById(int awardId) {
+bool getLingqvById(int awardId) {
     return readBool(keyFor("lingqv_", awardId));
 }
-void MFUtils::setLingqvById(int awardId) {
+void setLingqvById(int awardId) {
     writeBool(keyFor("lingqv_", awardId), true);
 }
-bool MFUtils::getMsgRead(int msgId) {
+bool getMsgRead(int msgId) {
     return readBool(keyFor("msg_Id_", msgId));
 }
-void MFUtils::setMsgRead(int msgId, bool read) {
+void setMsgRead(int msgId, bool read) {
     writeBool(keyFor("msg_Id_", msgId), read);
 }
-bool MFUtils::getZhaomu() {
+bool getZhaomu() {
     return readBool("OpenZhaomu");
 }
-void MFUtils::setZhaomu(bool opened) {
+void setZhaomu(bool opened) {
     writeBool("OpenZhaomu", opened);
 }
-bool MFUtils::getOpenChuanyuan() {
+bool getOpenChuanyuan() {
     return readBool("OpenChuanyuan");
 }
-void MFUtils::setOpenChuanyuan(bool opened) {
+void setOpenChuanyuan(bool opened) {
     writeBool("OpenChuanyuan", opened);
 }
 
-int MFUtils::getTotalStar() {
+int getTotalStar() {
     // The model holds one entry per mission record, so a gap in the IDs is simply skipped.
     int64_t total = 0;
     for (const MFMissionInfo* mission : MFMissionData::getInstance()->getAllMission())
@@ -231,13 +236,13 @@ int MFUtils::getTotalStar() {
     return saturatingAdd(total, 0);
 }
 
-const MFUpConf* MFUtils::getUpConfByLv(int level) {
+const MFUpConf* getUpConfByLv(int level) {
     if (level > kHighestUpgradeLevel) return nullptr;
     return MFUpConfList::getInstance()->findBand(level);
 }
 
-void MFUtils::changePointToZhuangshi() {
-    int hostTotal = getJifenPoint();
+void changePointToZhuangshi() {
+    int hostTotal = HostBridge::instance().getPoint();
     int converted = getHasChangedPoint();
     if (hostTotal <= converted) return;
     // Diamonds and the converted total land together, or a crash between them would let the
@@ -251,3 +256,10 @@ void MFUtils::changePointToZhuangshi() {
     }
     engine::NotificationCenter::instance().post("GATE_DATA_CHANGE");
 }
+
+void showSaveFailed() {
+    ENGINE_LOGW("a saved batch was rolled back; nothing of it was granted");
+    screenPorts().toast(localText::getStringBykey("f_save_failed"), 1);
+}
+
+} // namespace saved

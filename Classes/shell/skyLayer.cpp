@@ -1,4 +1,4 @@
-#include "screens/skyLayer.h"
+#include "shell/skyLayer.h"
 
 #include "shell/MFUtils.h"
 

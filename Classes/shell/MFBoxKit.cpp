@@ -1,10 +1,10 @@
-#include "overlays/MFBoxKit.h"
+#include "shell/MFBoxKit.h"
 
+#include "core/ScreenPorts.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
-#include "shell/ScreenPorts.h"
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"

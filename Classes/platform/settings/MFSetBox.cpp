@@ -1,7 +1,7 @@
-#include "platform/MFSetBox.h"
+#include "platform/settings/MFSetBox.h"
 
-#include "overlays/MFBoxKit.h"
 #include "platform/MFLocalData.h"
+#include "shell/MFBoxKit.h"
 #include "shell/MFButton.h"
 #include "shell/MFLabelTTF.h"
 #include "shell/MFUtils.h"

@@ -1,8 +1,8 @@
-#include "screens/skyLayer.h"
+#include "shell/skyLayer.h"
 #include "battle/gameMainLayer.h"
 #include "data/MFGateConf.h"
 
-#include "ScreenFixture.h"
+#include "../screens/ScreenFixture.h"
 
 #include "engine/scene/Sprite.h"
 

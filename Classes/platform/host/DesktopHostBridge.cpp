@@ -1,4 +1,5 @@
-#include "platform/DesktopHostBridge.h"
+#include "platform/host/DesktopHostBridge.h"
+#include "platform/host/HostPayment.h"
 
 #include "engine/base/Log.h"
 
@@ -119,7 +120,7 @@ void DesktopHostBridge::showOffer() {
     } while (!m_points.compare_exchange_weak(total, next));
     std::lock_guard lock(m_mutex);
     savePoints(next);
-    m_callbacks.emplace_back([] { HostBridge::paymentSucceeded(1); });
+    m_callbacks.emplace_back([] { HostPayment::succeeded(1); });
 }
 
 void DesktopHostBridge::showADD() {

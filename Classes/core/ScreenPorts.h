@@ -9,6 +9,8 @@ namespace engine {
 class Node;
 }
 
+class MFGateConf;
+
 // The shop box's kinds.
 enum class ShopKind : int { Items = 2, Bailey = 3, Power = 4, Awards = 5, Messages = 6 };
 // The guide bubble's kinds: the battle's goals, tips on heroes, on recruiting, after a loss.
@@ -20,8 +22,16 @@ class ScreenPorts {
 
     // Each returns the box to add (the caller adds it), or null when it cannot be made.
     virtual engine::Node* settingsBox() = 0;
-    virtual engine::Node* starAwards() = 0;
+    // The shop of `kind`; its Awards kind is the list of star awards.
+    virtual engine::Node* shop(ShopKind kind) = 0;
+    // The crew's hero info box, and the recruit box.
+    virtual engine::Node* heroInfo() = 0;
+    virtual engine::Node* recruit() = 0;
     virtual engine::Node* adventureSea() = 0;
+    // The goals box of `gate`.
+    virtual engine::Node* gateGoals(const MFGateConf* gate) = 0;
+    // The battle of `gate`, for the battle layer.
+    virtual engine::Node* battle(const MFGateConf* gate) = 0;
     // Marks award `awardId` claimed, pays `num` of reward code `type`; the reveal to show.
     virtual engine::Node* rewardReveal(int type, int num, int awardId) = 0;
     // The main screen a battle returns to (`turnToNewest` turns the map to the newest mission).

@@ -1,7 +1,8 @@
-#include "platform/JniHostBridge.h"
+#include "platform/host/JniHostBridge.h"
+#include "platform/host/HostPayment.h"
 
-#include "platform/JniAudioEngine.h"
-#include "platform/JniHostCall.h"
+#include "platform/host/JniAudioEngine.h"
+#include "platform/host/JniHostCall.h"
 
 #include "engine/base/Log.h"
 
@@ -80,5 +81,5 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_obel_quillmarsh_Tarrowind_paysucces(JNIEnv*, jclass, jint kind) {
-    HostBridge::paymentSucceeded(kind);
+    HostPayment::succeeded(kind);
 }
