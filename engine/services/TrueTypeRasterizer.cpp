@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 constexpr size_t kGlyphsKept = 4096;
+constexpr int kLargestSide = 8192;
 
 // A glyph's coverage at one size, drawn once and kept: labels redraw the same few characters.
 struct Glyph {
@@ -158,6 +159,11 @@ Image TrueTypeRasterizer::render(std::string_view utf8, const TextStyle& style) 
     if (textW <= 0 && style.boxWidth <= 0) return {}; // text of no visible width
     const int boxW = style.boxWidth > 0 ? style.boxWidth : textW;
     const int boxH = style.boxHeight > 0 ? style.boxHeight : textH;
+    // A texture no GPU takes (a box or a text gone wrong) is refused rather than allocated.
+    if (boxW > kLargestSide || boxH > kLargestSide) {
+        ENGINE_LOGW("text picture of %d x %d pixels refused (at most %d a side)", boxW, boxH, kLargestSide);
+        return {};
+    }
 
     auto place = [](int room, int content, int where) { // where: 0 start, 1 centre, 2 end
         return where == 0 ? 0 : where == 1 ? (room - content) / 2 : room - content;

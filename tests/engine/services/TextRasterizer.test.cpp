@@ -100,7 +100,7 @@ TEST_F(TextRasterizerTest, BoxWrapsAndAligns) {
     EXPECT_GT(ink[0][2].bottom, 85);
 }
 
-TEST_F(TextRasterizerTest, MissingAndBrokenFontsWarnOnceAndGiveNothing) {
+TEST_F(TextRasterizerTest, MissingFontsBrokenFontsAndHugeBoxesWarnAndGiveNothing) {
     test::TempDir dir("broken-font");
     const std::string broken = (dir.path / "broken.ttf").string();
     std::ofstream(broken) << "not a font at all";
@@ -114,6 +114,12 @@ TEST_F(TextRasterizerTest, MissingAndBrokenFontsWarnOnceAndGiveNothing) {
         EXPECT_EQ(rasterizer().measure("Ahoy", file, 30).width, 0);
         EXPECT_EQ(log.countContaining(file), 1u);
     }
+    // A box no texture can hold gives nothing and says why, instead of asking for gigabytes.
+    TextStyle huge = style(20);
+    huge.boxWidth = 100000;
+    huge.boxHeight = 100000;
+    EXPECT_TRUE(rasterizer().render("Ahoy", huge).empty());
+    EXPECT_EQ(log.countContaining("refused"), 1u);
 }
 
 // A label sizes its box by `measure` and then draws: both must agree, and text must take the room
