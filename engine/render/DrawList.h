@@ -42,6 +42,13 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
+// Whether an opaque quad of `area` (design units²) goes out with blending off: a big one saves
+// the GPU reading what lies under it; a small one keeps the usual blend, so it still batches
+// with the see-through pictures of its sheet.
+constexpr bool drawsUnblended(float area) {
+    return area >= 256.f * 256.f;
+}
+
 // A quad's two triangles over its corners bl, br, tl, tr: bl-br-tl, tl-br-tr.
 inline constexpr uint32_t kQuadCorners[6] = {0, 1, 2, 2, 1, 3};
 

@@ -170,20 +170,23 @@ TEST_F(SpriteTest, AnimateShowsEachFrameForItsDelayAndRestoresTheFirst) {
 
 } // namespace
 
-// A picture without a see-through pixel, shown at full opacity, draws without blending and
-// hides what lies under it; faded, tinted by another blend, or turned, it does not.
-TEST_F(SpriteTest, OpaquePicturesDrawUnblendedAndHideWhatIsUnderThem) {
+// A picture without a see-through pixel, shown at full opacity, hides what lies under it, and
+// a big one draws without blending; faded, drawn with another blend, or turned, it hides nothing.
+TEST_F(SpriteTest, OpaquePicturesHideWhatIsUnderThemAndBigOnesDrawUnblended) {
     writeSolid("img/glass.png", 8, 8, {0, 0, 0, 254});
+    auto big = [](Sprite& s) { s.setScale(20); }; // 400 × 200 design units
     const struct Case {
         const char* what;
         std::function<void(Sprite&)> change;
         BlendFunc blend;
         bool hides;
     } cases[] = {
-        {"as it is", [](Sprite&) {}, BlendFunc::disabled(), true},
-        {"faded", [](Sprite& s) { s.setOpacity(200); }, BlendFunc::premultiplied(), false},
-        {"added", [](Sprite& s) { s.setBlendFunc(BlendFunc::additive()); }, BlendFunc::additive(), false},
-        {"turned", [](Sprite& s) { s.setRotation(30); }, BlendFunc::disabled(), false},
+        {"big", big, BlendFunc::disabled(), true},
+        {"small: batched with its sheet", [](Sprite&) {}, BlendFunc::premultiplied(), true},
+        {"faded", [&](Sprite& s) { big(s), s.setOpacity(200); }, BlendFunc::premultiplied(), false},
+        {"added", [&](Sprite& s) { big(s), s.setBlendFunc(BlendFunc::additive()); }, BlendFunc::additive(),
+         false},
+        {"turned", [&](Sprite& s) { big(s), s.setRotation(30); }, BlendFunc::disabled(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,7 +202,7 @@ TEST_F(SpriteTest, OpaquePicturesDrawUnblendedAndHideWhatIsUnderThem) {
         ASSERT_EQ(list.batches().size(), 2u);
         EXPECT_EQ(list.batches()[0].blend, BlendFunc::premultiplied()) << "a see-through picture blends";
         EXPECT_EQ(list.batches()[1].blend, c.blend);
-        list.hideCovered({0, 0, 100, 100});
+        list.hideCovered({0, 0, 640, 960});
         EXPECT_EQ(list.batches()[0].indexCount, c.hides ? 0u : 6u);
     }
 }
