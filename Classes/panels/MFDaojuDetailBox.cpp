@@ -48,12 +48,13 @@ bool MFDaojuDetailBox::init(int itemId) {
         picture->setPosition(90, 155);
         m_panel->addChild(picture);
     }
-    if (MFLabelTTF* name = MFLabelTTF::createInBox(item->m_name, 33, engine::Color3B::white(), kNameRoom)) {
+    if (MFLabelTTF* name = MFLabelTTF::createOnCream(item->m_name, 33)) {
+        name->setBox(kNameRoom);
         name->setPosition(267, 273);
         m_panel->addChild(name);
     }
     // The description fills the card right of the picture, wrapped above the confirm button.
-    if (MFLabelTTF* intro = MFLabelTTF::create(item->m_intro, 30, engine::Color3B::white())) {
+    if (MFLabelTTF* intro = MFLabelTTF::createOnCream(item->m_intro, 30)) {
         intro->setBox(kIntroRoom, 0, engine::TextHAlign::Left);
         intro->setAnchorPoint({0, 0.5f});
         intro->setPosition(171, 166);

@@ -33,9 +33,11 @@ std::string number(const char* format, int a, int b = 0) {
 // Texts of a row end before the Fight button (170 wide at x 460).
 constexpr float kRowTextEnd = 460 - 85 - 8;
 
+// White on the buttons and the sea's blue, dark ink on the cream rows (the ones given a room).
 MFLabelTTF* addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
                      bool leftAligned, int z = 0, float room = 0) {
-    MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
+    MFLabelTTF* label = room > 0 ? MFLabelTTF::createOnCream(text, size)
+                                 : MFLabelTTF::create(text, size, engine::Color3B::white());
     if (!label) return nullptr;
     if (room > 0) label->setBox({room, size * 1.6f}, 0, engine::TextHAlign::Left);
     if (leftAligned) label->setAnchorPoint({0, 0.5f});

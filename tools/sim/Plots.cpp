@@ -1,6 +1,7 @@
 #include "Plots.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -234,6 +235,11 @@ bool plotCampaign(const std::string& path, const std::vector<CampaignRow>& rows)
         canvas.text(canvas.x(static_cast<double>(i), n), canvas.height - kBottom + 30,
                     std::to_string(gates[i]), 0.5);
     return canvas.write(path);
+}
+
+void releaseFonts() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 } // namespace sim

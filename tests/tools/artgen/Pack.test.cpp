@@ -263,8 +263,11 @@ TEST(ArtgenPack, AtlasFramesHoldThePicturesAsDrawnAlone) {
 
 TEST(ArtgenPack, NumberAtlasesHoldThirteenCellsFromMinus) {
     for (const char* atlas : {"img/fight_addboold.png", "img/fight_subboold.png"}) {
-        auto size = pngSize(fs::path(ARTGEN_PACK_DIR) / atlas);
-        EXPECT_EQ(size, std::make_pair(13 * 18, 42)) << atlas; // "-./0123456789", 18 x 42 each
+        auto picture = std::find_if(manifest().pictures.begin(), manifest().pictures.end(),
+                                    [&](const Picture& p) { return p.path == atlas; });
+        ASSERT_NE(picture, manifest().pictures.end()) << atlas;
+        EXPECT_EQ(expectedPixels(*picture), std::make_pair(13 * 18, 42))
+            << atlas; // "-./0123456789", 18 x 42 each
     }
 }
 
@@ -325,6 +328,48 @@ TEST(ArtgenPack, AFailedEntryIsNamedAndLeavesThePackAsItWas) {
     EXPECT_FALSE(fs::exists(scratch.path / "pack" / "img"));
     for (const auto& e : fs::directory_iterator(scratch.path))
         EXPECT_EQ(e.path().filename().string().find("partial"), std::string::npos) << e.path();
+}
+
+// Sheets stay within 2048 pixels a side while their frames fit in that, grow to 4096 only for a
+// frame that needs it, and refuse what fits in neither.
+TEST(ArtgenSheets, PackWithinWhatPhonesSampleOrRefuse) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> sizes;
+        bool fits;
+        int maxSide;
+    };
+    const std::vector<Case> cases = {
+        {"many small", std::vector<std::pair<int, int>>(200, {98, 100}), true, 2048},
+        {"one tall beside small ones", {{832, 1820}, {390, 169}, {286, 120}, {234, 104}}, true, 2048},
+        {"wider than 2048", {{3000, 40}, {20, 20}}, true, 4096},
+        {"wider than 4096", {{4100, 10}}, false, 0},
+        {"more than 4096 x 4096 holds", std::vector<std::pair<int, int>>(5, {2000, 2000}), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FrameRect> frames;
+        for (size_t i = 0; i < c.sizes.size(); ++i)
+            frames.push_back({"f" + std::to_string(i), 0, 0, c.sizes[i].first, c.sizes[i].second});
+        int w = 0, h = 0;
+        ASSERT_EQ(packSheet(frames, w, h), c.fits);
+        if (!c.fits) continue;
+        EXPECT_LE(std::max(w, h), c.maxSide);
+        long used = 0;
+        for (const FrameRect& f : frames)
+            used += long(f.w) * f.h;
+        EXPECT_GT(double(used) / (double(w) * h), c.sizes.size() > 4 ? 0.8 : 0.5) << w << "x" << h;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const FrameRect& a = frames[i];
+            EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.w + 2 <= w && a.y + a.h + 2 <= h) << a.name;
+            for (size_t j = i + 1; j < frames.size(); ++j) {
+                const FrameRect& b = frames[j];
+                EXPECT_TRUE(a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y ||
+                            b.y + b.h + 2 <= a.y)
+                    << a.name << " is too near " << b.name;
+            }
+        }
+    }
 }
 
 struct ManifestCase {
