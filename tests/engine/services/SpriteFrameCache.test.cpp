@@ -304,4 +304,5 @@ TEST(SpriteFrameOpacity, TheFrameAndTheRingAroundItMustBeOpaque) {
     pixels[size_t(4 * 8 + 4) * 4 + 3] = 254;
     sheet->updatePixels(pixels);
     EXPECT_FALSE(inside->isOpaque()) << "worked out again for the new pixels";
+    AutoreleasePool::current().drain();
 }
