@@ -1,5 +1,5 @@
 // What a frame of play costs, from the game's own --stats: a live battle whose moves the bot
-// plays (the simulator's replay of gate 110, seed 1: the guide closed, 26 moves to the win),
+// plays (the simulator's replay of gate 110, seed 1: the guide closed, then the bot's moves),
 // and the main map reached through the loading screen's start button. Reported per run: main-
 // thread CPU per frame (p50 as the time, p99 as a counter), draw calls, overdraw in screens and
 // texture memory. A small window of the design's aspect keeps the rasteriser out of the way.
@@ -55,8 +55,18 @@ void BM_LiveBattle(benchmark::State& state) {
         state.SkipWithError("the simulator wrote no play");
         return;
     }
-    // Up to the win (frame 5097), before the result box.
-    playAndReport(state, scratch, "--gate 110 --frames 5000 --input " + play.string());
+    // Up to the end the replay expects ("# expect: ... end N"), before the result box.
+    std::ifstream in(play);
+    std::string line;
+    long end = 0;
+    while (end == 0 && std::getline(in, line))
+        if (const auto at = line.rfind(" end "); line.starts_with("# expect:") && at != std::string::npos)
+            end = std::strtol(line.c_str() + at + 5, nullptr, 10);
+    if (end <= 0) {
+        state.SkipWithError("the play names no end");
+        return;
+    }
+    playAndReport(state, scratch, "--gate 110 --frames " + std::to_string(end) + " --input " + play.string());
 }
 
 void BM_MainMap(benchmark::State& state) {

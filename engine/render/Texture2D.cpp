@@ -58,6 +58,7 @@ void Texture2D::updatePixels(std::vector<uint8_t> pixels) {
     }
     m_pixels = std::move(pixels);
     m_opaque = allOpaque(m_pixels);
+    ++m_pixelsVersion;
     m_dirty = true;
 }
 

@@ -35,6 +35,8 @@ class Texture2D : public Ref, public GpuResource {
     bool isOpaque() const { return m_opaque; }
 
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    // Goes up each time the kept pixels are replaced, so what was read from them can be redone.
+    unsigned pixelsVersion() const { return m_pixelsVersion; }
     // Replaces the kept pixels (same size) and re-uploads them on next use.
     void updatePixels(std::vector<uint8_t> pixels);
 
@@ -75,6 +77,7 @@ class Texture2D : public Ref, public GpuResource {
     size_t m_residentBytes = 0; // counted in residentBytes() while uploaded
     bool m_dirty = true;        // pixels changed since the upload
     bool m_opaque = false;
+    unsigned m_pixelsVersion = 0;
     int m_appliedFilter = -1; // filter last given to GL
 };
 

@@ -156,12 +156,13 @@ void Sprite::draw(DrawList& list, const AffineTransform& t) {
     Texture2D* texture = getTexture();
     if (!texture || displayedOpacity() == 0) return;
     const Quad& q = localQuad();
-    // An opaque picture at full opacity hides what lies under it, and a big one needs no blending.
+    // An opaque picture at full opacity hides what lies under it. A big one on a texture of its
+    // own needs no blending; a frame of a sheet keeps the sheet's blend, so the batch holds.
     const bool opaque =
-        texture->isOpaque() && q.bl.color.a == 255 && !m_program && m_blend == BlendFunc::premultiplied();
+        m_frame->isOpaque() && q.bl.color.a == 255 && !m_program && m_blend == BlendFunc::premultiplied();
     const float area = std::abs((t.a * t.d - t.b * t.c) * (q.tr.x - q.bl.x) * (q.tr.y - q.bl.y));
-    Vertex* w = list.appendQuad(texture, opaque && drawsUnblended(area) ? BlendFunc::disabled() : m_blend,
-                                m_program.get());
+    const bool unblended = opaque && texture->isOpaque() && drawsUnblended(area);
+    Vertex* w = list.appendQuad(texture, unblended ? BlendFunc::disabled() : m_blend, m_program.get());
     // The local quad is axis-aligned: two x and two y values carry all four corners.
     const float ax0 = t.a * q.bl.x, ax1 = t.a * q.tr.x, bx0 = t.b * q.bl.x, bx1 = t.b * q.tr.x;
     const float cy0 = t.c * q.bl.y + t.tx, cy1 = t.c * q.tr.y + t.tx;

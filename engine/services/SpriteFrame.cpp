@@ -2,6 +2,9 @@
 
 #include "engine/render/ContentScale.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels,
@@ -38,6 +41,26 @@ Vec2 SpriteFrame::offset() const {
 
 Size SpriteFrame::originalSize() const {
     return m_originalSize * (1 / contentScaleFactor());
+}
+
+bool SpriteFrame::isOpaque() const {
+    if (!m_texture) return false;
+    if (m_texture->isOpaque()) return true;
+    if (m_opaqueFor == m_texture->pixelsVersion()) return m_opaque;
+    m_opaqueFor = m_texture->pixelsVersion();
+    // The texels covered (turned when rotated), one more on each side within the texture.
+    const int w = int(std::lround(m_rotated ? m_rect.size.height : m_rect.size.width));
+    const int h = int(std::lround(m_rotated ? m_rect.size.width : m_rect.size.height));
+    const int width = m_texture->pixelsWide(), height = m_texture->pixelsHigh();
+    const int left = int(std::lround(m_rect.origin.x)), top = int(std::lround(m_rect.origin.y));
+    const int x0 = std::max(0, left - 1), x1 = std::min(width, left + w + 1);
+    const int y0 = std::max(0, top - 1), y1 = std::min(height, top + h + 1);
+    const uint8_t* pixels = m_texture->pixels().data();
+    m_opaque = x0 < x1 && y0 < y1;
+    for (int y = y0; y < y1 && m_opaque; ++y)
+        for (int x = x0; x < x1 && m_opaque; ++x)
+            m_opaque = pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] == 255;
+    return m_opaque;
 }
 
 std::array<Vec2, 4> SpriteFrame::texCoords(const Rect& part) const {

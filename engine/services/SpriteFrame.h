@@ -37,12 +37,19 @@ class SpriteFrame : public Ref {
     std::array<Vec2, 4> texCoords(const Rect& part) const;
     std::array<Vec2, 4> texCoords() const { return texCoords({{0, 0}, m_rect.size}); }
 
+    // Every texel the frame shows has alpha 255, and so has the ring around it that smooth
+    // filtering reads at its edges (a sheet repeats a frame's border there). Worked out once
+    // for the texture's current pixels.
+    bool isOpaque() const;
+
   private:
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
     bool m_rotated = false;
     Vec2 m_offset;
     Size m_originalSize;
+    mutable bool m_opaque = false;
+    mutable unsigned m_opaqueFor = ~0u; // the texture's pixels version m_opaque was read from
 };
 
 } // namespace engine

@@ -206,3 +206,25 @@ TEST_F(SpriteTest, OpaquePicturesHideWhatIsUnderThemAndBigOnesDrawUnblended) {
         EXPECT_EQ(list.batches()[0].indexCount, c.hides ? 0u : 6u);
     }
 }
+
+// An opaque frame of a see-through sheet hides what lies under it but keeps the sheet's blend,
+// so the sheet's pictures still go out in one batch.
+TEST_F(SpriteTest, AnOpaqueFrameOfASheetHidesButKeepsTheSheetsBlend) {
+    std::vector<uint8_t> pixels(64 * 64 * 4, 255);
+    pixels[3] = 0; // one see-through texel in a corner, far from the frame
+    RefPtr<Texture2D> sheet(Texture2D::create(64, 64, pixels));
+    Sprite* under =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(sheet.get(), {0, 0, 2, 2}, false, {}, {2, 2}));
+    Sprite* over =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(sheet.get(), {8, 8, 40, 40}, false, {}, {40, 40}));
+    ASSERT_TRUE(under && over);
+    over->setScale(20); // big enough to go out unblended on a texture of its own
+    under->setPosition(10, 10);
+    over->setPosition(10, 10);
+    DrawList list;
+    under->visit(list, AffineTransform::identity());
+    over->visit(list, AffineTransform::identity());
+    ASSERT_EQ(list.batches().size(), 1u);
+    list.hideCovered({0, 0, 640, 960});
+    EXPECT_EQ(list.batches()[0].firstIndex, 6u) << "the piece under the opaque frame is dropped";
+}

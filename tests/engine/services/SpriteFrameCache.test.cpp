@@ -270,3 +270,39 @@ TEST_F(SpriteSheets, PicturesComeFromTheirAtlasElseFromTheirOwnFile) {
     std::filesystem::remove(dir.path / "w640" / SpriteFrameCache::kAtlasIndex);
     EXPECT_EQ(cache.pictureFrame("img/mast.png"), nullptr);
 }
+
+// A frame of a sheet is opaque when it and the ring of texels filtering reads around it are;
+// the answer follows the texture's pixels when they are replaced.
+TEST(SpriteFrameOpacity, TheFrameAndTheRingAroundItMustBeOpaque) {
+    // 8 × 8, see-through but for the opaque block x 2..6, y 1..5 (5 × 5 texels).
+    std::vector<uint8_t> pixels(8 * 8 * 4, 0);
+    for (int y = 1; y < 6; ++y)
+        for (int x = 2; x < 7; ++x)
+            pixels[size_t(y * 8 + x) * 4 + 3] = 255;
+    RefPtr<Texture2D> sheet(Texture2D::create(8, 8, pixels));
+    ASSERT_TRUE(sheet);
+    ASSERT_FALSE(sheet->isOpaque());
+    const struct Case {
+        const char* what;
+        Rect rect;
+        bool rotated;
+        bool opaque;
+    } cases[] = {
+        {"inside with its ring", {3, 2, 3, 3}, false, true},
+        {"the whole block: its ring is see-through", {2, 1, 5, 5}, false, false},
+        {"turned: 1 wide, 3 high in the sheet", {4, 2, 3, 1}, true, true},
+        {"the same upright: 3 wide, past the block", {4, 2, 3, 1}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteFrame* frame = SpriteFrame::create(sheet.get(), c.rect, c.rotated, {}, c.rect.size);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->isOpaque(), c.opaque);
+    }
+    SpriteFrame* inside = SpriteFrame::create(sheet.get(), {3, 2, 3, 3}, false, {}, {3, 3});
+    ASSERT_TRUE(inside->isOpaque());
+    pixels[size_t(4 * 8 + 4) * 4 + 3] = 254;
+    sheet->updatePixels(pixels);
+    EXPECT_FALSE(inside->isOpaque()) << "worked out again for the new pixels";
+    AutoreleasePool::current().drain();
+}
