@@ -54,7 +54,7 @@ BoardModel quietBoard(const char* text) {
     BoardFileError error;
     auto file = parseBoardFile(text, error);
     BoardModel model(file->layout);
-    model.placeTiles(file->tiles);
+    model.placeTiles(file->tiles, file->power);
     return model;
 }
 

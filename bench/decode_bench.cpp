@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,17 +16,23 @@
 
 namespace {
 
+// The loading screen's pictures as the pack lays them out; empty when one is missing.
 const std::vector<std::string>& loadingPictures() {
     static const std::vector<std::string> files = [] {
         const char* res = std::getenv("TARROWIND_RES");
-        const std::string root = std::string(res ? res : "build/res") + "/w640/img/";
+        const std::string root = std::string(res ? res : "build/res") + "/w640/";
         std::vector<std::string> bytes;
         for (const char* name :
-             {"cloud_1", "cloud_2", "cloud_3", "font_start_en", "load_bar", "load_bar_bg", "login_bg",
-              "login_btn_begin", "login_man", "login_sea_bottom", "login_sea_top", "login_title_en"}) {
+             {"atlas/sky", "img/font_start_en", "img/load_bar", "img/load_bar_bg", "img/login_btn_begin",
+              "img/login_man", "img/login_sea_bottom", "img/login_sea_top", "img/login_title_en"}) {
             std::ifstream in(root + name + ".png", std::ios::binary);
             std::ostringstream all;
             all << in.rdbuf();
+            if (!in || all.str().empty()) {
+                std::fprintf(stderr, "decode_bench: %s%s.png is missing (TARROWIND_RES)\n", root.c_str(),
+                             name);
+                return std::vector<std::string>{};
+            }
             bytes.push_back(all.str());
         }
         return bytes;
@@ -34,6 +41,7 @@ const std::vector<std::string>& loadingPictures() {
 }
 
 void BM_EngineDecode(benchmark::State& state) {
+    if (loadingPictures().empty()) return state.SkipWithError("no pack");
     for (auto _ : state)
         for (const std::string& png : loadingPictures())
             benchmark::DoNotOptimize(engine::decodeImage(png, "bench"));
@@ -42,6 +50,7 @@ void BM_EngineDecode(benchmark::State& state) {
 // What the desktop did before: SDL_image, a conversion for pictures without alpha, rows copied
 // into the texture's buffer, then multiplied with a divide per channel.
 void BM_SdlImageDecode(benchmark::State& state) {
+    if (loadingPictures().empty()) return state.SkipWithError("no pack");
     for (auto _ : state)
         for (const std::string& png : loadingPictures()) {
             SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
@@ -67,6 +76,7 @@ void BM_SdlImageDecode(benchmark::State& state) {
 
 // The floor: the library's decode alone, no premultiplying, no texture buffer.
 void BM_BareDecode(benchmark::State& state) {
+    if (loadingPictures().empty()) return state.SkipWithError("no pack");
     for (auto _ : state)
         for (const std::string& png : loadingPictures()) {
             int w = 0, h = 0, n = 0;

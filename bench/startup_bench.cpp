@@ -3,51 +3,25 @@
 // the time from the start of the program to the end of its first frame (first_frame_ms, from the
 // game's --stats), and the wall time of the whole run as seen from outside (loading, first
 // frame, shut-down). Once for the loading screen, once for a battle (--gate 101).
+#include "GameRun.h"
+
 #include <benchmark/benchmark.h>
-#include <json/reader.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-// The game sits one folder up from the benchmarks, beside its pack.
-fs::path executable() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tarrowind";
-}
-
-struct Scratch {
-    fs::path dir = fs::temp_directory_path() / ("startup-bench-" + std::to_string(::getpid()));
-    Scratch() { fs::create_directories(dir); }
-    ~Scratch() { fs::remove_all(dir); }
-};
-
-double firstFrameMs(const fs::path& stats) {
-    std::ifstream file(stats);
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string s = text.str();
-    Json::Value value;
-    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    if (!reader->parse(s.data(), s.data() + s.size(), &value, nullptr)) return -1;
-    return value["first_frame_ms"].asDouble();
-}
+using gamerun::executable;
 
 void coldStart(benchmark::State& state, const std::string& args) {
-    if (!fs::exists(executable())) {
+    if (!gamerun::fs::exists(executable())) {
         state.SkipWithError("no tarrowind beside the benchmarks");
         return;
     }
-    Scratch scratch;
-    const fs::path stats = scratch.dir / "stats.json";
+    gamerun::Scratch scratch("startup-bench");
+    const auto stats = scratch.dir / "stats.json";
     // An installed game: the save exists from an earlier run.
     const std::string command = executable().string() + " --headless --frames 1 --seed 1 --save " +
                                 (scratch.dir / "save").string() + " " + args + " --stats " + stats.string() +
@@ -66,7 +40,7 @@ void coldStart(benchmark::State& state, const std::string& args) {
             state.SkipWithError("the game failed");
             return;
         }
-        firstFrame = firstFrameMs(stats);
+        firstFrame = gamerun::readStats(stats)["first_frame_ms"].asDouble();
     }
     state.counters["first_frame_ms"] = firstFrame;
 }

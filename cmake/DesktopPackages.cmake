@@ -1,5 +1,7 @@
 # The desktop's SDL libraries, GoogleTest and, on the build machine, Google Benchmark.
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2 SDL2_image SDL2_ttf)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
+# The picture and font libraries the engine's own decoder and rasterizer are held to in the tests.
+pkg_check_modules(SDL2_REFERENCE REQUIRED IMPORTED_TARGET GLOBAL SDL2_image SDL2_ttf)
 pkg_check_modules(SDL2_MIXER IMPORTED_TARGET GLOBAL SDL2_mixer)
 if(SDL2_MIXER_FOUND)
   add_library(platform_sdl_mixer ALIAS PkgConfig::SDL2_MIXER)

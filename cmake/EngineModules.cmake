@@ -9,7 +9,7 @@ endforeach()
 
 # The backend's sources by platform: the desktop window and the off-screen surface need SDL and
 # EGL, the phone's surface needs the Android libraries.
-set(desktop_backend DesktopBackend HeadlessBackend SdlAudioEngine TextRasterizer)
+set(desktop_backend DesktopBackend HeadlessBackend SdlAudioEngine)
 set(android_backend AndroidBackend)
 foreach(name IN LISTS desktop_backend android_backend)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/backend/${name}.cpp PROPERTIES HEADER_FILE_ONLY ON)
@@ -20,8 +20,6 @@ if(TARROWIND_DESKTOP)
   endforeach()
   target_link_libraries(engine_backend PRIVATE PkgConfig::SDL2 platform_sdl_mixer PkgConfig::EGL platform_gl)
   target_compile_definitions(engine_backend PRIVATE TARROWIND_DESKTOP_BACKENDS)
-  # the desktop's text comes from SDL2_ttf; without it the TrueType rasterizer is the platform's
-  target_compile_definitions(engine_services PRIVATE TARROWIND_DESKTOP_BACKENDS)
 endif()
 if(ANDROID)
   foreach(name IN LISTS android_backend)

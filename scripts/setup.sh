@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsqlite3-dev libpugixml-dev libjsoncpp-dev zlib1g-dev
-  libcairo2-dev librsvg2-dev libfreetype-dev libmp3lame-dev
+  libcairo2-dev librsvg2-dev libfreetype-dev libmp3lame-dev libpng-dev
   fonts-droid-fallback fonts-dejavu-core python3-fonttools openjdk-17-jdk-headless
   xvfb xauth
   android-platform-frameworks-native-headers android-liblog-dev

@@ -1,7 +1,6 @@
 #include "battle/BattleLaunch.h"
 
 #include "battle/gameMainLayer.h"
-#include "battle/model/BoardFile.h"
 #include "data/MFGateConfList.h"
 #include "shell/NBLayerStack.h"
 
@@ -11,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -19,6 +19,20 @@ constexpr const char* kEffectSheets[] = {
     "winAni.plist",  "iceBomb.plist",     "skill_1000.plist",       "s_chuiji.plist",
     "s_kt.plist",    "attack.plist",      "bomb_type_1.plist",      "bomb_type_2.plist",
     "explode.plist", "bomb_type_3.plist", "lanseshandianlian.plist"};
+
+std::optional<battle::BoardFile> firstDeal;
+
+// The launch's board file, or nothing with `problem` set when it is bad.
+std::optional<battle::BoardFile> readBoard(const BattleLaunch& launch, std::string& problem) {
+    battle::BoardFileError error;
+    std::optional<battle::BoardFile> board = battle::loadBoardFile(launch.boardFile, error);
+    if (board) return board;
+    problem = "--board " + launch.boardFile + ": ";
+    if (error.line > 0)
+        problem += "line " + std::to_string(error.line) + " column " + std::to_string(error.column) + ": ";
+    problem += error.message;
+    return board;
+}
 
 // The launch's gate, with its board file read into `board`; null, with `problem` set, when the
 // gate is unknown or the board file is bad.
@@ -30,17 +44,21 @@ const MFGateConf* prepare(const BattleLaunch& launch, std::optional<battle::Boar
         return nullptr;
     }
     if (launch.boardFile.empty()) return gate;
-    battle::BoardFileError error;
-    board = battle::loadBoardFile(launch.boardFile, error);
-    if (board) return gate;
-    problem = "--board " + launch.boardFile + ": ";
-    if (error.line > 0)
-        problem += "line " + std::to_string(error.line) + " column " + std::to_string(error.column) + ": ";
-    problem += error.message;
-    return nullptr;
+    board = readBoard(launch, problem);
+    return board ? gate : nullptr;
 }
 
 } // namespace
+
+bool prepareFirstDeal(const BattleLaunch& launch, std::string& problem) {
+    if (launch.wanted() || launch.boardFile.empty()) return true;
+    firstDeal = readBoard(launch, problem);
+    return firstDeal.has_value();
+}
+
+std::optional<battle::BoardFile> takeFirstDeal() {
+    return std::exchange(firstDeal, std::nullopt);
+}
 
 bool checkBattleLaunch(const BattleLaunch& launch, std::string& problem) {
     std::optional<battle::BoardFile> board;

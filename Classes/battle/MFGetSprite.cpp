@@ -7,7 +7,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/services/SpriteFrameCache.h"
-#include "engine/services/TextureCache.h"
 
 #include <string>
 
@@ -24,8 +23,8 @@ MFGetSprite* MFGetSprite::create(int kind) {
 }
 
 bool MFGetSprite::init(int kind) {
-    engine::Texture2D* bubble = engine::TextureCache::instance().addImage("img/paopao.png");
-    if (!(bubble ? Sprite::init(bubble, {{0, 0}, bubble->contentSize()}) : Sprite::init())) return false;
+    engine::SpriteFrame* bubble = engine::SpriteFrameCache::instance().pictureFrame("img/paopao.png");
+    if (!(bubble ? Sprite::init(bubble) : Sprite::init())) return false;
     m_kind = kind;
     const char* frame = MFHeroSprite::frameName(0, kind);
     if (!frame) {

@@ -4,7 +4,7 @@
 #include "shell/MFUtils.h"
 
 #include "engine/base/Log.h"
-#include "engine/services/TextureCache.h"
+#include "engine/services/SpriteFrameCache.h"
 
 #include <string>
 
@@ -20,10 +20,9 @@ MFHero* MFHero::create(int heroId, float scale) {
 
 bool MFHero::init(int heroId, float scale) {
     const std::string file = "hero/hero_" + std::to_string(heroId) + ".png";
-    engine::Texture2D* picture = engine::TextureCache::instance().addImage(file);
+    engine::SpriteFrame* picture = engine::SpriteFrameCache::instance().pictureFrame(file);
     if (!picture) ENGINE_LOGW("fighter %d: no picture %s; it fights unseen", heroId, file.c_str());
-    if (!(picture ? engine::Sprite::init(picture, {{0, 0}, picture->contentSize()}) : engine::Sprite::init()))
-        return false;
+    if (!(picture ? engine::Sprite::init(picture) : engine::Sprite::init())) return false;
     m_heroId = heroId;
     m_baseScale = scale;
     setScale(scale);

@@ -9,15 +9,14 @@
 #include "engine/actions/Animate.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/services/SpriteFrameCache.h"
-#include "engine/services/TextureCache.h"
 
 MFInsectSprite* MFInsectSprite::create(int kind) {
     return engine::makeAutoreleased<MFInsectSprite>(kind);
 }
 
 bool MFInsectSprite::init(int kind) {
-    engine::Texture2D* point = engine::TextureCache::instance().addImage("img/onePoint.png");
-    if (!(point ? Sprite::init(point, {{0, 0}, point->contentSize()}) : Sprite::init())) return false;
+    engine::SpriteFrame* point = engine::SpriteFrameCache::instance().pictureFrame("img/onePoint.png");
+    if (!(point ? Sprite::init(point) : Sprite::init())) return false;
     return initWithConfId(kind);
 }
 

@@ -2,6 +2,7 @@
 
 #include "battle/BattleFight.h"
 #include "battle/BattleHud.h"
+#include "battle/BattleLaunch.h"
 #include "battle/BattlePorts.h"
 #include "battle/GateBoard.h"
 #include "battle/MFHeroSprite.h"
@@ -106,8 +107,9 @@ gameMainLayer* gameMainLayer::create(const MFGateConf* gate, const battle::Board
         ENGINE_LOGW("battle: no gate record, no battle");
         return nullptr;
     }
+    const std::optional<battle::BoardFile> firstDeal = board ? std::nullopt : takeFirstDeal();
     auto* layer = new gameMainLayer();
-    if (!layer->init(gate, board)) {
+    if (!layer->init(gate, firstDeal ? &*firstDeal : board)) {
         delete layer;
         return nullptr;
     }
@@ -143,18 +145,19 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
                                                         battle::fightSetupOf(*gate));
 
     addChild(NBSwaltLayer::create(kSwallowPriority), 0);
-    if (skyLayer* sky = skyLayer::create()) addChild(sky, -1);
+    skyLayer* sky = skyLayer::create();
+    if (sky) addChild(sky, -1);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sushi.plist");
     m_hud = std::make_unique<BattleHud>(*this, *m_session);
     m_hud->addButtons();
-    addBackgrounds();
+    addBackgrounds(sky);
     m_hud->addBars();
     m_fight = std::make_unique<BattleFight>(*this, *m_session);
     m_hud->addGetSushi();
     initMatrixBg();
     initMatrixBing();
     if (board)
-        m_model->placeTiles(board->tiles);
+        m_model->placeTiles(board->tiles, board->power);
     else
         m_model->start();
     // The trace file is named only once the layer exists; it still starts with the deal.
@@ -188,9 +191,10 @@ bool gameMainLayer::init(const MFGateConf* gate, const battle::BoardFile* board)
     return true;
 }
 
-void gameMainLayer::addBackgrounds() {
+void gameMainLayer::addBackgrounds(engine::Node* sky) {
     const float top = (m_designHeight - 960) * 0.5f;
-    if (engine::Sprite* bottom = MFUtils::create("game_bottom_bg", 2)) {
+    engine::Sprite* bottom = MFUtils::create("game_bottom_bg", 2);
+    if (bottom) {
         bottom->setAnchorPoint({0.5f, 0});
         bottom->setPosition(320, 0);
         addChild(bottom, kZBoardBg);
@@ -217,6 +221,17 @@ void gameMainLayer::addBackgrounds() {
         m_fightTitle->setPosition(backgroundPosition.x, backgroundPosition.y + 300);
         addChild(m_fightTitle, kZFightBg);
     }
+    // Both pictures are opaque and span 640 units: on a screen no wider, where the board's reaches
+    // up to the fight's and the fight's past the top (any screen up to 1480 units high), the sky
+    // behind them would fill the screen once more and never be seen.
+    const auto spans = [&](const engine::Sprite* picture, float from, float to) {
+        const engine::Size size = picture ? picture->getContentSize() : engine::Size{};
+        return picture && size.width >= m_designWidth && picture->getPosition().y <= from &&
+               picture->getPosition().y + size.height >= to;
+    };
+    const float seam = background ? backgroundPosition.y : 0;
+    if (sky && spans(bottom, 0, seam) && spans(background, seam, float(m_designHeight)))
+        sky->setVisible(false);
 }
 
 void gameMainLayer::initMatrixBg() {

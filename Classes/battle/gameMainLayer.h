@@ -118,7 +118,8 @@ class gameMainLayer : public engine::Layer {
   private:
     using engine::Layer::init;
     bool init(const MFGateConf* gate, const battle::BoardFile* board);
-    void addBackgrounds();
+    // The board's and the fight's backgrounds; the sky goes unseen where together they cover the screen.
+    void addBackgrounds(engine::Node* sky);
     void initMatrixBg();
     void initMatrixBing();
     void playEvents();

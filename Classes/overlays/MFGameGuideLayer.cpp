@@ -67,10 +67,6 @@ std::span<const TipPage> pagesOf(int kind) {
     }
 }
 
-// Dark brown on the cream bubble, edged in the bubble's own cream so the glyphs stay crisp.
-constexpr engine::Color3B kTipInk{70, 40, 20};
-constexpr engine::Color3B kTipEdge{255, 248, 225};
-
 bool isEnglish() {
     const int lan = MFUtils::getLanType();
     return lan != 1 && lan != 2;
@@ -165,8 +161,9 @@ void MFGameGuideLayer::showPage(int page) {
     const engine::Size line{b.width - x - 40, 50};
     int row = 0;
     for (const TipLine& tip : pages[page]) {
-        MFLabelTTF* label = MFLabelTTF::createWithOut(english ? tip.english : tip.chinese,
-                                                      english ? 26.4f : 33, kTipInk, kTipEdge);
+        MFLabelTTF* label =
+            MFLabelTTF::createWithOut(english ? tip.english : tip.chinese, english ? 26.4f : 33,
+                                      MFLabelTTF::kInkOnCream, MFLabelTTF::kEdgeOnCream);
         if (!label) continue;
         label->setBox(line, 0, engine::TextHAlign::Left);
         label->setAnchorPoint({0, 0.5f});

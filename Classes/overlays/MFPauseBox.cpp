@@ -35,7 +35,7 @@ bool MFPauseBox::init() {
                         MFUtils::getStringBykey("f_end"), 30, 7, handler);
     MFBoxKit::addButton(panel, "btn_bg", kTagContinue, {428, 41}, kButtonPriority,
                         MFUtils::getStringBykey("f_continue"), 30, 7, handler);
-    MFLabelTTF* heading = MFLabelTTF::create(MFUtils::getStringBykey("f_game_pause"), 30, {255, 255, 255});
+    MFLabelTTF* heading = MFLabelTTF::createOnCream(MFUtils::getStringBykey("f_game_pause"), 30);
     heading->setPosition(w, 198);
     panel->addChild(heading, 40);
     MFBoxKit::runEntrance(panel);

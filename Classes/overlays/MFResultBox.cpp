@@ -227,7 +227,7 @@ void MFResultBox::showAddInfo() {
             }
         for (const auto& [text, x, left] :
              {std::tuple{got, 197.f, false}, std::tuple{reward.amount, 300.f, true}}) {
-            MFLabelTTF* label = MFLabelTTF::create(text, 30, engine::Color3B::white());
+            MFLabelTTF* label = MFLabelTTF::createOnCream(text, 30);
             if (!label) continue;
             if (left) label->setAnchorPoint({0, 0.5f});
             label->setPosition(x, y);

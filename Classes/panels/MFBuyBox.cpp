@@ -73,11 +73,14 @@ engine::Sprite* addPicture(engine::Node* parent, std::string_view name, engine::
     return sprite;
 }
 
-// A white label; `anchorX` 0 anchors its left end at `at`, 1 its right end, 0.5 its centre.
-// It keeps within `room` units of width (shrinking, then wrapping onto a second line).
+// A label in dark ink on the cream panel and rows (white on a button); `anchorX` 0 anchors its
+// left end at `at`, 1 its right end, 0.5 its centre. It keeps within `room` units of width
+// (shrinking, then wrapping onto a second line).
 void addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 at, float anchorX,
               float room) {
-    MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
+    MFLabelTTF* label = dynamic_cast<MFButton*>(parent)
+                            ? MFLabelTTF::create(text, size, engine::Color3B::white())
+                            : MFLabelTTF::createOnCream(text, size);
     if (!label) return;
     const engine::TextHAlign align = anchorX == 0   ? engine::TextHAlign::Left
                                      : anchorX == 1 ? engine::TextHAlign::Right

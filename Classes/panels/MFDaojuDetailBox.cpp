@@ -9,7 +9,14 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 
-namespace {}
+namespace {
+
+// Rooms inside the card's frame: the name's over its top, the description's from the picture
+// to the right edge.
+constexpr engine::Size kNameRoom{400, 0};
+constexpr engine::Size kIntroRoom{330, 110};
+
+} // namespace
 
 MFDaojuDetailBox* MFDaojuDetailBox::create(int itemId) {
     if (!MFDaojuConfList::getInstance()->getDaojuConfByID(itemId)) {
@@ -41,11 +48,14 @@ bool MFDaojuDetailBox::init(int itemId) {
         picture->setPosition(90, 155);
         m_panel->addChild(picture);
     }
-    if (MFLabelTTF* name = MFLabelTTF::create(item->m_name, 33, engine::Color3B::white())) {
+    if (MFLabelTTF* name = MFLabelTTF::createOnCream(item->m_name, 33)) {
+        name->setBox(kNameRoom);
         name->setPosition(267, 273);
         m_panel->addChild(name);
     }
-    if (MFLabelTTF* intro = MFLabelTTF::create(item->m_intro, 30, engine::Color3B::white())) {
+    // The description fills the card right of the picture, wrapped above the confirm button.
+    if (MFLabelTTF* intro = MFLabelTTF::createOnCream(item->m_intro, 30)) {
+        intro->setBox(kIntroRoom, 0, engine::TextHAlign::Left);
         intro->setAnchorPoint({0, 0.5f});
         intro->setPosition(171, 166);
         m_panel->addChild(intro);

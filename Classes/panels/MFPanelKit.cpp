@@ -24,8 +24,9 @@ constexpr float kSheetRoom = 574 - 310 - 12;
 } // namespace
 
 void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position,
-                  float room) {
-    MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
+                  float room, Ground ground) {
+    MFLabelTTF* label = ground == Ground::Cream ? MFLabelTTF::createOnCream(text, size)
+                                                : MFLabelTTF::create(text, size, engine::Color3B::white());
     if (!label) return;
     label->setBox({room, size * 2}, 0, engine::TextHAlign::Left);
     label->setAnchorPoint({0, 0.5f});

@@ -17,10 +17,12 @@ class Sprite;
 
 namespace MFPanelKit {
 
-// A white outlined label of `size`, anchored left at `position` on `parent`, kept within `room`
-// units to its right (it shrinks, then wraps within the line's height).
+// An outlined label of `size`, anchored left at `position` on `parent`, kept within `room`
+// units to its right (it shrinks, then wraps within the line's height); white on the dark
+// stripes, dark ink on a cream plate.
+enum class Ground { Dark, Cream };
 void addLeftLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position,
-                  float room);
+                  float room, Ground ground = Ground::Dark);
 
 // The hero's standing figure "hero/hero_ID.png" breathing around `scale`, anchored at its bottom
 // centre; null (logged) when the picture is missing.

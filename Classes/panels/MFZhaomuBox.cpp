@@ -106,15 +106,16 @@ engine::Node* MFZhaomuBox::makeRow(int heroId) {
     char text[256];
     std::snprintf(text, sizeof text, "%s  Lv:1/%d", hero->m_name.c_str(),
                   MFHeroConf::levelCap(hero->m_pinzhi));
-    // Rooms end at the plate's edge, the diamond and the hire button.
-    MFPanelKit::addLeftLabel(plate, text, 30, {238, 227}, 300);
+    // Dark ink on the cream plate, every line from the same left edge; rooms end at the plate's
+    // edge, the diamond and the hire button.
+    MFPanelKit::addLeftLabel(plate, text, 30, {182, 227}, 356, MFPanelKit::Ground::Cream);
     const float size = english ? 24 : 30;
     std::snprintf(text, sizeof text, english ? "Attack:%d" : "攻击:%d", hero->m_firstAttack);
-    MFPanelKit::addLeftLabel(plate, text, size, {182, 151}, 205);
+    MFPanelKit::addLeftLabel(plate, text, size, {182, 151}, 205, MFPanelKit::Ground::Cream);
     std::snprintf(text, sizeof text, english ? "Life:%d" : "生命:%d", hero->m_firstLife);
-    MFPanelKit::addLeftLabel(plate, text, size, {182, 99}, 195);
+    MFPanelKit::addLeftLabel(plate, text, size, {182, 99}, 195, MFPanelKit::Ground::Cream);
     std::snprintf(text, sizeof text, english ? "Skill: %s" : "技能: %s", hero->m_skill2Name.c_str());
-    MFPanelKit::addLeftLabel(plate, text, size, {182, 48}, 195);
+    MFPanelKit::addLeftLabel(plate, text, size, {182, 48}, 195, MFPanelKit::Ground::Cream);
 
     if (MFButton* hire =
             MFBoxKit::addButton(plate, MFUtils::fileToEn("set_btn"), heroId, {460, 101}, kRowButtonPriority,
@@ -128,7 +129,7 @@ engine::Node* MFZhaomuBox::makeRow(int heroId) {
     diamond->setPosition(417, 161);
     plate->addChild(diamond);
     std::snprintf(text, sizeof text, "%d", hero->m_zhaomuValue);
-    MFPanelKit::addLeftLabel(plate, text, 27, {445, 161}, 95);
+    MFPanelKit::addLeftLabel(plate, text, 27, {445, 161}, 95, MFPanelKit::Ground::Cream);
     if (Stars* stars = Stars::create(hero->m_pinzhi, Stars::kLeft, "select_star", 1, 1)) {
         stars->setPosition(217, 192);
         plate->addChild(stars, 10);

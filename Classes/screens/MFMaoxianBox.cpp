@@ -33,9 +33,11 @@ std::string number(const char* format, int a, int b = 0) {
 // Texts of a row end before the Fight button (170 wide at x 460).
 constexpr float kRowTextEnd = 460 - 85 - 8;
 
+// White on the buttons and the sea's blue, dark ink on the cream rows (the ones given a room).
 MFLabelTTF* addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
                      bool leftAligned, int z = 0, float room = 0) {
-    MFLabelTTF* label = MFLabelTTF::create(text, size, engine::Color3B::white());
+    MFLabelTTF* label = room > 0 ? MFLabelTTF::createOnCream(text, size)
+                                 : MFLabelTTF::create(text, size, engine::Color3B::white());
     if (!label) return nullptr;
     if (room > 0) label->setBox({room, size * 1.6f}, 0, engine::TextHAlign::Left);
     if (leftAligned) label->setAnchorPoint({0, 0.5f});
@@ -82,11 +84,18 @@ void addReward(engine::Node* row, const MFGateConf& gate, float x) {
         ENGINE_LOGW("adventure gate %d has no reward to show", gate.m_ID);
         return;
     }
-    // The picture's centre sits 22 units in, its number 52, as on a row with a short caption.
-    const float iconX = std::max(230.f, x + 22);
-    if (!icon.empty())
-        if (engine::Sprite* picture = addPicture(row, icon, {iconX, 48})) picture->setScale(scale);
-    addLabel(row, number("%d", amount), 30, {iconX + 30, 48}, true, 0, kRowTextEnd - iconX - 30);
+    // The picture starts a few units after the caption (its centre at 230 after a short one),
+    // its number just after the picture.
+    float iconX = std::max(230.f, x + 22);
+    float half = 22;
+    if (engine::Sprite* picture = icon.empty() ? nullptr : addPicture(row, icon, {iconX, 48})) {
+        picture->setScale(scale);
+        half = picture->getContentSize().width * scale / 2;
+        iconX = std::max(230.f, x + 4 + half);
+        picture->setPosition(iconX, 48);
+    }
+    const float numberX = iconX + std::max(30.f, half + 6);
+    addLabel(row, number("%d", amount), 30, {numberX, 48}, true, 0, kRowTextEnd - numberX);
 }
 
 } // namespace

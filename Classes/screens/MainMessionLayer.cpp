@@ -25,6 +25,18 @@
 
 namespace {
 
+// Whether all of `node`'s picture lies on the design screen, however the wheel has turned it.
+bool onScreen(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Size screen = MFUtils::getDesignSize();
+    for (engine::Vec2 corner :
+         {engine::Vec2{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}}) {
+        const engine::Vec2 p = node->convertToWorldSpace(corner);
+        if (p.x < 0 || p.y < 0 || p.x > screen.width || p.y > screen.height) return false;
+    }
+    return true;
+}
+
 constexpr float kSnapSeconds = 0.3f;
 // A drag longer than this clicks when the wheel settles; a tap snaps silently.
 constexpr float kClickDrag = 50;
@@ -190,7 +202,9 @@ void MainMessionLayer::addAndRemovemission(bool initial) {
          e <= std::min(N - 1, GameSession::current().currentMissionIndex + 1); ++e)
         if (!m_wheel->getChildByTag(e + 1)) addMissionButton(e, radius);
 
-    if (initial) tishi(newest == 0 ? 2 : newest == N - 1 ? 1 : 3);
+    if (!initial) return;
+    tishi(newest == 0 ? 2 : newest == N - 1 ? 1 : 3);
+    setTitleVisible(true);
 }
 
 void MainMessionLayer::addMissionButton(int index, float radius) {
@@ -301,7 +315,8 @@ void MainMessionLayer::setTitleVisible(bool visible) {
     for (int id = 1; id <= m_missionCount; ++id) {
         engine::Node* button = m_wheel->getChildByTag(id);
         engine::Node* title = button ? button->getChildByTag(kTitleTag) : nullptr;
-        if (title) title->setVisible(visible && MFUtils::getMissionIsOpen(id));
+        // A neighbour's title that the screen's edge would cut waits until it turns in.
+        if (title) title->setVisible(visible && MFUtils::getMissionIsOpen(id) && onScreen(title));
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/services/TextureCache.h"
+#include "engine/services/SpriteFrameCache.h"
 
 MFChuangshu* MFChuangshu::create() {
     return engine::makeAutoreleased<MFChuangshu>();
@@ -12,8 +12,8 @@ MFChuangshu* MFChuangshu::create() {
 
 bool MFChuangshu::init() {
     // Without its one-pixel picture the cue still plays: it is never seen anyway.
-    engine::Texture2D* point = engine::TextureCache::instance().addImage("img/onePoint.png");
-    return point ? engine::Sprite::init(point, {{0, 0}, point->contentSize()}) : engine::Sprite::init();
+    engine::SpriteFrame* point = engine::SpriteFrameCache::instance().pictureFrame("img/onePoint.png");
+    return point ? engine::Sprite::init(point) : engine::Sprite::init();
 }
 
 void MFChuangshu::playSound() {

@@ -15,11 +15,19 @@ class LabelTTF;
 class MFLabelTTF : public engine::Node {
   public:
     static constexpr const char* kFont = "conf/Lolita-V2.ttf";
+    // Text on the cream bubbles and plates, where white fades: dark brown, edged in the cream
+    // itself so the glyphs stay crisp.
+    static constexpr engine::Color3B kInkOnCream{70, 40, 20};
+    static constexpr engine::Color3B kEdgeOnCream{255, 248, 225};
 
     // Outline black.
     static MFLabelTTF* create(std::string_view text, float size, engine::Color3B colour);
     static MFLabelTTF* createWithOut(std::string_view text, float size, engine::Color3B colour,
                                      engine::Color3B outline);
+    // In kInkOnCream edged with kEdgeOnCream.
+    static MFLabelTTF* createOnCream(std::string_view text, float size) {
+        return createWithOut(text, size, kInkOnCream, kEdgeOnCream);
+    }
     using engine::Node::init;
     bool init(std::string_view text, float size, engine::Color3B colour, engine::Color3B outline) {
         return initWithString(text, size, colour, outline);

@@ -1,6 +1,7 @@
 #pragma once
 // The game's toolbox of static functions: node factory and clock, localised text,
-// saved-state accessors and the host bridge calls. Each group lives in its own source file.
+// saved-state accessors and the host bridge calls. The node factory is the kit's own; the
+// other groups forward to the layer below that owns them.
 #include "engine/base/Math.h"
 
 #include <functional>
@@ -52,7 +53,7 @@ class MFUtils {
     // Local wall-clock readings: 1 month x 30 + day, 2 seconds since midnight, 3 seconds within
     // the month (day x 86400 + seconds since midnight), any other kind the hour.
     static int getCurTime(int kind);
-    // Shows a toast of `text` in the toast layer (through the toast handler once one is set).
+    // Shows a toast of `text` in the toast layer (through the screen ports).
     static void showMsg(std::string_view text, int kind);
     // The toast for a saved batch the store rolled back: nothing of it was granted.
     static void showSaveFailed();
@@ -72,7 +73,7 @@ class MFUtils {
     // Drops the texture a sprite sheet's property list names from the texture cache.
     static void removeCacheByKey(std::string_view plist);
 
-    // --- localised text (MFUtilsText.cpp) ---
+    // --- localised text (forwards to data/LanguageText) ---
     // Language kind of the run: 1 simplified Chinese, 2 traditional Chinese, 3 English.
     static int getLanType();
     // Whether the run's language is English.
@@ -82,7 +83,7 @@ class MFUtils {
     // A picture name with its English variant: name + "_en" in English, the name otherwise.
     static std::string fileToEn(std::string_view name);
 
-    // --- saved state (MFUtilsState.cpp) ---
+    // --- saved state (forwards to state/SavedState) ---
     // Every accessor reads or writes the saved store at once; nothing is cached. Writes that
     // belong together (a charge and its grant) go inside one KeyValueStore::transaction.
     // Main thread only.
@@ -148,7 +149,7 @@ class MFUtils {
     // "GATE_DATA_CHANGE" when it granted any.
     static void changePointToZhuangshi();
 
-    // --- host bridge (MFUtilsHost.cpp) ---
+    // --- host bridge (forwards to platform/HostBridge) ---
     // Calls into the Java host through HostBridge. Main thread only.
     static void showOffer();
     static void showADDd();

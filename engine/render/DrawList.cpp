@@ -2,8 +2,84 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace engine {
+namespace {
+// Enough for the few big opaque pictures of a screen; more only costs time.
+constexpr std::size_t kMaxCovers = 16;
+
+// The area of the convex polygon `points` inside `view` (clipped edge by edge).
+double clippedArea(std::vector<Vec2>& points, std::vector<Vec2>& spare, const Rect& view) {
+    auto clip = [&](auto inside, auto cross) {
+        spare.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+            if (inside(a)) spare.push_back(a);
+            if (inside(a) != inside(b)) spare.push_back(cross(a, b));
+        }
+        points.swap(spare);
+    };
+    auto atX = [](float x) {
+        return [x](Vec2 a, Vec2 b) { return Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    };
+    auto atY = [](float y) {
+        return [y](Vec2 a, Vec2 b) { return Vec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    };
+    clip([&](Vec2 p) { return p.x >= view.minX(); }, atX(view.minX()));
+    clip([&](Vec2 p) { return p.x <= view.maxX(); }, atX(view.maxX()));
+    clip([&](Vec2 p) { return p.y >= view.minY(); }, atY(view.minY()));
+    clip([&](Vec2 p) { return p.y <= view.maxY(); }, atY(view.maxY()));
+    double twice = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        twice += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return std::abs(twice) / 2;
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), x1 = std::min(a.maxX(), b.maxX());
+    const float y0 = std::max(a.minY(), b.minY()), y1 = std::min(a.maxY(), b.maxY());
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+bool isEmpty(const Rect& r) {
+    return !(r.size.width > 0 && r.size.height > 0);
+}
+
+} // namespace
+
+// Whether `box` lies wholly inside the union of the covers drawn after the piece at `at`: each
+// cover that overlaps it leaves up to four bands, and the covers after it must hide those.
+bool DrawList::coveredLater(const Rect& box, std::size_t at, std::span<const Cover> covers) {
+    for (std::size_t k = 0; k < covers.size(); ++k) {
+        const Cover& c = covers[k];
+        if (at >= c.firstIndex) continue;
+        const Rect o = intersection(box, c.rect);
+        if (isEmpty(o)) continue;
+        const Rect bands[] = {{box.minX(), box.minY(), box.size.width, o.minY() - box.minY()},
+                              {box.minX(), o.maxY(), box.size.width, box.maxY() - o.maxY()},
+                              {box.minX(), o.minY(), o.minX() - box.minX(), o.size.height},
+                              {o.maxX(), o.minY(), box.maxX() - o.maxX(), o.size.height}};
+        return std::all_of(std::begin(bands), std::end(bands), [&](const Rect& band) {
+            return isEmpty(band) || coveredLater(band, at, covers.subspan(k + 1));
+        });
+    }
+    return false;
+}
+
+namespace {
+
+Rect boundsOf(std::initializer_list<const Vertex*> corners) {
+    float x0 = corners.begin()[0]->x, x1 = x0, y0 = corners.begin()[0]->y, y1 = y0;
+    for (const Vertex* v : corners) {
+        x0 = std::min(x0, v->x), x1 = std::max(x1, v->x);
+        y0 = std::min(y0, v->y), y1 = std::max(y1, v->y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+} // namespace
 
 void DrawList::clear() {
     m_vertexCount = 0;
@@ -12,6 +88,7 @@ void DrawList::clear() {
     m_clips.clear();
     m_clipStack.clear();
     m_quadCount = 0;
+    m_covers.clear();
     m_breakBatch = false;
     m_quadsOnly = true;
 }
@@ -59,22 +136,81 @@ void DrawList::addTriangles(const Vertex* vertices, std::size_t vertexCount, con
     batch.indexCount += static_cast<uint32_t>(indexCount);
 }
 
-double DrawList::coveredArea() const {
-    auto twiceArea = [](const Vertex& a, const Vertex& b, const Vertex& c) {
-        return std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
+void DrawList::markOpaque() {
+    if (!m_clipStack.empty() || m_vertexCount < 4) return;
+    const Vertex* v = m_vertices.data() + m_vertexCount - 4; // bl, br, tl, tr
+    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x) return;
+    const Rect rect = boundsOf({v, v + 3});
+    if (!(rect.size.width > 0 && rect.size.height > 0)) return;
+    const Cover cover{rect, m_indexCount - 6};
+    if (m_covers.size() < kMaxCovers) {
+        m_covers.push_back(cover);
+        return;
+    }
+    // Full: the biggest covers hide the most.
+    auto area = [](const Cover& c) { return c.rect.size.width * c.rect.size.height; };
+    auto smallest = std::min_element(m_covers.begin(), m_covers.end(),
+                                     [&](const Cover& a, const Cover& b) { return area(a) < area(b); });
+    if (area(*smallest) < area(cover)) *smallest = cover;
+}
+
+void DrawList::hideCovered(const Rect& view) {
+    if (m_covers.empty()) return;
+    // Quads only: a quad (6 indices) at a time, through its vertices; else a triangle at a time.
+    const std::size_t per = m_quadsOnly ? 6 : 3;
+    auto covered = [&](std::size_t at) {
+        Vertex* v = m_vertices.data() + at / 6 * 4;
+        const uint32_t* i = m_indices.data() + at;
+        const Rect box = intersection(
+            view, m_quadsOnly ? boundsOf({v, v + 1, v + 2, v + 3})
+                              : boundsOf({&m_vertices[i[0]], &m_vertices[i[1]], &m_vertices[i[2]]}));
+        if (!coveredLater(box, at, m_covers)) return false;
+        // Collapsed to a point: nothing to fill, nothing counted as covered.
+        if (m_quadsOnly) {
+            for (int k = 1; k < 4; ++k)
+                v[k].x = v[0].x, v[k].y = v[0].y;
+        } else {
+            m_indices[at + 1] = m_indices[at + 2] = m_indices[at];
+        }
+        return true;
     };
-    double twice = 0;
+    for (DrawBatch& batch : m_batches) {
+        // A program of its own may move its vertices anywhere: never taken as hidden.
+        if (batch.program) continue;
+        std::size_t from = batch.firstIndex, to = from + batch.indexCount;
+        m_hidden.assign(batch.indexCount / per, 0);
+        for (std::size_t at = from; at < to; at += per)
+            m_hidden[(at - from) / per] = covered(at);
+        // Batches keep only what is left between their first and last shown piece.
+        auto hiddenAt = [&](std::size_t at) { return m_hidden[(at - batch.firstIndex) / per] != 0; };
+        while (from < to && hiddenAt(from))
+            from += per;
+        while (to > from && hiddenAt(to - per))
+            to -= per;
+        batch.firstIndex = uint32_t(from);
+        batch.indexCount = uint32_t(to - from);
+    }
+    m_covers.clear();
+}
+
+double DrawList::coveredArea(const Rect& view) const {
+    std::vector<Vec2> points, spare;
+    double area = 0;
     if (m_quadsOnly) {
         for (std::size_t q = 0; q + 3 < m_vertexCount; q += 4) {
-            const Vertex* v = m_vertices.data() + q;
-            twice += twiceArea(v[0], v[1], v[2]) + twiceArea(v[2], v[1], v[3]);
+            const Vertex* v = m_vertices.data() + q; // bl, br, tl, tr: round the edge bl, br, tr, tl
+            points.assign({{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}});
+            area += clippedArea(points, spare, view);
         }
-        return twice / 2;
+        return area;
     }
-    for (std::size_t i = 0; i + 2 < m_indexCount; i += 3)
-        twice +=
-            twiceArea(m_vertices[m_indices[i]], m_vertices[m_indices[i + 1]], m_vertices[m_indices[i + 2]]);
-    return twice / 2;
+    for (std::size_t i = 0; i + 2 < m_indexCount; i += 3) {
+        points.clear();
+        for (std::size_t k = i; k < i + 3; ++k)
+            points.push_back({m_vertices[m_indices[k]].x, m_vertices[m_indices[k]].y});
+        area += clippedArea(points, spare, view);
+    }
+    return area;
 }
 
 void DrawList::pushClip(const Rect& windowRect) {

@@ -42,6 +42,13 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
+// Whether an opaque quad of `area` (design units²) goes out with blending off: a big one saves
+// the GPU reading what lies under it; a small one keeps the usual blend, so it still batches
+// with the see-through pictures of its sheet.
+constexpr bool drawsUnblended(float area) {
+    return area >= 256.f * 256.f;
+}
+
 // A quad's two triangles over its corners bl, br, tl, tr: bl-br-tl, tl-br-tr.
 inline constexpr uint32_t kQuadCorners[6] = {0, 1, 2, 2, 1, 3};
 
@@ -75,6 +82,13 @@ class DrawList {
                       GLProgram* program = nullptr);
     void pushClip(const Rect& windowRect);
     void popClip();
+    // Says the quad just added is opaque: when it is an axis-aligned rectangle outside any clip,
+    // what was drawn before it wholly inside it cannot show.
+    void markOpaque();
+    // Drops what later opaque quads cover within `view` (design units, the part that shows):
+    // those triangles collapse to nothing, and batches left with nothing to draw shrink or
+    // empty (index count 0). Call once the list is filled.
+    void hideCovered(const Rect& view);
 
     std::span<const Vertex> vertices() const { return {m_vertices.data(), m_vertexCount}; }
     // True until the first addTriangles since clear(): then every batch indexes quads in order,
@@ -85,8 +99,8 @@ class DrawList {
     const std::vector<DrawBatch>& batches() const { return m_batches; }
     const std::vector<ClipChange>& clips() const { return m_clips; }
     std::size_t quadCount() const { return m_quadCount; }
-    // Sum of the triangles' areas in design units, overlaps counted each time.
-    double coveredArea() const;
+    // Sum of the triangles' areas inside `view` in design units, overlaps counted each time.
+    double coveredArea(const Rect& view) const;
 
   private:
     DrawBatch& batchFor(Texture2D* texture, BlendFunc blend, GLProgram* program) {
@@ -97,6 +111,11 @@ class DrawList {
         return newBatch(texture, blend, program);
     }
     DrawBatch& newBatch(Texture2D* texture, BlendFunc blend, GLProgram* program);
+    struct Cover {
+        Rect rect;
+        std::size_t firstIndex; // of the covering quad: only what comes before it is hidden
+    };
+    static bool coveredLater(const Rect& box, std::size_t at, std::span<const Cover> covers);
     // Makes room for n more vertices and m more indices.
     void reserveMore(std::size_t n, std::size_t m);
 
@@ -109,6 +128,8 @@ class DrawList {
     std::vector<ClipChange> m_clips;
     std::vector<Rect> m_clipStack;
     std::size_t m_quadCount = 0;
+    std::vector<Cover> m_covers;
+    std::vector<uint8_t> m_hidden; // per quad (quads only) or triangle, while hiding
     bool m_breakBatch = false;
     bool m_quadsOnly = true;
 };

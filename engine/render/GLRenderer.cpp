@@ -239,8 +239,14 @@ void GLRenderer::draw(const DrawList& list, const Projection& projection) {
             boundTexture = batch.texture;
         }
         if (!(batch.blend == blend)) {
+            // Opaque pictures skip the read of what is under them.
+            if (batch.blend == BlendFunc::disabled()) {
+                glDisable(GL_BLEND);
+            } else {
+                glEnable(GL_BLEND);
+                glBlendFunc(batch.blend.src, batch.blend.dst);
+            }
             blend = batch.blend;
-            glBlendFunc(blend.src, blend.dst);
         }
         glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), indexType,
                        reinterpret_cast<void*>(uintptr_t(batch.firstIndex) * indexSize));

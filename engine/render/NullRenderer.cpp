@@ -10,7 +10,8 @@ void NullRenderer::beginTarget(RenderTarget* target, Color4F, bool) {
 
 void NullRenderer::draw(const DrawList& list, const Projection& projection) {
     countCoverage(list, projection, m_stats);
-    m_stats.drawCalls += uint32_t(list.batches().size());
+    for (const DrawBatch& batch : list.batches())
+        m_stats.drawCalls += batch.indexCount > 0;
     m_stats.quads += uint32_t(list.quadCount());
     m_stats.vertices += uint32_t(list.vertices().size());
 }

@@ -28,7 +28,7 @@ void Renderer::countCoverage(const DrawList& list, const Projection& projection,
     if (!m_countCoverage || projection.designSize.width <= 0 || projection.designSize.height <= 0) return;
     const double pixelsPerUnit = double(projection.viewportPixels.size.width) / projection.designSize.width *
                                  projection.viewportPixels.size.height / projection.designSize.height;
-    stats.coveredPixels += list.coveredArea() * pixelsPerUnit;
+    stats.coveredPixels += list.coveredArea({{0, 0}, projection.designSize}) * pixelsPerUnit;
 }
 
 } // namespace engine

@@ -9,6 +9,12 @@
 namespace engine {
 namespace {
 size_t residentTotal = 0;
+
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
 } // namespace
 
 Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> pixels) {
@@ -32,6 +38,7 @@ bool Texture2D::init(int width, int height, std::vector<uint8_t> pixels) {
     m_width = width;
     m_height = height;
     m_pixels = std::move(pixels);
+    m_opaque = allOpaque(m_pixels);
     return true;
 }
 
@@ -50,6 +57,7 @@ void Texture2D::updatePixels(std::vector<uint8_t> pixels) {
         return;
     }
     m_pixels = std::move(pixels);
+    m_opaque = allOpaque(m_pixels);
     m_dirty = true;
 }
 

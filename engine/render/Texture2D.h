@@ -31,6 +31,8 @@ class Texture2D : public Ref, public GpuResource {
     // Size in design units: pixels divided by the content scale factor.
     Size contentSize() const;
     bool hasPremultipliedAlpha() const { return true; }
+    // Every pixel's alpha is 255, so it can be drawn without blending and hides what is under it.
+    bool isOpaque() const { return m_opaque; }
 
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
     // Replaces the kept pixels (same size) and re-uploads them on next use.
@@ -72,7 +74,8 @@ class Texture2D : public Ref, public GpuResource {
     unsigned m_name = 0;
     size_t m_residentBytes = 0; // counted in residentBytes() while uploaded
     bool m_dirty = true;        // pixels changed since the upload
-    int m_appliedFilter = -1;   // filter last given to GL
+    bool m_opaque = false;
+    int m_appliedFilter = -1; // filter last given to GL
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/TextureCache.h"
 
 #include <algorithm>
 #include <chrono>
@@ -197,7 +198,7 @@ Vec2 Director::convertToUI(const Vec2& designPoint) const {
 
 // ---- the loop
 
-void Director::step(float dt) {
+void Director::step(float dt, bool draw) {
     runWorkAfterFrames();
     MainThreadQueue::instance().runPending();
     if (m_backend) m_backend->pollEvents(m_sink);
@@ -210,9 +211,12 @@ void Director::step(float dt) {
         m_scheduler.tick(dt);
         m_actionManager.update(dt);
     }
-    if (m_nextScene) switchScene();
+    const bool switching = m_nextScene != nullptr;
+    if (switching) switchScene();
     AutoreleasePool::current().drain();
-    drawFrame();
+    // The pictures only the screen that went still held leave memory with it.
+    if (switching) TextureCache::instance().removeUnusedTextures();
+    if (draw) drawFrame();
     ++m_totalFrames;
 }
 
@@ -234,6 +238,7 @@ void Director::runWorkAfterFrames() {
 void Director::drawFrame() {
     m_drawList.clear();
     if (m_runningScene) m_runningScene->visit(m_drawList, AffineTransform::identity());
+    m_drawList.hideCovered({{0, 0}, m_designSize});
     Renderer& renderer = Renderer::instance();
     renderer.beginTarget(nullptr, m_clearColor);
     renderer.draw(m_drawList, Projection{m_designSize, viewport()});

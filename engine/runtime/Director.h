@@ -93,8 +93,9 @@ class Director {
     Vec2 convertToUI(const Vec2& designPoint) const;
 
     // ---- the loop
-    // One frame of `dt` seconds.
-    void step(float dt);
+    // One frame of `dt` seconds; without `draw` the scene moves on but nothing is drawn (a
+    // headless run that only wants some frames' pictures).
+    void step(float dt, bool draw = true);
     // Runs `work` once, at the start of the step after the next frame is presented (work that
     // need not delay a frame).
     void runAfterNextFrame(std::function<void()> work);

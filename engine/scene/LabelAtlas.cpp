@@ -3,31 +3,37 @@
 #include "engine/base/Log.h"
 #include "engine/render/ContentScale.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/TextureCache.h"
+#include "engine/services/SpriteFrameCache.h"
 
 namespace engine {
 
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int cellWidth,
                                int cellHeight, char startChar) {
-    Texture2D* texture = TextureCache::instance().addImage(charMapFile);
-    if (!texture) return nullptr;
-    if (cellWidth <= 0 || cellHeight <= 0 || cellWidth > texture->pixelsWide() ||
-        cellHeight > texture->pixelsHigh()) {
-        ENGINE_LOGW("atlas \"%s\" (%dx%d) has no room for %dx%d cells; no label", charMapFile.c_str(),
-                    texture->pixelsWide(), texture->pixelsHigh(), cellWidth, cellHeight);
+    SpriteFrame* map = SpriteFrameCache::instance().pictureFrame(charMapFile);
+    if (!map) return nullptr;
+    const Size size = map->rectInPixels().size;
+    if (map->isRotated()) {
+        ENGINE_LOGW("atlas \"%s\" is stored turned; no label", charMapFile.c_str());
         return nullptr;
     }
-    return makeAutoreleased<LabelAtlas>(text, texture, cellWidth, cellHeight, startChar);
+    if (cellWidth <= 0 || cellHeight <= 0 || float(cellWidth) > size.width ||
+        float(cellHeight) > size.height) {
+        ENGINE_LOGW("atlas \"%s\" (%gx%g) has no room for %dx%d cells; no label", charMapFile.c_str(),
+                    size.width, size.height, cellWidth, cellHeight);
+        return nullptr;
+    }
+    return makeAutoreleased<LabelAtlas>(text, map, cellWidth, cellHeight, startChar);
 }
 
-bool LabelAtlas::init(const std::string& text, Texture2D* texture, int cellWidth, int cellHeight,
+bool LabelAtlas::init(const std::string& text, SpriteFrame* charMap, int cellWidth, int cellHeight,
                       char startChar) {
-    if (!Node::init()) return false;
-    m_texture = texture;
+    if (!Node::init() || !charMap) return false;
+    m_texture = charMap->texture();
+    m_map = charMap->rectInPixels();
     m_cellWidth = cellWidth;
     m_cellHeight = cellHeight;
-    m_columns = texture->pixelsWide() / cellWidth;
-    m_cells = m_columns * (texture->pixelsHigh() / cellHeight);
+    m_columns = int(m_map.size.width) / cellWidth;
+    m_cells = m_columns * (int(m_map.size.height) / cellHeight);
     m_startChar = static_cast<unsigned char>(startChar);
     setString(text);
     return true;
@@ -66,8 +72,9 @@ void LabelAtlas::rebuild() const {
     for (size_t i = 0; i < m_text.size(); ++i) {
         const int cell = int(static_cast<unsigned char>(m_text[i])) - int(m_startChar);
         if (cell < 0 || cell >= m_cells) continue;
-        const float u0 = float((cell % m_columns) * m_cellWidth) / tw, u1 = u0 + float(m_cellWidth) / tw;
-        const float v0 = float((cell / m_columns) * m_cellHeight) / th, v1 = v0 + float(m_cellHeight) / th;
+        const float u0 = (m_map.origin.x + float((cell % m_columns) * m_cellWidth)) / tw;
+        const float v0 = (m_map.origin.y + float((cell / m_columns) * m_cellHeight)) / th;
+        const float u1 = u0 + float(m_cellWidth) / tw, v1 = v0 + float(m_cellHeight) / th;
         const float x0 = float(i) * w, x1 = x0 + w;
         m_quads.push_back({{x0, 0, u0, v1, colour},
                            {x1, 0, u1, v1, colour},

@@ -4,6 +4,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/KeypadDispatcher.h"
 
+#include <cmath>
+
 namespace engine {
 
 Layer::Layer() {
@@ -123,7 +125,12 @@ void LayerColor::draw(DrawList& list, const AffineTransform& nodeToWorld) {
         return Vertex{p.x, p.y, 0, 0, colour};
     };
     const Quad quad{corner(0, 0), corner(s.width, 0), corner(0, s.height), corner(s.width, s.height)};
-    list.addQuad(quad, nullptr, BlendFunc::premultiplied());
+    const float area =
+        std::abs((nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c) * s.width * s.height);
+    const bool opaque = alpha == 255;
+    list.addQuad(quad, nullptr,
+                 opaque && drawsUnblended(area) ? BlendFunc::disabled() : BlendFunc::premultiplied());
+    if (opaque) list.markOpaque();
 }
 
 } // namespace engine

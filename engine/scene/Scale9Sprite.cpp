@@ -4,7 +4,6 @@
 #include "engine/render/ContentScale.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/SpriteFrameCache.h"
-#include "engine/services/TextureCache.h"
 
 namespace engine {
 
@@ -15,12 +14,13 @@ bool isEmpty(const Rect& r) {
 } // namespace
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
-    Texture2D* texture = TextureCache::instance().addImage(file);
-    if (!texture) return nullptr;
+    SpriteFrame* picture = SpriteFrameCache::instance().pictureFrame(file);
+    if (!picture || isEmpty(rect)) return createWithSpriteFrame(picture, capInsets);
+    // a part of the picture, wherever the picture lies in its texture
     const float scale = contentScaleFactor();
-    const Rect part = isEmpty(rect) ? Rect{{0, 0}, texture->contentSize()} : rect;
-    const Rect pixels{part.origin * scale, part.size * scale};
-    return createWithSpriteFrame(SpriteFrame::create(texture, pixels, false, {}, pixels.size), capInsets);
+    const Rect pixels{picture->rectInPixels().origin + rect.origin * scale, rect.size * scale};
+    return createWithSpriteFrame(SpriteFrame::create(picture->texture(), pixels, false, {}, pixels.size),
+                                 capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {

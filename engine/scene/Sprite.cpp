@@ -4,8 +4,8 @@
 #include "engine/render/ContentScale.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/services/SpriteFrameCache.h"
-#include "engine/services/TextureCache.h"
 
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -16,8 +16,7 @@ Sprite* Sprite::create() {
 
 Sprite* Sprite::create(const std::string& file) {
     // The texture cache has already named the missing file.
-    Texture2D* texture = TextureCache::instance().addImage(file);
-    return texture ? createWithTexture(texture) : nullptr;
+    return createWithSpriteFrame(SpriteFrameCache::instance().pictureFrame(file));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -157,7 +156,12 @@ void Sprite::draw(DrawList& list, const AffineTransform& t) {
     Texture2D* texture = getTexture();
     if (!texture || displayedOpacity() == 0) return;
     const Quad& q = localQuad();
-    Vertex* w = list.appendQuad(texture, m_blend, m_program.get());
+    // An opaque picture at full opacity hides what lies under it, and a big one needs no blending.
+    const bool opaque =
+        texture->isOpaque() && q.bl.color.a == 255 && !m_program && m_blend == BlendFunc::premultiplied();
+    const float area = std::abs((t.a * t.d - t.b * t.c) * (q.tr.x - q.bl.x) * (q.tr.y - q.bl.y));
+    Vertex* w = list.appendQuad(texture, opaque && drawsUnblended(area) ? BlendFunc::disabled() : m_blend,
+                                m_program.get());
     // The local quad is axis-aligned: two x and two y values carry all four corners.
     const float ax0 = t.a * q.bl.x, ax1 = t.a * q.tr.x, bx0 = t.b * q.bl.x, bx1 = t.b * q.tr.x;
     const float cy0 = t.c * q.bl.y + t.tx, cy1 = t.c * q.tr.y + t.tx;
@@ -166,6 +170,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& t) {
     w[1] = {ax1 + cy0, bx1 + dy0, q.br.u, q.br.v, q.br.color};
     w[2] = {ax0 + cy1, bx0 + dy1, q.tl.u, q.tl.v, q.tl.color};
     w[3] = {ax1 + cy1, bx1 + dy1, q.tr.u, q.tr.v, q.tr.color};
+    if (opaque) list.markOpaque();
 }
 
 } // namespace engine

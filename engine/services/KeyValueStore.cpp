@@ -213,9 +213,9 @@ Found checkOrReindex(Connection& c, bool writable, const std::string& path, std:
     return Found::Sound;
 }
 
-// The entries table is created when missing (unless the file is only read); one of another
-// shape means the file is not ours.
-Found schemaCheck(Connection& c, bool create, std::string& why) {
+// A file without the entries table is a new store (`missing`), made by the caller unless the
+// file is only read; a table of another shape means the file is not ours.
+Found schemaCheck(Connection& c, bool create, bool& missing, std::string& why) {
     Statement columns = c.prepare("SELECT name FROM pragma_table_info('entries') ORDER BY cid");
     if (!columns) {
         why = c.error();
@@ -229,10 +229,8 @@ Found schemaCheck(Connection& c, bool create, std::string& why) {
             why = "no entries table";
             return Found::Unavailable;
         }
-        if (c.exec("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
-            return Found::Sound;
-        why = c.error();
-        return foundFrom(c);
+        missing = true;
+        return Found::Sound;
     }
     if (names != "key,type,value,") {
         why = "unexpected entries table (" + names + ")";
@@ -248,7 +246,9 @@ bool cannotWrite(int code) {
     return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_CANTOPEN;
 }
 
-Found configure(Connection& c, const std::string& path, std::string& why) {
+// Switches to the log, makes the entries table of a new store (after the switch: under the
+// rollback journal it would cost a fresh install extra syncs) and readies the writes.
+Found configure(Connection& c, const std::string& path, bool createTable, std::string& why) {
     // WAL with FULL sync: every commit is on the disk before set* returns, so neither a
     // killed process nor a power cut loses it; saves are rare enough to afford the fsync.
     Statement mode = c.prepare("PRAGMA journal_mode=WAL");
@@ -263,7 +263,12 @@ Found configure(Connection& c, const std::string& path, std::string& why) {
     if (!wal)
         ENGINE_LOGW("save store %s: write-ahead log unavailable, using the rollback journal", path.c_str());
     mode.reset();
-    if (!c.exec("PRAGMA synchronous=FULL")) {
+    // A new store's table needs no sync of its own: until the first full commit after it there
+    // is nothing to lose, and a store cut off before that finds no table and makes it again.
+    const bool made = !createTable || (c.exec("PRAGMA synchronous=NORMAL") &&
+                                       c.exec("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, "
+                                              "type TEXT NOT NULL, value)"));
+    if (!made || !c.exec("PRAGMA synchronous=FULL")) {
         why = c.error();
         return foundFrom(c);
     }
@@ -291,13 +296,14 @@ Found openConnection(Connection& c, const std::string& file, int flags, const st
     sqlite3_busy_timeout(c.db, 2000);
     const bool writable = flags & SQLITE_OPEN_READWRITE;
     Found found = checkOrReindex(c, writable, path, why);
-    if (found == Found::Sound) found = schemaCheck(c, writable, why);
+    bool missing = false;
+    if (found == Found::Sound) found = schemaCheck(c, writable, missing, why);
     // SQLite quietly opens a file it may not write read-only; for writing, that is no store.
     if (found == Found::Sound && writable && sqlite3_db_readonly(c.db, "main") == 1) {
         why = "the file is read-only";
         found = Found::Unavailable;
     }
-    if (found == Found::Sound && writable) found = configure(c, path, why);
+    if (found == Found::Sound && writable) found = configure(c, path, missing, why);
     if (found == Found::Sound) c.selectOne = c.prepare("SELECT type, value FROM entries WHERE key = ?1");
     if (found == Found::Sound && !c.selectOne) {
         why = c.error();

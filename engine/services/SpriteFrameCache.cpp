@@ -1,6 +1,7 @@
 #include "engine/services/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
 #include "engine/services/TextureCache.h"
 
@@ -46,7 +47,8 @@ std::string textureFileIn(const std::string& plist, const PlistValue& root) {
     std::string name = meta["textureFileName"].asString(meta["realTextureFileName"].asString());
     if (name.empty()) return fs::path(plist).replace_extension(".png").generic_string();
     if (fs::path(name).is_absolute()) return name;
-    return (fs::path(plist).parent_path() / name).generic_string();
+    // normalised, so a texture that two sheets name in different ways is loaded once
+    return (fs::path(plist).parent_path() / name).lexically_normal().generic_string();
 }
 
 // Checked before the texture is loaded, so a broken list costs no picture.
@@ -129,6 +131,30 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
     return it == m_frames.end() ? nullptr : it->second.get();
 }
 
+const std::map<std::string, std::string>& SpriteFrameCache::atlasIndex() {
+    if (m_atlasIndex) return *m_atlasIndex;
+    m_atlasIndex.emplace();
+    if (!FileUtils::instance().isFileExist(kAtlasIndex)) return *m_atlasIndex;
+    auto root = PropertyList::load(kAtlasIndex); // warns itself when malformed
+    if (!root || !root->isDict()) return *m_atlasIndex;
+    for (const auto& [picture, sheet] : root->dict())
+        if (!sheet.asString().empty()) (*m_atlasIndex)[picture] = sheet.asString();
+    return *m_atlasIndex;
+}
+
+SpriteFrame* SpriteFrameCache::pictureFrame(const std::string& file) {
+    if (SpriteFrame* frame = spriteFrameByName(file)) return frame;
+    const auto& index = atlasIndex();
+    if (auto sheet = index.find(file); sheet != index.end()) {
+        if (addSpriteFramesWithFile(sheet->second))
+            if (SpriteFrame* frame = spriteFrameByName(file)) return frame;
+        ENGINE_LOGW("picture %s: not in its atlas %s; looking for the file", file.c_str(),
+                    sheet->second.c_str());
+    }
+    Texture2D* texture = TextureCache::instance().addImage(file);
+    return texture ? SpriteFrame::createWithTexture(texture) : nullptr;
+}
+
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto sheet = m_sheets.find(plist);
     if (sheet == m_sheets.end()) return;
@@ -145,6 +171,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFrames() {
     m_frames.clear();
     m_sheets.clear();
+    m_atlasIndex.reset();
 }
 
 } // namespace engine

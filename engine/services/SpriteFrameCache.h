@@ -4,6 +4,7 @@
 #include "engine/services/SpriteFrame.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,9 +28,16 @@ class SpriteFrameCache {
 
     // The frame, or null (quietly: callers name what they missed).
     SpriteFrame* spriteFrameByName(const std::string& name) const;
+    // What shows a picture file ("img/x.png"): the loaded frame of that name, else its frame in
+    // the atlas sheet the pack's index names (the sheet is loaded then), else the whole picture
+    // file. Null, with the texture cache's warning, when none of them has it.
+    SpriteFrame* pictureFrame(const std::string& file);
+    // The pack's index of atlases: picture file → sheet plist (a pack may have none).
+    static constexpr const char* kAtlasIndex = "atlas/index.plist";
     // Drops the frames a sheet added (its texture stays in the texture cache).
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);
+    // Also forgets the atlas index, so a pack found elsewhere is read afresh.
     void removeSpriteFrames();
     bool isLoaded(const std::string& plist) const { return m_sheets.contains(plist); }
     size_t size() const { return m_frames.size(); }
@@ -39,6 +47,8 @@ class SpriteFrameCache {
 
   private:
     bool addFrames(const std::string& plist, const PlistValue& root, Texture2D* texture);
+    const std::map<std::string, std::string>& atlasIndex();
+    std::optional<std::map<std::string, std::string>> m_atlasIndex;
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
     // plist → the frames it added, so a name another sheet took over is left alone on removal.
     std::map<std::string, std::vector<std::pair<std::string, const SpriteFrame*>>> m_sheets;

@@ -1,7 +1,6 @@
 #pragma once
-// UTF-8 text (Chinese included) to premultiplied RGBA8 pictures. The desktop draws through
-// SDL2_ttf (hinted glyphs); the phone through the tree's own TrueType rasterizer, which the
-// desktop's tests run too.
+// UTF-8 text (Chinese included) to premultiplied RGBA8 pictures, drawn by the tree's own TrueType
+// rasterizer (stb_truetype) on every platform, so the desktop lays text out as the phone does.
 // Glyphs come out white: a label tints them with its vertex colour. Main thread only.
 #include "engine/services/ImageLoader.h"
 
@@ -24,7 +23,7 @@ struct TextStyle {
 
 class TextRasterizer {
   public:
-    // The platform's rasterizer.
+    // The game's rasterizer (the TrueType one).
     static TextRasterizer& instance();
     virtual ~TextRasterizer() = default;
 
@@ -41,7 +40,7 @@ class TextRasterizer {
     virtual void closeFonts() = 0;
 };
 
-// The phone's rasterizer (stb_truetype), fonts read through FileUtils; any platform can make one.
+// A rasterizer of its own (stb_truetype), fonts read through FileUtils (from the package on a phone).
 std::unique_ptr<TextRasterizer> makeTrueTypeRasterizer();
 
 } // namespace engine

@@ -15,6 +15,9 @@
 namespace engine {
 namespace {
 
+constexpr size_t kGlyphsKept = 4096;
+constexpr int kLargestSide = 8192;
+
 // A glyph's coverage at one size, drawn once and kept: labels redraw the same few characters.
 struct Glyph {
     int x0 = 0, y0 = 0, width = 0, height = 0; // box relative to the pen on the baseline
@@ -98,6 +101,8 @@ int TrueTypeRasterizer::lineWidth(const Face& face, std::string_view line, float
 }
 
 const Glyph& TrueTypeRasterizer::glyph(Face& face, int index, int pixelSize, float scale) {
+    // Boxes fitting their text try many sizes: past a few thousand glyphs the cache starts again.
+    if (face.glyphs.size() >= kGlyphsKept && !face.glyphs.contains({pixelSize, index})) face.glyphs.clear();
     auto [it, added] = face.glyphs.try_emplace({pixelSize, index});
     Glyph& g = it->second;
     if (added) {
@@ -154,6 +159,11 @@ Image TrueTypeRasterizer::render(std::string_view utf8, const TextStyle& style) 
     if (textW <= 0 && style.boxWidth <= 0) return {}; // text of no visible width
     const int boxW = style.boxWidth > 0 ? style.boxWidth : textW;
     const int boxH = style.boxHeight > 0 ? style.boxHeight : textH;
+    // A texture no GPU takes (a box or a text gone wrong) is refused rather than allocated.
+    if (boxW > kLargestSide || boxH > kLargestSide) {
+        ENGINE_LOGW("text picture of %d x %d pixels refused (at most %d a side)", boxW, boxH, kLargestSide);
+        return {};
+    }
 
     auto place = [](int room, int content, int where) { // where: 0 start, 1 centre, 2 end
         return where == 0 ? 0 : where == 1 ? (room - content) / 2 : room - content;
@@ -197,11 +207,9 @@ std::unique_ptr<TextRasterizer> makeTrueTypeRasterizer() {
     return std::make_unique<TrueTypeRasterizer>();
 }
 
-#ifndef TARROWIND_DESKTOP_BACKENDS
 TextRasterizer& TextRasterizer::instance() {
     static const std::unique_ptr<TextRasterizer> rasterizer = makeTrueTypeRasterizer();
     return *rasterizer;
 }
-#endif
 
 } // namespace engine

@@ -135,7 +135,7 @@ Node* lifeNumber() {
     }
     cells->end();
     auto* atlas = new LabelAtlas();
-    if (!atlas->init("-25", cells->getSprite()->getTexture(), 18, 42, '-')) {
+    if (!atlas->init("-25", SpriteFrame::createWithTexture(cells->getSprite()->getTexture()), 18, 42, '-')) {
         atlas->release();
         return nullptr;
     }

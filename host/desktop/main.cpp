@@ -48,7 +48,8 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --input FILE       play an input script (touches, back key, background, screenshots)
   --gate N           open the battle of gate N at once (headless: on a virtual clock)
   --showcase         open the presentation kit's showcase instead of the loading screen
-  --board FILE       with --gate: the board file's cells, ice and tiles instead of the deal
+  --board FILE       the board file's cells, ice, tiles and gauge instead of the deal of
+                     --gate, or without it of the first battle the player opens
   --dump-board FILE  with --gate: the board as JSON when the run ends
   --trace FILE       with --gate: one JSON line per board event
   --lang CODE        the host's language code: zh-CN, zh-TW or any other for English
@@ -58,6 +59,7 @@ constexpr const char* kUsage = R"(usage: tarrowind [options]
   --layout-check FILE  at every script screenshot, check the screen's layout; faults go to
                      FILE and the exit code is 3 when there are any
   --contact-sheet FILE one picture of every script screenshot, a quarter of their size
+  --draw-shots-only  headless: draw only the frames a script screenshots and the last of --frames
   --help             this text
 )";
 
@@ -74,6 +76,7 @@ struct Options {
     std::string stats;
     BattleLaunch battle;
     bool showcase = false;
+    bool drawShotsOnly = false;
     DesktopHostBridge::Options host;
     std::string layoutReport, contactSheet;
 };
@@ -108,6 +111,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--draw-shots-only") {
+            o.drawShotsOnly = true;
         } else if (arg == "--showcase") {
             o.showcase = true;
         } else if (arg == "--res") {
@@ -210,6 +215,9 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
     for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
         if (director.isEnding() && !(relaunchFollows(script, next) && relaunch())) break;
         size_t shotsFrom = playFrameEvents(script, frame, next);
+        bool draw = !options.drawShotsOnly || backend.realTime() || frame + 1 == options.frames;
+        for (size_t event = shotsFrom; !draw && event < next; ++event)
+            draw = script.events[event].kind == engine::InputEvent::Kind::Screenshot;
         float dt = float(interval);
         if (backend.realTime()) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(interval));
@@ -219,7 +227,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
         }
         if (options.clock) engine::Clock::instance().advance(interval);
         const double cpuBefore = stats ? engine::FrameStatsRecorder::threadCpuSeconds() : 0;
-        director.step(dt);
+        director.step(dt, draw);
         if (stats) {
             const engine::Size screen = backend.framePixels();
             stats->record(engine::FrameStatsRecorder::threadCpuSeconds() - cpuBefore,
@@ -263,7 +271,8 @@ int main(int argc, char** argv) {
     if (options->clock) engine::Clock::instance().useVirtual(*options->clock);
     if (!packFontReadable(res)) return 1;
     // A script must not test a battle other than the one it asked for.
-    if (std::string problem; battleLaunch.wanted() && !checkBattleLaunch(battleLaunch, problem)) {
+    if (std::string problem; battleLaunch.wanted() ? !checkBattleLaunch(battleLaunch, problem)
+                                                   : !prepareFirstDeal(battleLaunch, problem)) {
         std::fprintf(stderr, "tarrowind: %s\n", problem.c_str());
         return 2;
     }

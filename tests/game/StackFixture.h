@@ -2,7 +2,7 @@
 // The main scene's layer stack on the null renderer: a 640 x 960 design space, a virtual
 // clock, a recording audio engine and host, a fresh store, the game's own wiring (so toasts
 // stand in the toast layer and every box opens as in the game), and the resource pack
-// (pictures and conf tables) when the build made one.
+// (pictures and conf tables); skipped when the build made none.
 #include "SceneFixture.h"
 
 #include "app/GamePorts.h"
@@ -24,14 +24,16 @@
 class StackFixture : public SceneFixture {
   protected:
     void SetUp() override {
+        // Boxes and screens draw the pack's pictures; without them a case is skipped before
+        // it changes anything.
+        const char* res = std::getenv("TARROWIND_RES");
+        if (!res) GTEST_SKIP() << "the resource pack is not built";
         startDirector();
         auto bridge = std::make_unique<RecordingHostBridge>();
         host = bridge.get();
         HostBridge::setInstance(std::move(bridge));
-        if (const char* res = std::getenv("TARROWIND_RES")) {
-            engine::FileUtils::instance().setResourceRoot(res);
-            engine::FileUtils::instance().setSearchPaths({"w640"});
-        }
+        engine::FileUtils::instance().setResourceRoot(res);
+        engine::FileUtils::instance().setSearchPaths({"w640"});
         GameSession::current().wire({ports, ports});
         scene = engine::Scene::create();
         NBLayerStack::attachTo(scene);

@@ -16,6 +16,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/PropertyList.h"
+#include "engine/services/SpriteFrameCache.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -382,8 +384,16 @@ void checkPictures(const Tables& t, const std::string& res, Report& report) {
         return;
     }
     fs::path base = fs::path(res) / "w640";
+    // a picture is a file of its own or a frame of an atlas that the pack's index names
+    std::set<std::string> inAtlases;
+    const fs::path indexFile = base / engine::SpriteFrameCache::kAtlasIndex;
+    if (auto text = engine::FileUtils::readFile(indexFile.string()))
+        if (auto index = engine::PropertyList::parse(*text, indexFile.string()))
+            for (const auto& [picture, atlas] : index->dict())
+                inAtlases.insert(picture);
     auto need = [&](const std::string& rel, const char* file, const std::string& rec) {
-        if (!fs::is_regular_file(base / rel)) report.add(file, rec, "picture " + rel + " is not in the pack");
+        if (!fs::is_regular_file(base / rel) && !inAtlases.contains(rel))
+            report.add(file, rec, "picture " + rel + " is not in the pack");
     };
     for (const auto& [id, item] : t.items.all())
         need("img/" + item->m_imgName + ".png", MFDaojuConfList::kFile, fmt("item %d", id));

@@ -27,14 +27,17 @@ import os
 import random
 
 # --- the starting hero and its expected growth -------------------------------------------------
-START_HERO = dict(firstAttack=80, growAttack=2, firstLife=320, growLife=30)
+# A level brings under a twentieth of the first life, so a few levels short makes a harder
+# fight rather than a lost one.
+START_HERO = dict(firstAttack=80, growAttack=1, firstLife=480, growLife=22)
 RATE = {3: 6.5, 4: 5.5, 5: 5.0, 6: 4.3}  # boss damage per second, in hero attacks, at 1.5 s a move
 GOAL_TILES = {3: 2.6, 4: 1.9, 5: 1.5, 6: 1.2}  # goal tiles a second a goal is sized by
-# The strongest hero a player can have at a gate, against hero 1000 at the expected level: about
-# twice the level (what a player who spends every coin reaches) and never below the first
-# quality's cap, and from the second mission on a better recruit.
-HIGH_LEVEL = lambda level: min(200, max(60, 2 * level + 10))
-BETTER_HERO = 1.3
+# The strongest hero a player can have at a gate, against hero 1000 at the expected level: the
+# level of a player who spends every coin as it comes (the balancing tool's greedy campaign was at
+# 18 by gate 110, 63 by gate 180 and 147 at the sea's end) with room to spare, and from the second
+# mission on a recruit of the best quality.
+HIGH_LEVEL = lambda level: min(200, level + 20)
+BETTER_HERO = 1.12
 GOAL_MARGIN = 1.25
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "goal_attacks.json")) as f:
     GOAL_ATTACKS = {int(k): v for k, v in json.load(f).items()}
@@ -123,7 +126,7 @@ def tune_gate(rng, gate_id, progress, level, within, share):
         gate["change"] = kinds
 
     # Features come in as the player learns them; goals are sized by a fight of goal_seconds.
-    goal_seconds = 18 + 55 * progress + (10 if boss_gate else 0)
+    goal_seconds = 15 + 45 * progress + (8 if boss_gate else 0)
     cells = None
     if progress >= 0.07 and (within in (2, 5, 8) or boss_gate or rng.random() < progress):
         cells = SHAPES[1 + rng.randrange(len(SHAPES) - 1)]
@@ -200,7 +203,7 @@ def mission_rewards(gate, within, mission):
     i = mission * GATES_PER_MISSION + within
     bailey, _ = level_price(mission_level(i) + 1)
     gate["addBeili"] = int(round(20 + 0.75 * 0.9 * max(bailey, 40), -1))
-    gate["addZhuanshi"] = int(round(7 + 0.5 * i + (10 + 4 * mission if within == 9 else 0)))
+    gate["addZhuanshi"] = int(round(8 + 0.5 * i + (10 + 4 * mission if within == 9 else 0)))
     if within in (4, 9):
         gate["awardDaojuId"] = ITEMS[(mission + within) % 5]
         gate["awardDaojuNum"] = 1 + mission // 3
@@ -281,7 +284,7 @@ BOSSES = [
 ]
 # Quality brings mostly life: a better hero outlasts the boss rather than running through it
 # before its goals.
-QUALITY_ATTACK = {1: 1.0, 2: 1.07, 3: 1.14, 4: 1.21, 5: 1.28}
+QUALITY_ATTACK = {1: 1.0, 2: 1.03, 3: 1.06, 4: 1.09, 5: 1.12}
 QUALITY_LIFE = {1: 1.0, 2: 1.25, 3: 1.55, 4: 1.9, 5: 2.35}
 RECRUIT_PRICE = {1: 60, 2: 150, 3: 320, 4: 650, 5: 1200}
 

@@ -114,15 +114,15 @@ bool draw(Spent& spent) {
     return true;
 }
 
-// Levels of the hero he raises, at most `most`, for bailey only or for either currency.
-int buyLevels(int most, bool baileyOnly, Spent& spent) {
-    const int hero = trainee();
+// Levels of `hero`, at most `most`, for bailey only or for either currency, keeping `keep` of
+// what he holds.
+int buyLevels(int hero, int most, bool baileyOnly, Spent& spent, int keep = 0) {
     int bought = 0;
     while (bought < most) {
         const MFUpConf* band = MFJHUPBox::nextBand(hero);
         if (!band || (baileyOnly && band->m_coastType != 2)) break;
         const int held = band->m_coastType == 1 ? MFUtils::getZhuangshi() : MFUtils::getBeili();
-        if (held < band->m_coastNum || !MFJHUPBox::takeStep(hero, MFJHUPBox::kUpgrade)) break;
+        if (held < band->m_coastNum + keep || !MFJHUPBox::takeStep(hero, MFJHUPBox::kUpgrade)) break;
         ++bought;
     }
     spent.upgrades += bought;
@@ -130,8 +130,7 @@ int buyLevels(int most, bool baileyOnly, Spent& spent) {
     return bought;
 }
 
-bool evolveIfAffordable(Spent& spent) {
-    const int hero = trainee();
+bool evolveIfAffordable(int hero, Spent& spent) {
     const int price = MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(hero));
     // Only once the level is at its cap: before that a level step is the cheaper strength.
     if (price <= 0 || MFJHUPBox::nextBand(hero) || MFUtils::getZhuangshi() < price) return false;
@@ -149,13 +148,29 @@ void claimStarAwards() {
     fightWithTheStrongest();
 }
 
-// What the profile spends before a gate: the greedy player buys strength first (an evolution
-// once the level is capped, then every level), then a recruit of a better quality than his
-// fighter's, and draws the lottery only with what two evolutions would not need.
+// A careful player raises a recruit who is not yet his fighter with the bailey he can spare: up to
+// his fighter's level, keeping what five of the fighter's next levels cost for the gates ahead.
+void raiseRecruit(Spent& spent) {
+    const int fighter = MFUtils::getFightHero();
+    const int raised = trainee();
+    const MFUpConf* band = MFJHUPBox::nextBand(fighter);
+    if (raised == fighter || !band || band->m_coastType != 2) return;
+    const int most = MFUtils::getHeroLv(fighter) - MFUtils::getHeroLv(raised);
+    buyLevels(raised, most, true, spent, 5 * band->m_coastNum);
+}
+
+// What the profile spends before a gate: the careful player raises his recruit; the greedy one
+// buys strength first for the hero he raises (an evolution once the level is capped, then every
+// level), then a recruit of a better quality, and draws the lottery only with what two
+// evolutions would not need.
 void spendBetweenGates(const std::string& profile, Spent& spent) {
+    if (profile == "upgrade-when-it-helps") {
+        raiseRecruit(spent);
+        return;
+    }
     if (profile != "greedy") return;
-    evolveIfAffordable(spent);
-    buyLevels(1000, false, spent);
+    evolveIfAffordable(trainee(), spent);
+    buyLevels(trainee(), 1000, false, spent);
     recruit(MFUtils::getHeroPinzhi(trainee()) + 1, spent);
     const int reserve = 2 * MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(trainee()));
     if (MFUtils::getZhuangshi() >= MFZhaomuBox::kDrawPrice + reserve) draw(spent);
@@ -164,12 +179,12 @@ void spendBetweenGates(const std::string& profile, Spent& spent) {
 // What the profile spends after a lost attempt.
 void spendAfterLoss(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
-        evolveIfAffordable(spent);
+        evolveIfAffordable(MFUtils::getFightHero(), spent);
         recruit(3, spent);
-        buyLevels(1, false, spent);
+        buyLevels(MFUtils::getFightHero(), 1, false, spent);
     } else if (profile == "saver") {
         recruit(3, spent);
-        buyLevels(2, true, spent);
+        buyLevels(MFUtils::getFightHero(), 2, true, spent);
     } else if (profile == "greedy") {
         spendBetweenGates(profile, spent);
     }
@@ -197,18 +212,19 @@ double probe(const MFGateConf& gate, const CampaignSettings& settings, int plays
 
 // Before a gate he looks at his chances and buys levels (a better recruit first, when one is
 // affordable) one at a time while he would win less than kWantedChance, as far as he can pay;
-// sixty probe plays keep a gate he would win 80 % of the time from passing for 90 %.
+// a hundred probe plays keep a gate he would win 82 % of the time from passing for 90 %.
 void levelWhileItHelps(const MFGateConf& gate, const CampaignSettings& settings, Spent& spent) {
     constexpr double kWantedChance = 0.9;
-    constexpr int kProbePlays = 60;
+    constexpr int kProbePlays = 100;
     constexpr int kMostLevels = 15;
     if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
-    evolveIfAffordable(spent);
+    evolveIfAffordable(MFUtils::getFightHero(), spent);
     recruit(3, spent);
     for (int bought = 0; bought < kMostLevels; ++bought) {
-        // At the level cap the next step is an evolution.
-        if (buyLevels(1, false, spent) == 0 &&
-            (!evolveIfAffordable(spent) || buyLevels(1, false, spent) == 0))
+        // The fighter's levels help at this gate; at his cap the next step is an evolution.
+        const int fighter = MFUtils::getFightHero();
+        if (buyLevels(fighter, 1, false, spent) == 0 &&
+            (!evolveIfAffordable(fighter, spent) || buyLevels(fighter, 1, false, spent) == 0))
             return;
         if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
     }

@@ -3,12 +3,14 @@
 // measured over many plays with the hero he has then; then he plays it himself until he wins
 // (or gives up after kMostAttempts), the win paying the real rewards through the end of the
 // gate, and star awards are claimed as they come. Between gates and after a loss he spends
-// by his profile:
+// by his profile (a recruit joins at level 1, as the game grants him, and fights once he is the
+// strongest):
 //   player                 never spends;
 //   greedy                 every evolution and level he can afford, at once, a recruit of a
 //                          better quality, and a lottery draw with what two evolutions would not need;
-//   upgrade-when-it-helps  before a gate he would win less than 90 % of the time, levels one at
-//                          a time until he would (a better recruit first); a level after a loss;
+//   upgrade-when-it-helps  before a gate he would win less than 90 % of the time, levels his
+//                          fighter one at a time until he would (a better recruit first); a level
+//                          after a loss; a recruit not yet fighting gets the bailey he can spare;
 //   saver                  levels for bailey only after a loss, diamonds kept for recruits of quality 3 up.
 #include "Report.h"
 #include "Runner.h"

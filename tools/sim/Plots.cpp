@@ -1,6 +1,7 @@
 #include "Plots.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,13 @@ struct Canvas {
         cairo_set_font_size(cr.get(), 12);
     }
     double plotW() const { return width - kLeft - kRight; }
+    // Every how many gates a gate label goes under the plot: about twelve, and never closer than
+    // a five-digit sea gate's label is wide.
+    size_t labelStep(size_t gates) const {
+        constexpr double kLabelWidth = 60;
+        const auto fit = static_cast<size_t>(std::max(1.0, plotW() / kLabelWidth));
+        return std::max<size_t>({1, gates / 12, (gates + fit - 1) / fit});
+    }
     double plotH() const { return height - kTop - kBottom; }
     double x(double i, double n) const { return kLeft + (n > 1 ? i / (n - 1) : 0.5) * plotW(); }
     double y(double fraction) const { return kTop + (1 - fraction) * plotH(); }
@@ -56,7 +64,7 @@ struct Canvas {
             std::snprintf(label, sizeof label, "%g", leftMax * k / 4);
             text(kLeft - 6, y(k / 4.0) + 4, label, 1);
         }
-        const size_t every = std::max<size_t>(1, gates.size() / 12);
+        const size_t every = labelStep(gates.size());
         for (size_t i = 0; i < gates.size(); i += every)
             text(x(static_cast<double>(i), static_cast<double>(gates.size())), height - kBottom + 18,
                  std::to_string(gates[i]), 0.5);
@@ -159,7 +167,7 @@ bool plotHeatMap(const std::string& path, const std::vector<GateRow>& rows) {
     for (size_t i = 0; i < levels.size(); ++i)
         canvas.text(kLeft - 6, kTop + (static_cast<double>(i) + 0.65) * cellH,
                     "lv " + std::to_string(levels[i]), 1);
-    const size_t every = std::max<size_t>(1, gates.size() / 12);
+    const size_t every = canvas.labelStep(gates.size());
     for (size_t i = 0; i < gates.size(); i += every)
         canvas.text(kLeft + (static_cast<double>(i) + 0.5) * cellW, canvas.height - kBottom + 18,
                     std::to_string(gates[i]), 0.5);
@@ -222,11 +230,16 @@ bool plotCampaign(const std::string& path, const std::vector<CampaignRow>& rows)
         cairo_stroke(c);
     }
     cairo_set_source_rgb(c, 0.2, 0.2, 0.2);
-    const size_t every = std::max<size_t>(1, gates.size() / 12);
+    const size_t every = canvas.labelStep(gates.size());
     for (size_t i = 0; i < gates.size(); i += every)
         canvas.text(canvas.x(static_cast<double>(i), n), canvas.height - kBottom + 30,
                     std::to_string(gates[i]), 0.5);
     return canvas.write(path);
+}
+
+void releaseFonts() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 } // namespace sim

@@ -12,5 +12,8 @@ namespace sim {
 bool plotWinRates(const std::string& path, const std::vector<GateRow>& rows);
 bool plotHeatMap(const std::string& path, const std::vector<GateRow>& rows);
 bool plotCampaign(const std::string& path, const std::vector<CampaignRow>& rows);
+// Lets go of the font caches the plots filled, so a leak check at exit sees only the run's own
+// memory. No plot may be drawn after it.
+void releaseFonts();
 
 } // namespace sim

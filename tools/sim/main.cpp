@@ -123,6 +123,7 @@ void writeOut(const sim::Options& options, const std::vector<sim::GateRow>& rows
         sim::writeCampaignCsv(dir + "campaign.csv", stops);
         sim::plotCampaign(dir + "campaign.png", stops);
     }
+    sim::releaseFonts();
 }
 
 int sweep(const sim::Options& options) {

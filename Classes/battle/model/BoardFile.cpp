@@ -5,7 +5,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 namespace battle {
@@ -130,10 +132,32 @@ const char* modeToken(DisplayMode mode) {
     }
 }
 
+// Takes the `power N` line out of the lines, if there is one.
+bool readPower(std::vector<Line>& lines, BoardFile& board, BoardFileError& error) {
+    auto isPower = [](const Line& line) { return line.tokens[0].text == "power"; };
+    auto found = std::find_if(lines.begin(), lines.end(), isPower);
+    if (found == lines.end()) return true;
+    const Line line = *found;
+    lines.erase(found);
+    if (auto again = std::find_if(lines.begin(), lines.end(), isPower); again != lines.end())
+        return fail(error, again->number, 1, "a second power line");
+    if (line.tokens.size() != 2) return fail(error, line.number, 1, "power takes one number");
+    const std::string_view number = line.tokens[1].text;
+    const char* last = number.data() + number.size();
+    const auto [end, problem] = std::from_chars(number.data(), last, board.power);
+    if (problem != std::errc() || end != last || board.power < 0 || board.power > BoardModel::kRampagePower)
+        return fail(error, line.number, line.tokens[1].column,
+                    "power '" + std::string(number) + "' outside 0.." +
+                        std::to_string(BoardModel::kRampagePower));
+    return true;
+}
+
 } // namespace
 
 std::optional<BoardFile> parseBoardFile(std::string_view text, BoardFileError& error) {
     std::vector<Line> lines = splitLines(text);
+    BoardFile board;
+    if (!readPower(lines, board, error)) return std::nullopt;
     int lastLine = lines.empty() ? 1 : lines.back().number + 1;
     if (lines.size() != kBoardHeight && lines.size() != 2 * kBoardHeight) {
         int line = lines.size() > 2 * kBoardHeight ? lines[2 * kBoardHeight].number : lastLine;
@@ -142,7 +166,6 @@ std::optional<BoardFile> parseBoardFile(std::string_view text, BoardFileError& e
                  " rows");
         return std::nullopt;
     }
-    BoardFile board;
     for (int row = 0; row < kBoardHeight; ++row) {
         const Line& line = lines[row];
         if (!readRow(line, error)) return std::nullopt;
@@ -184,7 +207,7 @@ std::optional<BoardFile> loadBoardFile(const std::string& path, BoardFileError& 
 }
 
 std::string writeBoardFile(const BoardModel& model) {
-    std::string out;
+    std::string out = model.power() > 0 ? "power " + std::to_string(model.power()) + "\n" : "";
     bool ice = false;
     for (int row = kBoardHeight - 1; row >= 0; --row) {
         for (int col = 0; col < kBoardWidth; ++col) {

@@ -1,7 +1,8 @@
 #pragma once
 // The board file of `--board FILE` and the JSON dump of `--dump-board`.
 // Seven lines of seven tokens, the top row first; an optional second block of seven lines
-// gives the ice. Tokens are listed in Classes/battle/model/README.md.
+// gives the ice; a line `power N` fills the rampage gauge. Tokens are listed in
+// Classes/battle/model/README.md.
 #include "battle/model/BoardModel.h"
 
 #include <optional>
@@ -13,6 +14,7 @@ namespace battle {
 struct BoardFile {
     BoardLayout layout; // change 6; hasChest when a chest token appears
     BoardTiles tiles;
+    int power = 0; // the rampage gauge, 0 .. BoardModel::kRampagePower
 };
 
 struct BoardFileError {

@@ -156,9 +156,10 @@ void BoardModel::initMatrix() {
     m_active = true;
 }
 
-void BoardModel::placeTiles(const BoardTiles& tiles) {
+void BoardModel::placeTiles(const BoardTiles& tiles, int power) {
     m_lastRemoveTime = m_lastHintTime = wholeSeconds();
     m_contiTimes = 0;
+    m_power = std::clamp(power, 0, kRampagePower);
     for (int row = 0; row < kBoardHeight; ++row) {
         for (int col = 0; col < kBoardWidth; ++col) {
             int source = indexOf(kBoardHeight - 1 - row, col);

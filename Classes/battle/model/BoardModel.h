@@ -46,8 +46,9 @@ class BoardModel {
 
     // Deals the first board (no ready-made line) and starts the combo and hint clocks.
     void start();
-    // Puts hand-placed tiles instead of a deal; empty ordinary cells are filled by the next step.
-    void placeTiles(const BoardTiles& tiles);
+    // Puts hand-placed tiles instead of a deal, with the rampage gauge at `power`; empty
+    // ordinary cells are filled by the next step.
+    void placeTiles(const BoardTiles& tiles, int power = 0);
 
     // Per-frame step: finishes due removals and timers; on a settled board fills, checks or
     // starts the rampage.

@@ -95,3 +95,125 @@ TEST(DrawList, ClearedListRefillsFromTheStartAndGrowsPastWhatItHeld) {
     list.clear();
     EXPECT_TRUE(list.quadsOnly());
 }
+
+namespace {
+
+Quad box(float x0, float y0, float x1, float y1) {
+    const Color4B c{255, 255, 255, 255};
+    return {{x0, y0, 0, 1, c}, {x1, y0, 1, 1, c}, {x0, y1, 0, 0, c}, {x1, y1, 1, 0, c}};
+}
+
+// What is drawn in one case: each piece a quad, opaque ones marked so, some under a clip.
+struct Piece {
+    Quad quad;
+    bool opaque = false;
+    bool clipped = false;
+    bool ownProgram = false;
+};
+
+} // namespace
+
+// A piece drawn first is hidden only where opaque quads drawn after it cover all of it that
+// shows in the view; everything else, and every batch's order, stays.
+TEST(DrawList, OpaqueQuadsHideWhatTheyWhollyCoverInTheView) {
+    const Rect view{0, 0, 100, 100};
+    const Quad rotated = {{50, 0, 0, 1, {}}, {100, 50, 1, 1, {}}, {0, 50, 0, 0, {}}, {50, 100, 1, 0, {}}};
+    auto* program = reinterpret_cast<GLProgram*>(0x10); // only compared, never used
+    const struct Case {
+        const char* what;
+        std::vector<Piece> pieces; // the first is the one that may be hidden
+        bool hidden;
+    } cases[] = {
+        {"inside a later opaque quad", {{box(10, 10, 20, 20)}, {box(0, 0, 50, 50), true}}, true},
+        {"past its edge", {{box(10, 10, 60, 20)}, {box(0, 0, 50, 50), true}}, false},
+        {"under a quad that is not opaque", {{box(10, 10, 20, 20)}, {box(0, 0, 50, 50)}}, false},
+        {"drawn after the opaque quad", {{box(0, 0, 50, 50), true}, {box(10, 10, 20, 20)}}, false},
+        {"inside two opaque quads together",
+         {{box(0, 0, 100, 100)}, {box(0, 0, 100, 60), true}, {box(0, 50, 100, 100), true}},
+         true},
+        {"where two opaque quads leave a gap",
+         {{box(0, 0, 100, 100)}, {box(0, 0, 100, 40), true}, {box(0, 50, 100, 100), true}},
+         false},
+        {"sticking out of the view, the rest covered",
+         {{box(-50, 0, 100, 300)}, {box(0, 0, 100, 100), true}},
+         true},
+        {"under an opaque quad inside a clip",
+         {{box(10, 10, 20, 20)}, {box(0, 0, 50, 50), true, true}},
+         false},
+        {"under a turned opaque quad", {{box(40, 40, 60, 60)}, {rotated, true}}, false},
+        {"drawn with its own program",
+         {{box(10, 10, 20, 20), false, false, true}, {box(0, 0, 50, 50), true}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            const Piece& p = c.pieces[i];
+            if (p.clipped) list.pushClip({0, 0, 100, 100});
+            // Each piece a batch of its own (another texture), as pictures of a screen are.
+            list.addQuad(p.quad, reinterpret_cast<Texture2D*>(0x100 + i * 0x10),
+                         p.opaque ? BlendFunc::disabled() : BlendFunc::premultiplied(),
+                         p.ownProgram ? program : nullptr);
+            if (p.opaque) list.markOpaque();
+            if (p.clipped) list.popClip();
+        }
+        const double before = list.coveredArea(view);
+        DrawList alone;
+        alone.addQuad(c.pieces[0].quad, nullptr, BlendFunc::premultiplied());
+        const double first = alone.coveredArea(view);
+        list.hideCovered(view);
+        ASSERT_EQ(list.batches().size(), c.pieces.size());
+        EXPECT_EQ(list.batches()[0].indexCount, c.hidden ? 0u : 6u);
+        for (std::size_t i = 1; i < c.pieces.size(); ++i)
+            EXPECT_EQ(list.batches()[i].indexCount, 6u) << "piece " << i;
+        EXPECT_NEAR(list.coveredArea(view), before - (c.hidden ? first : 0), 1e-6);
+    }
+}
+
+// Hidden pieces inside a batch collapse to nothing; the batch keeps what lies between the
+// first and the last piece still shown, also once triangles joined the list.
+TEST(DrawList, HiddenPiecesLeaveTheirBatchWithWhatStillShows) {
+    const Rect view{0, 0, 100, 100};
+    for (const bool withTriangles : {false, true}) {
+        SCOPED_TRACE(withTriangles ? "with triangles" : "quads only");
+        DrawList list;
+        auto* sheet = reinterpret_cast<Texture2D*>(0x100);
+        list.addQuad(box(1, 1, 2, 2), sheet, BlendFunc::premultiplied());     // hidden
+        list.addQuad(box(60, 60, 70, 70), sheet, BlendFunc::premultiplied()); // shows
+        list.addQuad(box(3, 3, 4, 4), sheet, BlendFunc::premultiplied());     // hidden
+        list.addQuad(box(80, 80, 90, 90), sheet, BlendFunc::premultiplied()); // shows
+        list.addQuad(box(5, 5, 6, 6), sheet, BlendFunc::premultiplied());     // hidden
+        if (withTriangles) {
+            const Vertex corners[] = {{1, 1, 0, 0, {}}, {9, 1, 0, 0, {}}, {1, 9, 0, 0, {}}};
+            const uint16_t triangle[] = {0, 1, 2};
+            list.addTriangles(corners, 3, triangle, 3, nullptr, BlendFunc::premultiplied());
+        }
+        list.addQuad(box(0, 0, 50, 50), nullptr, BlendFunc::disabled());
+        list.markOpaque();
+        list.hideCovered(view);
+        const auto& batches = list.batches();
+        ASSERT_EQ(batches.size(), withTriangles ? 3u : 2u);
+        EXPECT_EQ(batches[0].firstIndex, 6u);
+        EXPECT_EQ(batches[0].indexCount, 18u);
+        if (withTriangles) {
+            EXPECT_EQ(batches[1].indexCount, 0u) << "the triangle is covered too";
+        }
+        EXPECT_NEAR(list.coveredArea(view), 100 + 100 + 2500, 1e-6)
+            << "the hidden quad between counts nothing";
+        EXPECT_EQ(list.batches().back().indexCount, 6u);
+    }
+}
+
+// Only what lands in the view counts: the GPU draws nothing outside it.
+TEST(DrawList, CoveredAreaCountsOnlyWhatFallsInTheView) {
+    DrawList list;
+    list.addQuad(box(-50, 0, 50, 10), nullptr, BlendFunc::premultiplied());
+    list.addQuad(box(200, 200, 300, 300), nullptr, BlendFunc::premultiplied());
+    EXPECT_NEAR(list.coveredArea({0, 0, 100, 100}), 500, 1e-6);
+    const Vertex corners[] = {{0, 0, 0, 0, {}}, {200, 0, 0, 0, {}}, {0, 200, 0, 0, {}}};
+    const uint16_t triangle[] = {0, 1, 2};
+    list.addTriangles(corners, 3, triangle, 3, nullptr, BlendFunc::premultiplied());
+    // The triangle's corner beyond the view is cut off at the view's edges: 100 × 100 is inside.
+    EXPECT_NEAR(list.coveredArea({0, 0, 100, 100}), 500 + 10000, 1e-3);
+}

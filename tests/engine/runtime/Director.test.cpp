@@ -4,6 +4,8 @@
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/TextureCache.h"
 #include "engine/support/EngineTest.h"
 
 #include <string>
@@ -97,6 +99,38 @@ TEST_F(DirectorTest, ReplacingASceneCleansTheOldOnePushingKeepsIt) {
     frames(1);
     EXPECT_EQ(director.getRunningScene(), third.get());
     EXPECT_EQ(first->numberOfRunningActions(), 0u) << "a replaced scene is cleaned up";
+}
+
+// A screen's pictures leave the cache when the screen goes; those another scene (one below,
+// or one a sprite still holds) uses, and those of the new screen, stay.
+TEST_F(DirectorTest, PicturesOnlyAGoneSceneUsedAreReleasedWithIt) {
+    TextureCache& cache = TextureCache::instance();
+    auto picture = [&](const std::string& key) {
+        cache.addTexture(key, Texture2D::create(2, 2, std::vector<uint8_t>(16, 255)));
+        return cache.textureForKey(key);
+    };
+    auto sceneShowing = [](Texture2D* texture) {
+        Scene* scene = Scene::create();
+        scene->addChild(Sprite::createWithTexture(texture));
+        return scene;
+    };
+    director.runWithScene(sceneShowing(picture("map")));
+    frames(1);
+    director.pushScene(sceneShowing(picture("settings")));
+    frames(1);
+    EXPECT_TRUE(cache.textureForKey("map")) << "the scene below still shows it";
+    RefPtr<Sprite> kept(Sprite::createWithTexture(picture("kept")));
+    director.replaceScene(sceneShowing(picture("battle")));
+    frames(1);
+    EXPECT_FALSE(cache.textureForKey("settings")) << "only the scene that went used it";
+    EXPECT_TRUE(cache.textureForKey("map"));
+    EXPECT_TRUE(cache.textureForKey("battle"));
+    EXPECT_TRUE(cache.textureForKey("kept"));
+    director.popScene();
+    frames(1);
+    EXPECT_FALSE(cache.textureForKey("battle"));
+    EXPECT_TRUE(cache.textureForKey("map"));
+    cache.removeAllTextures();
 }
 
 TEST_F(DirectorTest, PauseStopsTicksButKeepsDrawingStopAnimationStopsBoth) {

@@ -431,6 +431,21 @@ TEST_F(NodeTest, LayerColourDrawsAPremultipliedUntexturedQuad) {
     EXPECT_TRUE(plain->isIgnoreAnchorPointForPosition());
 }
 
+// A colour layer at full opacity hides what lies under it; a big one draws unblended.
+TEST_F(NodeTest, OpaqueColourLayersHideWhatIsUnderThem) {
+    for (const uint8_t alpha : {uint8_t(255), uint8_t(254)}) {
+        SCOPED_TRACE(int(alpha));
+        DrawList list;
+        LayerColor::create({10, 20, 30, 128}, 30, 40)->visit(list, AffineTransform::identity());
+        LayerColor::create({10, 20, 30, alpha}, 640, 960)->visit(list, AffineTransform::identity());
+        EXPECT_EQ(list.batches().back().blend,
+                  alpha == 255 ? BlendFunc::disabled() : BlendFunc::premultiplied());
+        const Rect view{0, 0, 640, 960};
+        list.hideCovered(view);
+        EXPECT_FLOAT_EQ(list.coveredArea(view), 640 * 960 + (alpha == 255 ? 0 : 30 * 40));
+    }
+}
+
 TEST_F(NodeTest, MemberFunctionTimersAreKeyedByTheFunction) {
     struct Box : Node {
         int a = 0, b = 0;

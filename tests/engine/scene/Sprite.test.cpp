@@ -6,6 +6,8 @@
 #include "engine/scene/SceneTestSupport.h"
 #include "engine/services/Animation.h"
 
+#include <functional>
+
 using namespace engine;
 using namespace engine::test;
 
@@ -167,3 +169,40 @@ TEST_F(SpriteTest, AnimateShowsEachFrameForItsDelayAndRestoresTheFirst) {
 }
 
 } // namespace
+
+// A picture without a see-through pixel, shown at full opacity, hides what lies under it, and
+// a big one draws without blending; faded, drawn with another blend, or turned, it hides nothing.
+TEST_F(SpriteTest, OpaquePicturesHideWhatIsUnderThemAndBigOnesDrawUnblended) {
+    writeSolid("img/glass.png", 8, 8, {0, 0, 0, 254});
+    auto big = [](Sprite& s) { s.setScale(20); }; // 400 × 200 design units
+    const struct Case {
+        const char* what;
+        std::function<void(Sprite&)> change;
+        BlendFunc blend;
+        bool hides;
+    } cases[] = {
+        {"big", big, BlendFunc::disabled(), true},
+        {"small: batched with its sheet", [](Sprite&) {}, BlendFunc::premultiplied(), true},
+        {"faded", [&](Sprite& s) { big(s), s.setOpacity(200); }, BlendFunc::premultiplied(), false},
+        {"added", [&](Sprite& s) { big(s), s.setBlendFunc(BlendFunc::additive()); }, BlendFunc::additive(),
+         false},
+        {"turned", [&](Sprite& s) { big(s), s.setRotation(30); }, BlendFunc::disabled(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite* under = Sprite::create("img/glass.png");
+        Sprite* over = Sprite::create("img/box.png");
+        ASSERT_TRUE(under && over);
+        under->setPosition(10, 5);
+        over->setPosition(10, 5);
+        c.change(*over);
+        DrawList list;
+        under->visit(list, AffineTransform::identity());
+        over->visit(list, AffineTransform::identity());
+        ASSERT_EQ(list.batches().size(), 2u);
+        EXPECT_EQ(list.batches()[0].blend, BlendFunc::premultiplied()) << "a see-through picture blends";
+        EXPECT_EQ(list.batches()[1].blend, c.blend);
+        list.hideCovered({0, 0, 640, 960});
+        EXPECT_EQ(list.batches()[0].indexCount, c.hides ? 0u : 6u);
+    }
+}

@@ -37,7 +37,8 @@ struct TempDir {
     std::string file(const std::string& name = "save.db") const { return (path / name).string(); }
 };
 
-// Syncs of files whose path ends with `syncWatched`, counted through the C library's own calls.
+// Syncs of files (and folders) whose path starts with `syncWatched`, counted through the C
+// library's own calls.
 std::string syncWatched;
 std::atomic<int> watchedSyncs{0};
 
@@ -45,9 +46,7 @@ void noteSync(int fd) {
     if (syncWatched.empty()) return;
     std::error_code ec;
     const std::string target = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
-    if (!ec && target.size() >= syncWatched.size() &&
-        target.compare(target.size() - syncWatched.size(), syncWatched.size(), syncWatched) == 0)
-        ++watchedSyncs;
+    if (!ec && target.starts_with(syncWatched)) ++watchedSyncs;
 }
 
 std::string readAll(const std::string& file) {
@@ -495,6 +494,27 @@ TEST(KeyValueStore, HeldCommitsSyncOnceWhenCommittedAndAKillLosesThemWhole) {
     EXPECT_EQ(store.getInt("day"), 20261226) << "a committed hold survives a kill";
     EXPECT_EQ(store.getInt("after"), 2);
     EXPECT_EQ(store.getInt("held_at_close", -1), 3) << "closing commits what was held";
+}
+
+// A fresh install pays for the switch to the log and the log's creation (6 syncs of the new
+// files and their folder); the table itself waits for the first commit's sync.
+TEST(KeyValueStore, ANewStoreSyncsOnlyToSwitchToTheLog) {
+    TempDir dir;
+    const std::string file = dir.file();
+    syncWatched = dir.path.string();
+    watchedSyncs = 0;
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(file));
+        EXPECT_LE(watchedSyncs.load(), 6) << "made under the rollback journal, the table costs 8";
+        watchedSyncs = 0;
+        store.setInt("power", 20);
+        EXPECT_GE(watchedSyncs.load(), 1) << "the first commit waits for the disk";
+    }
+    syncWatched.clear();
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(store.getInt("power"), 20);
 }
 
 TEST(KeyValueStore, AFailedBatchInsideAHoldRollsTheHoldBack) {

@@ -2,6 +2,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/ContentScale.h"
 #include "engine/render/RenderTestSupport.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/services/Animation.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/ImageLoader.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace engine;
@@ -195,4 +198,75 @@ TEST_F(SpriteSheets, TextureCacheSharesByNameAndDropsWhatNobodyUses) {
     anim.reset();
     textures.removeUnusedTextures();
     EXPECT_EQ(textures.size(), 0u);
+}
+
+// A picture file asked for by name comes from the atlas the pack's index names, loaded on that
+// first use; one the index does not name, or one its atlas lacks, is the file of that name.
+TEST_F(SpriteSheets, PicturesComeFromTheirAtlasElseFromTheirOwnFile) {
+    std::filesystem::create_directories(dir.path / "w640/atlas");
+    std::filesystem::create_directories(dir.path / "w640/img");
+    write("atlas/boat.plist",
+          plist(R"(<key>img/mast.png</key><dict><key>frame</key><string>{{30,2},{8,6}}</string>
+                   <key>offset</key><string>{0,0}</string><key>rotated</key><false/>
+                   <key>sourceSize</key><string>{8,6}</string></dict>)",
+                "<key>format</key><integer>2</integer>"
+                "<key>textureFileName</key><string>../sheets/boat.png</string>"));
+    write(SpriteFrameCache::kAtlasIndex, R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>img/mast.png</key><string>atlas/boat.plist</string>
+  <key>img/sail.png</key><string>atlas/boat.plist</string>
+</dict></plist>)");
+    ASSERT_TRUE(
+        writePng((dir.path / "w640/img/sail.png").string(), Image{4, 2, std::vector<uint8_t>(32, 9)}));
+    ASSERT_TRUE(
+        writePng((dir.path / "w640/img/flag.png").string(), Image{3, 5, std::vector<uint8_t>(60, 9)}));
+    auto& cache = SpriteFrameCache::instance();
+
+    SpriteFrame* mast = cache.pictureFrame("img/mast.png");
+    ASSERT_TRUE(mast);
+    EXPECT_TRUE(cache.isLoaded("atlas/boat.plist"));
+    EXPECT_EQ(mast->texture(), TextureCache::instance().textureForKey("sheets/boat.png"));
+    EXPECT_EQ(mast->rectInPixels(), Rect(30, 2, 8, 6));
+    EXPECT_EQ(cache.pictureFrame("img/mast.png"), mast);
+
+    struct Case {
+        const char* file;
+        Size size; // in pixels; zero when there is nothing to show
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {"img/flag.png", {3, 5}, 0}, // not in the index: its own file
+        {"img/sail.png", {4, 2}, 1}, // the index names an atlas that lacks it: said, then the file
+        {"img/gone.png", {0, 0}, 1}, // nowhere: the missing file is named
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const size_t before = log.countContaining(c.file);
+        SpriteFrame* frame = cache.pictureFrame(c.file);
+        EXPECT_EQ(frame ? frame->rectInPixels().size : Size{}, c.size);
+        EXPECT_EQ(log.countContaining(c.file) - before, c.warnings);
+    }
+
+    // Sprites and nine-slice sprites made from the file name show the atlas's part.
+    Sprite* sprite = Sprite::create("img/mast.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getSpriteFrame(), mast);
+    Scale9Sprite* part = Scale9Sprite::create("img/mast.png", {2, 1, 4, 3}, {});
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->getOriginalSize(), Size(4, 3));
+    float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    for (const Quad& q : part->localQuads())
+        for (const Vertex& v : {q.bl, q.tr}) {
+            u0 = std::min(u0, v.u), u1 = std::max(u1, v.u);
+            v0 = std::min(v0, v.v), v1 = std::max(v1, v.v);
+        }
+    EXPECT_FLOAT_EQ(u0, 32 / 64.f); // pixels 32 … 36 across, 3 … 6 down of the atlas
+    EXPECT_FLOAT_EQ(u1, 36 / 64.f);
+    EXPECT_FLOAT_EQ(v0, 3 / 32.f);
+    EXPECT_FLOAT_EQ(v1, 6 / 32.f);
+
+    // Forgetting the frames forgets the index too: a pack found elsewhere is read afresh.
+    cache.removeSpriteFrames();
+    std::filesystem::remove(dir.path / "w640" / SpriteFrameCache::kAtlasIndex);
+    EXPECT_EQ(cache.pictureFrame("img/mast.png"), nullptr);
 }

@@ -76,6 +76,7 @@ class Hud : public BattleTest {
 
     void SetUp() override {
         BattleTest::SetUp();
+        if (IsSkipped()) return;
         auto bridge = std::make_unique<RecordingHostBridge>();
         host = bridge.get();
         HostBridge::setInstance(std::move(bridge));

@@ -1,6 +1,9 @@
 #include "game/battle/BattleSupport.h"
 
+#include "shell/skyLayer.h"
+
 #include "engine/actions/ActionInterval.h"
+#include "engine/render/ContentScale.h"
 #include "engine/services/ImageLoader.h"
 #include "engine/services/TextureCache.h"
 
@@ -107,6 +110,38 @@ TEST_F(BattleLayer, FightBackgroundFallsBackToTheFirstAndAlwaysHasTheTitle) {
         engine::TextureCache::instance().removeAllTextures();
         std::filesystem::remove_all(root);
     }
+}
+
+// The board's and the fight's backgrounds are opaque: where together they cover the screen the sky
+// behind them is not drawn; a taller or a wider screen still shows it.
+TEST_F(BattleLayer, TheSkyIsDrawnOnlyWhereTheBackgroundsLeaveItOpen) {
+    if (!std::getenv("TARROWIND_RES")) GTEST_SKIP() << "needs the pack's backgrounds";
+    struct Case {
+        const char* name;
+        engine::Size design;
+        bool skyShown;
+    };
+    const Case cases[] = {
+        {"16:9", {640, 1138}, false},
+        {"the tallest they cover", {640, 1480}, false},
+        {"taller: a gap between them", {640, 1492}, true},
+        {"wider than they are", {720, 960}, true},
+    };
+    const engine::Size saved = director.winSize();
+    engine::setContentScaleFactor(1.3f); // the pack's pictures at the size the game shows them
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director.setDesignResolution(c.design.width, c.design.height);
+        open();
+        const auto& children = layer->getChildren();
+        auto sky = std::find_if(children.begin(), children.end(),
+                                [](engine::Node* n) { return dynamic_cast<skyLayer*>(n) != nullptr; });
+        ASSERT_NE(sky, children.end());
+        EXPECT_EQ((*sky)->isVisible(), c.skyShown);
+        director.purge();
+    }
+    director.setDesignResolution(saved.width, saved.height);
+    engine::setContentScaleFactor(1);
 }
 
 TEST_F(BattleLayer, SelectThenSwapWithoutLineSwapsBack) {

@@ -49,6 +49,10 @@ class BattleTest : public ::testing::Test {
     std::vector<BoardEvent> log;
 
     void SetUp() override {
+        // The battle draws the pack's pictures; without them a case is skipped before it
+        // changes anything.
+        const char* res = std::getenv("TARROWIND_RES");
+        if (!res) GTEST_SKIP() << "the resource pack is not built";
         GameSession::current().wire({boxes, screens});
         director.configure({});
         engine::Clock::instance().useVirtual(1'700'000'000.0);
@@ -56,10 +60,8 @@ class BattleTest : public ::testing::Test {
         auto recorder = std::make_unique<engine::RecordingAudioEngine>();
         audio = recorder.get();
         engine::AudioEngine::setInstance(std::move(recorder));
-        if (const char* res = std::getenv("TARROWIND_RES")) {
-            engine::FileUtils::instance().setResourceRoot(res);
-            engine::FileUtils::instance().setSearchPaths({"w640"});
-        }
+        engine::FileUtils::instance().setResourceRoot(res);
+        engine::FileUtils::instance().setSearchPaths({"w640"});
         gate.m_ID = 101;
         gate.m_belongMissionId = 1;
         // A boss that outlives any move a test makes, unless the test says otherwise.

@@ -39,6 +39,10 @@ TEST(BoardFile, RefusesBadFilesWithLineAndColumn) {
         {"unknown ice token", badIce, 15, 13, "unknown ice token"},
         {"ice on a hole", iceOnHole, 10, 1, "no removable tile"},
         {"bad blast kind", "H9" + good.substr(1), 1, 2, "outside 0..5"},
+        {"gauge past full", "power 121\n" + good, 1, 7, "outside 0..120"},
+        {"gauge not a number", good + "power 3x\n", 8, 7, "outside 0..120"},
+        {"gauge without a number", "power\n" + good, 1, 1, "one number"},
+        {"second gauge line", "power 3\n" + good + "power 4\n", 9, 1, "second power"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,7 +56,8 @@ TEST(BoardFile, RefusesBadFilesWithLineAndColumn) {
 
 TEST(BoardFile, TokensReadBackAsTheyWereWritten) {
     useVirtualTime();
-    const std::string text = "0 1 2 3 4 5 -\n"
+    const std::string text = "power 117\n"
+                             "0 1 2 3 4 5 -\n"
                              ". T T3 C B S H2\n"
                              "V4 G5 0 1 2 3 4\n"
                              "5 0 1 2 3 4 5\n"
@@ -90,6 +95,7 @@ TEST(BoardFile, TokensReadBackAsTheyWereWritten) {
     EXPECT_TRUE(model->hasIce(indexOf(4, 0)));
     EXPECT_TRUE(model->hasIce(indexOf(0, 6)));
     EXPECT_TRUE(model->needFill());
+    EXPECT_EQ(model->power(), 117);
     EXPECT_EQ(writeBoardFile(*model), std::string(text).replace(text.find("T "), 2, "T0 "));
 }
 

@@ -46,7 +46,7 @@ inline std::unique_ptr<BoardModel> boardFromText(const std::string& text, bool c
     if (!file) return nullptr;
     file->layout.hasChest = chestGoal || file->layout.hasChest;
     auto model = std::make_unique<BoardModel>(file->layout);
-    model->placeTiles(file->tiles);
+    model->placeTiles(file->tiles, file->power);
     return model;
 }
 

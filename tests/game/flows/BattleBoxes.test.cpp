@@ -5,9 +5,11 @@
 #include "app/AppDelegate.h"
 #include "battle/BattleHud.h"
 #include "battle/gameMainLayer.h"
+#include "data/MFGateConf.h"
 #include "overlays/MFGameGuideLayer.h"
 #include "overlays/MFPauseBox.h"
 #include "overlays/MFResultBox.h"
+#include "overlays/MFSkillRun.h"
 #include "overlays/MFbaoZouLayer.h"
 #include "panels/MFBuyBox.h"
 #include "panels/MFgetBox.h"
@@ -147,6 +149,18 @@ class BattleFlow : public SceneFixture {
         return false;
     }
 
+    // Gate 101 falls to a few hinted moves; its result box.
+    MFResultBox* winByMoves(gameMainLayer* battle) {
+        for (int moves = 0; moves < 100 && !battle->session().decided(); ++moves) {
+            for (int i = 0; i < 600 && !battle->isIdle() && !battle->session().decided(); ++i)
+                step();
+            if (!battle->session().decided() && !makeHintedMove(battle)) step();
+        }
+        EXPECT_TRUE(battle->session().won());
+        step();
+        return boxOnTop<MFResultBox>();
+    }
+
     // The button tagged `tag` under `root` (at x `x` in its parent, when given).
     static MFButton* buttonIn(const engine::Node* root, int tag, float x = -1) {
         for (engine::Node* child : root->getChildren()) {
@@ -245,15 +259,7 @@ TEST_F(BattleFlow, PauseHoldsTheBossUntilContinueAndAWonGateShowsItsResult) {
     EXPECT_EQ(boxOnTop<MFPauseBox>(), nullptr);
     EXPECT_TRUE(fight.bossTimerRunning());
 
-    // Gate 101 falls to a few moves.
-    for (int moves = 0; moves < 100 && !battle->session().decided(); ++moves) {
-        for (int i = 0; i < 600 && !battle->isIdle() && !battle->session().decided(); ++i)
-            step();
-        if (!battle->session().decided() && !makeHintedMove(battle)) step();
-    }
-    ASSERT_TRUE(battle->session().won());
-    step();
-    MFResultBox* result = boxOnTop<MFResultBox>();
+    MFResultBox* result = winByMoves(battle);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->boxKind(), MFResultBox::kWon);
     EXPECT_EQ(childOf<MFGameGuideLayer>(NBSeventhHalfLayer::getInstance()), nullptr);
@@ -264,6 +270,20 @@ TEST_F(BattleFlow, PauseHoldsTheBossUntilContinueAndAWonGateShowsItsResult) {
     step(3 * 60);
     EXPECT_EQ(childOf<gameMainLayer>(NBFivethLayer::getInstance()), nullptr);
     EXPECT_NE(childOf<MainLayer>(NBFirstLayer::getInstance()), nullptr);
+}
+
+TEST_F(BattleFlow, AWonGatesAgainButtonPlaysItOnceMore) {
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    MFResultBox* result = winByMoves(battle);
+    ASSERT_NE(result, nullptr);
+    step(2 * 60); // the buttons are up
+    press(buttonIn(result, MFResultBox::kTagAgain));
+    gameMainLayer* replay = childOf<gameMainLayer>(NBFivethLayer::getInstance());
+    ASSERT_NE(replay, nullptr);
+    EXPECT_EQ(replay->gateConf()->m_ID, 101);
+    EXPECT_FALSE(replay->session().decided()) << "a fresh battle, not the won one";
+    EXPECT_EQ(replay->session().fight().boss().life, replay->session().fight().boss().maxLife);
 }
 
 TEST_F(BattleFlow, ALostGateShowsTheLossBoxAndTheLossTips) {
@@ -282,6 +302,24 @@ TEST_F(BattleFlow, ALostGateShowsTheLossBoxAndTheLossTips) {
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->getKind(), static_cast<int>(GuideKind::AfterLoss));
     EXPECT_GE(std::count(host->calls.begin(), host->calls.end(), "showADD"), 1);
+}
+
+TEST_F(BattleFlow, TheSkillTileItemMakesASkillTileThatFiresUnderTheHerosBanner) {
+    MFUtils::setDaojuNum(BattleHud::kSkillTileItem, 1);
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    press(battle->hud().button(BattleHud::kSkillTile));
+    ASSERT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 0);
+    int skillCell = -1;
+    for (int cell = 0; cell < battle::kCellCount; ++cell)
+        if (battle->model().tileAt(cell).kind == battle::kKindSkill) skillCell = cell;
+    ASSERT_GE(skillCell, 0) << "no skill tile on the board";
+    for (int i = 0; i < 120 && !battle->isIdle(); ++i)
+        step();
+    tap(cellOnScreen(battle, skillCell));
+    MFSkillRun* banner = childOf<MFSkillRun>(NBFivethLayer::getInstance());
+    ASSERT_NE(banner, nullptr) << "no skill banner";
+    EXPECT_EQ(banner->getHeroId(), MFUtils::getFightHero());
 }
 
 TEST_F(BattleFlow, AClaimedStarAwardIsPaidAndShownByTheRewardReveal) {

@@ -26,7 +26,7 @@ class Guide : public StackFixture {
 
     void SetUp() override {
         StackFixture::SetUp();
-        if (!std::getenv("TARROWIND_RES")) GTEST_SKIP() << "the resource pack is not built";
+        if (IsSkipped()) return;
         auto& notes = engine::NotificationCenter::instance();
         for (const char* name : {"GAME_CONTINUE", "ADD_INSERT_RUN"})
             notes.addObserver(this, name, [this, name] { posts.push_back(name); });
@@ -138,6 +138,7 @@ class GuideLanguage : public Guide, public ::testing::WithParamInterface<TipLang
   protected:
     void SetUp() override {
         Guide::SetUp();
+        if (IsSkipped()) return;
         host->language = GetParam().language;
     }
 };

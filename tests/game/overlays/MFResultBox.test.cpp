@@ -27,6 +27,7 @@ class ResultBox : public OverlayTest {
 
     void SetUp() override {
         OverlayTest::SetUp();
+        if (IsSkipped()) return;
         gate = MFGateConfList::getCopyConfByID(101);
     }
     MFResultBox* open(int result, int stars, int addStar, int bailey, int diamonds, int itemId,
@@ -243,6 +244,7 @@ class ResultBoxChinese : public ResultBox {
     void SetUp() override {
         hostLanguage = "zh-CN";
         ResultBox::SetUp();
+        if (IsSkipped()) return;
     }
     static std::string captionOf(const MFButton* button) {
         for (engine::Node* child : button->getChildren())

@@ -14,6 +14,7 @@ class SkillBanner : public BattleTest {
 
     void SetUp() override {
         BattleTest::SetUp();
+        if (IsSkipped()) return;
         scene = engine::Scene::create();
         director.runWithScene(scene);
         director.step(0);

@@ -81,6 +81,8 @@ class OverlayTest : public ::testing::Test {
     std::string hostLanguage; // the device's language code; empty: English
 
     void SetUp() override {
+        const char* res = std::getenv("TARROWIND_RES");
+        if (!res) GTEST_SKIP() << "the resource pack is not built";
         director.configure({.contentScaleFactor = 1.3f}); // the pack's pictures are 1.3 pixels a unit
         engine::Clock::instance().useVirtual(1'700'000'000.0);
         engine::Random::instance().fixSeed(7);
@@ -91,8 +93,6 @@ class OverlayTest : public ::testing::Test {
         host = bridge.get();
         host->language = hostLanguage;
         HostBridge::setInstance(std::move(bridge));
-        const char* res = std::getenv("TARROWIND_RES");
-        ASSERT_NE(res, nullptr) << "the tests need the resource pack";
         engine::FileUtils::instance().setResourceRoot(res);
         engine::FileUtils::instance().setSearchPaths({"w640"});
         GameSession::current().wire({boxes, screens});

@@ -105,21 +105,34 @@ class PackThroughEngine : public ::testing::Test {
     }
 };
 
+// A picture is found by its file name, in its atlas when it has one.
 TEST_F(PackThroughEngine, EveryPictureDecodesAtItsManifestSize) {
-    size_t checked = 0;
+    size_t checked = 0, inAtlases = 0;
     for (const artgen::Picture& p : manifest.pictures) {
         if (!p.sheet.empty()) continue;
         SCOPED_TRACE(p.path + " (manifest line " + std::to_string(p.line) + ")");
-        engine::Texture2D* texture = engine::TextureCache::instance().addImage(p.path);
-        ASSERT_NE(texture, nullptr);
-        EXPECT_TRUE(isPixelsOf(texture->pixelsWide(), p.width, p.pixels) &&
-                    isPixelsOf(texture->pixelsHigh(), p.height, p.pixels))
-            << texture->pixelsWide() << "x" << texture->pixelsHigh() << " pixels for " << p.width << "x"
-            << p.height << (p.pixels ? " pixels" : " units");
-        EXPECT_TRUE(anyInk(texture->pixels()) || p.look == "blank") << "a picture with nothing in it";
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().pictureFrame(p.path);
+        ASSERT_NE(frame, nullptr);
+        engine::Texture2D* texture = frame->texture();
+        if (!p.atlas.empty()) {
+            EXPECT_EQ(texture, engine::TextureCache::instance().textureForKey(p.atlas))
+                << "not from its atlas";
+            ++inAtlases;
+        }
+        const engine::Rect r = frame->rectInPixels();
+        EXPECT_TRUE(isPixelsOf(r.size.width, p.width, p.pixels) &&
+                    isPixelsOf(r.size.height, p.height, p.pixels))
+            << r.size.width << "x" << r.size.height << " pixels for " << p.width << "x" << p.height
+            << (p.pixels ? " pixels" : " units");
+        bool ink = false;
+        for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height) && !ink; ++y)
+            for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width) && !ink; ++x)
+                ink = texture->pixels()[(size_t(y) * texture->pixelsWide() + x) * 4 + 3] != 0;
+        EXPECT_TRUE(ink || p.look == "blank") << "a picture with nothing in it";
         ++checked;
     }
     EXPECT_GT(checked, 100u);
+    EXPECT_GT(inAtlases, 20u);
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
@@ -273,18 +286,22 @@ TEST_F(PackThroughEngine, EverySoundLoadsAsMusicAndAsEffect) {
 
 TEST_F(PackThroughEngine, LifeNumbersLayOutFromTheNumberAtlases) {
     constexpr int kCellW = 18, kCellH = 42, kCells = 13; // "-./0123456789"
+    std::map<std::string, engine::Rect> maps;            // where each lies in its texture
     for (const char* atlas : {"img/fight_addboold.png", "img/fight_subboold.png"}) {
         SCOPED_TRACE(atlas);
-        engine::Texture2D* texture = engine::TextureCache::instance().addImage(atlas);
-        ASSERT_NE(texture, nullptr);
-        ASSERT_EQ(texture->pixelsWide(), kCells * kCellW);
-        ASSERT_EQ(texture->pixelsHigh(), kCellH);
+        engine::SpriteFrame* map = engine::SpriteFrameCache::instance().pictureFrame(atlas);
+        ASSERT_NE(map, nullptr);
+        const engine::Rect r = map->rectInPixels();
+        ASSERT_EQ(r.size, engine::Size(kCells * kCellW, kCellH));
+        maps[atlas] = r;
+        const engine::Texture2D* texture = map->texture();
         // the minus and the digits each have ink in their own cell
         for (char c : std::string("-0123456789")) {
             const int cell = c - '-';
             bool ink = false;
-            for (int y = 0; y < kCellH && !ink; ++y)
-                for (int x = cell * kCellW; x < (cell + 1) * kCellW && !ink; ++x)
+            for (int y = int(r.origin.y); y < int(r.origin.y) + kCellH && !ink; ++y)
+                for (int x = int(r.origin.x) + cell * kCellW;
+                     x < int(r.origin.x) + (cell + 1) * kCellW && !ink; ++x)
                     ink = texture->pixels()[(size_t(y) * texture->pixelsWide() + x) * 4 + 3] != 0;
             EXPECT_TRUE(ink) << "cell of '" << c << "' is empty";
         }
@@ -292,22 +309,26 @@ TEST_F(PackThroughEngine, LifeNumbersLayOutFromTheNumberAtlases) {
     engine::LabelAtlas* damage = MFUtils::createLifeByNum(-25);
     ASSERT_NE(damage, nullptr);
     EXPECT_EQ(damage->getString(), "-25");
-    EXPECT_EQ(damage->getTexture(), engine::TextureCache::instance().textureForKey("img/fight_subboold.png"));
+    EXPECT_EQ(damage->getTexture(),
+              engine::SpriteFrameCache::instance().pictureFrame("img/fight_subboold.png")->texture());
     EXPECT_NEAR(damage->getContentSize().width, 3 * kCellW / 1.3f, 0.01f);
     EXPECT_NEAR(damage->getContentSize().height, kCellH / 1.3f, 0.01f);
     const std::vector<engine::Quad>& quads = damage->localQuads();
     ASSERT_EQ(quads.size(), 3u);
     const std::string text = "-25";
+    const engine::Rect sub = maps["img/fight_subboold.png"];
+    const float textureWidth = float(damage->getTexture()->pixelsWide());
     for (size_t i = 0; i < quads.size(); ++i) {
         SCOPED_TRACE(text.substr(i, 1));
-        const float left = float(text[i] - '-') * kCellW / (kCells * kCellW);
+        const float left = (sub.origin.x + float(text[i] - '-') * kCellW) / textureWidth;
         EXPECT_NEAR(std::min(quads[i].bl.u, quads[i].br.u), left, 1e-4f);
-        EXPECT_NEAR(std::fabs(quads[i].br.u - quads[i].bl.u), 1.f / kCells, 1e-4f);
+        EXPECT_NEAR(std::fabs(quads[i].br.u - quads[i].bl.u), kCellW / textureWidth, 1e-4f);
         EXPECT_NEAR(quads[i].bl.x, i * kCellW / 1.3f, 0.01f);
     }
     engine::LabelAtlas* heal = MFUtils::createLifeByNum(0);
     ASSERT_NE(heal, nullptr);
-    EXPECT_EQ(heal->getTexture(), engine::TextureCache::instance().textureForKey("img/fight_addboold.png"));
+    EXPECT_EQ(heal->getTexture(),
+              engine::SpriteFrameCache::instance().pictureFrame("img/fight_addboold.png")->texture());
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
@@ -435,9 +456,10 @@ TEST_F(PackThroughEngine, EveryNameTheGameAsksForIsInThePack) {
     std::vector<std::string> missing;
     for (const Wanted& w : wanted) {
         kinds.insert(w.name.substr(w.name.rfind('.')));
-        const bool found = w.kind == Wanted::File
-                               ? engine::FileUtils::instance().isFileExist(w.name)
-                               : engine::SpriteFrameCache::instance().spriteFrameByName(w.name) != nullptr;
+        auto& frames = engine::SpriteFrameCache::instance();
+        const bool found = w.kind == Wanted::Frame    ? frames.spriteFrameByName(w.name) != nullptr
+                           : w.name.ends_with(".png") ? frames.pictureFrame(w.name) != nullptr
+                                                      : engine::FileUtils::instance().isFileExist(w.name);
         if (!found)
             missing.push_back((w.kind == Wanted::File ? "file " : "frame ") + w.name + " (" + w.where + ")");
     }

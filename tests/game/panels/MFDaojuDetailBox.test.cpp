@@ -2,6 +2,11 @@
 
 #include "PanelFixture.h"
 
+#include "data/MFDaojuConfList.h"
+#include "shell/LayoutCheck.h"
+
+#include <cstdio>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +44,32 @@ TEST_F(ItemCard, ShowsTheNameAndIntroOfTheRunsLanguage) {
             host->language = c.hostLanguage;
             MFDaojuDetailBox* card = MFDaojuDetailBox::create(6001);
             _exit(card && texts(card->getPanel()) == c.shown ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
+TEST_F(ItemCard, EveryItemsNameAndIntroStayInsideTheCard) {
+    for (const char* language : {"en", "zh-CN"}) {
+        SCOPED_TRACE(language);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            host->language = language;
+            bool fits = !MFDaojuConfList::getInstance()->all().empty();
+            for (const auto& [id, item] : MFDaojuConfList::getInstance()->all()) {
+                MFDaojuDetailBox* card = open(id);
+                const std::vector<std::string> faults =
+                    LayoutCheck::check(scene, {.screen = {640, 960}, .english = language[0] == 'e'});
+                for (const std::string& fault : faults)
+                    std::fprintf(stderr, "item %d: %s\n", id, fault.c_str());
+                fits = fits && card && faults.empty();
+                NBSeventhHalfLayer::getInstance()->removeAllChildrenWithCleanup(true);
+            }
+            _exit(fits ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

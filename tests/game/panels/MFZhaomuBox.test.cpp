@@ -8,6 +8,7 @@
 #include "shell/XYListView.h"
 
 #include "engine/base/Random.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/services/KeyValueStore.h"
 
 #include <algorithm>
@@ -117,6 +118,19 @@ TEST_F(Recruit, RowsListTheCandidatesNotOwnedInOrder) {
     for (int h : MFZhaomuBox::kCandidates)
         if (h != 1001 && h != 1016) want.push_back(h);
     EXPECT_EQ(rowHeroes(box), want);
+}
+
+// White fades on the cream plates: every text there is in dark ink (luma well under half).
+TEST_F(Recruit, TheRowsTextsAreDarkOnTheirCreamPlates) {
+    MFZhaomuBox* box = open();
+    int texts = 0;
+    for (const MFLabelTTF* label : all<MFLabelTTF>(box->getList())) {
+        if (dynamic_cast<const MFButton*>(label->getParent())) continue;
+        const engine::Color3B ink = label->getLabel()->getColor();
+        EXPECT_LT(0.3 * ink.r + 0.59 * ink.g + 0.11 * ink.b, 100) << label->getString();
+        ++texts;
+    }
+    EXPECT_GT(texts, 5);
 }
 
 TEST_F(Recruit, HiringChargesAndGrantsOnceAndTheRowGoes) {

@@ -11,6 +11,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
+#include "engine/services/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,9 +45,23 @@ class PanelFixture : public StackFixture {
         fs::create_directories(root / "conf");
         fs::create_directories(root / "w640");
         for (const fs::directory_entry& entry : fs::directory_iterator(pack / "w640"))
-            if (heroPictures || entry.path().filename() != "hero")
+            if (heroPictures || (entry.path().filename() != "hero" && entry.path().filename() != "atlas"))
                 fs::create_symlink(entry.path(), root / "w640" / entry.path().filename());
-        if (!heroPictures) fs::create_directory(root / "w640" / "hero");
+        if (!heroPictures) {
+            fs::create_directory(root / "w640" / "hero");
+            // the atlases stay, but the index no longer names the heroes' pictures in them
+            fs::create_directory(root / "w640" / "atlas");
+            for (const fs::directory_entry& entry : fs::directory_iterator(pack / "w640" / "atlas"))
+                if (entry.path().filename() != "index.plist")
+                    fs::create_symlink(entry.path(), root / "w640" / "atlas" / entry.path().filename());
+            std::ifstream in(pack / "w640" / engine::SpriteFrameCache::kAtlasIndex);
+            std::ofstream out(root / "w640" / engine::SpriteFrameCache::kAtlasIndex);
+            for (std::string line; std::getline(in, line);)
+                if (line.find("<key>hero/") == std::string::npos)
+                    out << line << "\n";
+                else
+                    std::getline(in, line); // and its atlas
+        }
         for (const fs::directory_entry& entry : fs::directory_iterator(pack / "conf"))
             if (!tables.count(entry.path().filename().string()))
                 fs::create_symlink(entry.path(), root / "conf" / entry.path().filename());

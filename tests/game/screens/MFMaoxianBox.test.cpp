@@ -40,7 +40,7 @@ class AdventureSea : public StackFixture {
 
     void SetUp() override {
         StackFixture::SetUp();
-        if (!std::getenv("TARROWIND_RES")) GTEST_SKIP() << "the resource pack is not built";
+        if (IsSkipped()) return;
         GameSession::current().wire({ports, seaScreens});
     }
 
@@ -246,15 +246,16 @@ TEST_F(AdventureSea, ARewardShowsItsFirstKindAndAnUnknownItemOnlyItsNumber) {
         {"ID": 40001, "gateType": 2, "addZhuanshi": 5, "addBeili": 110},
         {"ID": 40002, "gateType": 2, "addBeili": 110, "awardDaojuId": 6000, "awardDaojuNum": 1},
         {"ID": 40003, "gateType": 2, "awardDaojuId": 6099, "awardDaojuNum": 4},
-        {"ID": 40004, "gateType": 2}]})");
-    openGates(4);
+        {"ID": 40004, "gateType": 2},
+        {"ID": 40005, "gateType": 2, "awardDaojuId": 6002, "awardDaojuNum": 1}]})");
+    openGates(5);
     MFMaoxianBox* box = open();
     const std::vector<engine::Node*>& entries = box->getList()->getContainer()->getChildren();
     ASSERT_EQ(entries.size(), 11u);
     // The number on the reward line after its caption and icon; none without a reward.
-    const std::vector<std::string> rewards[] = {{"5"}, {"110"}, {"4"}, {}};
+    const std::vector<std::string> rewards[] = {{"5"}, {"110"}, {"4"}, {}, {"1"}};
     const std::string caption = MFUtils::getStringBykey("f_award");
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 5; ++k) {
         std::vector<std::string> shown;
         for (const MFLabelTTF* label : all<MFLabelTTF>(entries[k]))
             if (label->getPosition().y == 48 && label->getString() != caption)
@@ -263,12 +264,31 @@ TEST_F(AdventureSea, ARewardShowsItsFirstKindAndAnUnknownItemOnlyItsNumber) {
     }
     // The reward icons on that line, between the caption and the number: diamonds, bailey,
     // and no picture for the unknown item.
-    size_t icons[4] = {};
-    for (int k = 0; k < 4; ++k)
+    // Caption, icon and number side by side, none over the next, also for an item's wider picture.
+    size_t icons[5] = {};
+    for (int k = 0; k < 5; ++k) {
+        float captionEnd = 0, iconStart = 0, iconEnd = 0, numberStart = 0;
+        for (const MFLabelTTF* label : all<MFLabelTTF>(entries[k])) {
+            if (label->getPosition().y != 48) continue;
+            const float width = label->getContentSize().width * label->getScaleX();
+            if (label->getString() == caption)
+                captionEnd = label->getPosition().x + width;
+            else
+                numberStart = label->getPosition().x;
+        }
         for (const engine::Sprite* sprite : all<engine::Sprite>(entries[k]))
-            icons[k] += sprite->getPosition().y == 48 && sprite->getPosition().x >= 230 &&
-                        !dynamic_cast<const MFLabelTTF*>(sprite->getParent());
-    EXPECT_EQ(std::vector<size_t>(icons, icons + 4), (std::vector<size_t>{1, 1, 0, 0}));
+            if (sprite->getPosition().y == 48 && sprite->getPosition().x >= 230 &&
+                !dynamic_cast<const MFLabelTTF*>(sprite->getParent())) {
+                ++icons[k];
+                const float half = sprite->getContentSize().width * sprite->getScaleX() / 2;
+                iconStart = sprite->getPosition().x - half;
+                iconEnd = sprite->getPosition().x + half;
+            }
+        if (icons[k] == 0) continue;
+        EXPECT_GE(iconStart, captionEnd) << k;
+        EXPECT_GE(numberStart, iconEnd) << k;
+    }
+    EXPECT_EQ(std::vector<size_t>(icons, icons + 5), (std::vector<size_t>{1, 1, 0, 0, 1}));
 }
 
 } // namespace

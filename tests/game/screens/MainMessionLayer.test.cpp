@@ -161,16 +161,24 @@ TEST_F(MissionMap, TouchesWhileSnappingAreRefused) {
     EXPECT_NEAR(rotation(), -72, 0.01);
 }
 
-TEST_F(MissionMap, TurningRebuildsTheNeighboursAndHidesLockedTitles) {
+// Titles show for open missions only, and only where the screen's edge does not cut them: a
+// neighbour's, turned sideways on the rim, waits until it comes to the top.
+TEST_F(MissionMap, TurningRebuildsTheNeighboursAndHidesLockedAndCutTitles) {
     useMissions(missions(5));
     openMap(2, false);
     EXPECT_EQ(buttons(), (std::vector<int>{1, 2}));
+    const auto titleShown = [&](int id) {
+        return button(id)->getChildByTag(MainMessionLayer::kTitleTag)->isVisible();
+    };
+    EXPECT_TRUE(titleShown(1));
+    EXPECT_FALSE(titleShown(2)); // open, but past the right edge
     map->getWheel()->setRotation(-72);
     map->adjust();
     settle();
     ASSERT_EQ(buttons(), (std::vector<int>{1, 2, 3}));
-    for (int id : {1, 2, 3})
-        EXPECT_EQ(button(id)->getChildByTag(MainMessionLayer::kTitleTag)->isVisible(), id <= 2) << id;
+    EXPECT_FALSE(titleShown(1)); // open, but past the left edge
+    EXPECT_TRUE(titleShown(2));
+    EXPECT_FALSE(titleShown(3)); // locked
     map->getWheel()->setRotation(-144);
     map->adjust();
     settle();

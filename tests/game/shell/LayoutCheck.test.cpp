@@ -18,7 +18,7 @@ class LayoutCheckScreen : public StackFixture {
   protected:
     void SetUp() override {
         StackFixture::SetUp();
-        if (!std::getenv("TARROWIND_RES")) GTEST_SKIP() << "the resource pack is not built";
+        if (IsSkipped()) return;
         box = engine::Layer::create();
         scene->addChild(box);
         panel = MFUtils::create("buy_item_bg", 2); // 556 x 107

@@ -69,10 +69,15 @@ TEST_F(ShippedContent, GatesAtTheirExpectedLevelStayOnTheCurve) {
 }
 
 TEST_F(ShippedContent, AHigherLevelNeverLosesAGoalGate) {
-    // Goal gates where the boss used to fall before the goals once the hero had levels.
-    for (const int gate : {110, 114, 150, 175}) {
-        SCOPED_TRACE(gate);
-        EXPECT_GE(winRate(gate, 60), winRate(gate, 30) - 0.05);
+    struct Case {
+        int gate, expected;
+    };
+    // Goal gates where the boss used to fall before the goals once the hero had levels, at
+    // their expected level and twenty above (more than a player who spends every coin has there).
+    for (const Case c : {Case{110, 1}, Case{114, 4}, Case{150, 31}, Case{175, 50}}) {
+        SCOPED_TRACE(c.gate);
+        const int quality = c.expected + 20 > 60 ? 2 : 1;
+        EXPECT_GE(winRate(c.gate, c.expected + 20, quality), winRate(c.gate, c.expected, quality) - 0.05);
     }
 }
 
@@ -111,7 +116,7 @@ TEST_F(ShippedContent, ACampaignWaitsForPowerAsTheGameRefillsIt) {
 
 TEST_F(ShippedContent, ARecruitJoinsAtLevelOneAndIsRaisedUntilHeFights) {
     std::string error;
-    ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 20}, error)) << error;
+    ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 40}, error)) << error;
     MFUtils::addZhuangshi(2000);
     const sim::CampaignRun run = sim::runCampaign(
         gatesOf({101, 102}), {.profile = "greedy", .play = {}, .plays = 1, .seed = 1, .workers = 1});
@@ -123,7 +128,7 @@ TEST_F(ShippedContent, ARecruitJoinsAtLevelOneAndIsRaisedUntilHeFights) {
     ASSERT_NE(recruit, 0);
     // The first win's bailey buys a level for him, not for the hero who still fights.
     EXPECT_EQ(run.stops[1].hero, 1000);
-    EXPECT_EQ(MFUtils::getHeroLv(1000), 20);
+    EXPECT_EQ(MFUtils::getHeroLv(1000), 40);
     EXPECT_GT(MFUtils::getHeroLv(recruit), 1);
 }
 

@@ -21,7 +21,7 @@ END
         { echo "$play: sim failed"; exit 1; }
     frames=$(sed -n 's/^# play it:.*--frames \([0-9]*\).*/\1/p' "$dir/play.txt")
     expect=$(sed -n 's/^# expect: won \([a-z]*\) reason \([A-Za-z]*\) .*/"won":\1,"reason":"\2"/p' "$dir/play.txt")
-    "$game" --res "$res" --gate "$gate" --seed "$seed" --headless --window 640x960 --save "$dir/save" \
+    "$game" --res "$res" --gate "$gate" --seed "$seed" --headless --draw-shots-only --window 640x960 --save "$dir/save" \
         --input "$dir/play.txt" --trace "$dir/game.jsonl" --frames "$frames" >"$dir/game.log" 2>&1 ||
         { echo "$play: the game failed"; cat "$dir/game.log"; exit 1; }
     # The board's events only: not the game's boxes, fighters' blows or end. Hints come on the

@@ -1,5 +1,7 @@
 #include "Manifest.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <fstream>
 #include <regex>
@@ -33,13 +35,39 @@ std::string sheetTexture(const std::string& sheet) {
     return sheet.substr(0, dot) + ".png";
 }
 
+std::string Atlas::plist() const {
+    return texture.substr(0, texture.rfind('.')) + ".plist";
+}
+
+const Atlas* Manifest::atlasNamed(const std::string& texture) const {
+    for (const Atlas& a : atlases)
+        if (a.texture == texture) return &a;
+    return nullptr;
+}
+
+const Atlas* Manifest::atlasOfSheet(const std::string& sheet) const {
+    for (const Atlas& a : atlases)
+        if (std::find(a.sheets.begin(), a.sheets.end(), sheet) != a.sheets.end()) return &a;
+    return nullptr;
+}
+
+std::string Manifest::textureOfSheet(const std::string& sheet) const {
+    const Atlas* atlas = atlasOfSheet(sheet);
+    return atlas ? atlas->texture : sheetTexture(sheet);
+}
+
 std::vector<std::string> Manifest::files() const {
     std::set<std::string> out;
     for (const Picture& p : pictures)
-        if (p.sheet.empty()) out.insert(p.path);
+        if (p.sheet.empty() && p.atlas.empty()) out.insert(p.path);
     for (const std::string& s : sheets) {
         out.insert(s);
-        out.insert(sheetTexture(s));
+        out.insert(textureOfSheet(s));
+    }
+    for (const Atlas& a : atlases) {
+        out.insert(a.texture);
+        out.insert(a.plist());
+        out.insert(kAtlasIndex);
     }
     for (const Particle& p : particles) {
         out.insert(p.path);
@@ -157,6 +185,49 @@ bool parseParams(const std::vector<std::string>& tokens, size_t from, Params& ou
     return true;
 }
 
+bool matches(const std::string& pattern, const std::string& name) {
+    return fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
+}
+
+// "atlas TEXTURE MEMBER...": each member a pattern over sheet names and loose picture paths.
+bool addAtlas(Manifest& m, const std::vector<std::string>& t, std::string& error) {
+    Atlas atlas{t[1], {}};
+    if (m.atlasNamed(atlas.texture)) {
+        error = "atlas " + atlas.texture + " is declared twice";
+        return false;
+    }
+    for (size_t i = 2; i < t.size(); ++i) {
+        bool any = false;
+        for (const std::string& sheet : m.sheets) {
+            if (!matches(t[i], sheet)) continue;
+            const Atlas* other = m.atlasOfSheet(sheet);
+            if (other || std::find(atlas.sheets.begin(), atlas.sheets.end(), sheet) != atlas.sheets.end()) {
+                error = sheet + " is already in atlas " + (other ? other->texture : atlas.texture);
+                return false;
+            }
+            atlas.sheets.push_back(sheet);
+            for (Picture& p : m.pictures)
+                if (p.sheet == sheet) p.atlas = atlas.texture;
+            any = true;
+        }
+        for (Picture& p : m.pictures) {
+            if (!p.sheet.empty() || !matches(t[i], p.path)) continue;
+            if (!p.atlas.empty()) {
+                error = p.path + " is already in atlas " + p.atlas;
+                return false;
+            }
+            p.atlas = atlas.texture;
+            any = true;
+        }
+        if (!any) {
+            error = "atlas member " + t[i] + " matches no sheet or picture";
+            return false;
+        }
+    }
+    m.atlases.push_back(std::move(atlas));
+    return true;
+}
+
 std::string englishPath(const std::string& path) {
     auto dot = path.rfind('.');
     return path.substr(0, dot) + "_en" + path.substr(dot);
@@ -217,6 +288,9 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
         return true;
     };
 
+    // atlas lines name their members by pattern; they are matched once every entry is known
+    std::vector<std::pair<int, std::vector<std::string>>> atlasLines;
+
     while (std::getline(in, raw)) {
         ++lineNo;
         // comments are whole lines; '#' inside a line is a colour
@@ -228,6 +302,9 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
 
         if (kind == "sheet" && t.size() == 2) {
             out.sheets.push_back(t[1]);
+        } else if (kind == "atlas" && t.size() >= 3) {
+            if (!t[1].ends_with(".png")) return fail("atlas texture " + t[1] + " is no .png");
+            atlasLines.emplace_back(lineNo, t);
         } else if (kind == "shader" && t.size() == 2) {
             out.shaders.push_back(t[1]);
         } else if (kind == "font" && t.size() == 2) {
@@ -262,6 +339,10 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
         } else {
             return fail("cannot read '" + line + "'");
         }
+    }
+    for (const auto& [atLine, t] : atlasLines) {
+        lineNo = atLine;
+        if (!addAtlas(out, t, error)) return fail(error);
     }
     return true;
 }

@@ -18,6 +18,7 @@ struct Picture {
     std::string look;
     Params params; // with "lang" (zh/en), "index", "count", "value" filled in
     int line = 0;
+    std::string atlas; // texture of the atlas that holds it ("atlas/battle.png"), empty for none
 
     std::string param(const std::string& key, const std::string& fallback = "") const;
     double number(const std::string& key, double fallback = 0) const;
@@ -42,9 +43,24 @@ struct Hero {
     Params params;
 };
 
+// Pictures drawn together, packed into one texture so they share draw calls. Its loose pictures are
+// frames named by their paths in the atlas's own plist; its sheets keep their plists, which name
+// the atlas's texture.
+struct Atlas {
+    std::string texture;             // "atlas/battle.png"
+    std::vector<std::string> sheets; // member sheets, in manifest order
+    // The plist of its loose pictures: "atlas/battle.plist".
+    std::string plist() const;
+};
+
+// Where the game finds the atlas that holds a loose picture: a plist dictionary from the
+// picture's path to the atlas plist.
+inline constexpr const char* kAtlasIndex = "atlas/index.plist";
+
 struct Manifest {
     std::vector<Picture> pictures; // loose pictures and frames, in manifest order
     std::vector<std::string> sheets;
+    std::vector<Atlas> atlases;
     std::vector<Particle> particles;
     std::vector<std::string> shaders;
     std::string font; // pack path of the font
@@ -54,6 +70,11 @@ struct Manifest {
     // font, licence, credits), sorted.
     std::vector<std::string> files() const;
     std::vector<const Picture*> framesOf(const std::string& sheet) const;
+    // The atlas that holds a sheet or a loose picture, or null.
+    const Atlas* atlasOfSheet(const std::string& sheet) const;
+    const Atlas* atlasNamed(const std::string& texture) const;
+    // The texture file a sheet's plist names, relative to the pack.
+    std::string textureOfSheet(const std::string& sheet) const;
     const Hero* hero(int id) const;
     // The font's licence, beside it: "conf/Lolita-V2.LICENSE.txt".
     std::string fontLicense() const;

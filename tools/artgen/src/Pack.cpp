@@ -2,6 +2,8 @@
 
 #include "HeroNames.h"
 
+#include <png.h>
+
 #include "Canvas.h"
 #include "Icons.h"
 #include "Looks.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,7 +31,52 @@ bool writePng(const std::string& file, cairo_surface_t* surface) {
     std::error_code ec;
     fs::create_directories(fs::path(file).parent_path(), ec);
     cairo_surface_flush(surface);
-    return cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return false;
+    // an opaque picture is stored without its alpha, as colour only
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y) {
+        const auto* argb = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < w && opaque; ++x)
+            opaque = argb[x] >> 24 == 0xff;
+    }
+    const int channels = opaque ? 3 : 4;
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(size_t(w) * size_t(channels));
+    bool ok = false;
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, out);
+        png_set_IHDR(png, info, w, h, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // Cairo's pixels are premultiplied already: stored so, the game's decoder has nothing to do.
+        png_text text{};
+        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.key = const_cast<char*>("alpha");
+        text.text = const_cast<char*>("premultiplied");
+        png_set_text(png, info, &text, 1);
+        png_write_info(png, info);
+        for (int y = 0; y < h; ++y) {
+            const auto* argb = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+            for (int x = 0; x < w; ++x) {
+                const uint32_t v = argb[x];
+                png_byte* p = &row[size_t(x) * size_t(channels)];
+                p[0] = png_byte(v >> 16);
+                p[1] = png_byte(v >> 8);
+                p[2] = png_byte(v);
+                if (!opaque) p[3] = png_byte(v >> 24);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, info);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(out) == 0 && ok;
 }
 
 namespace {
@@ -140,7 +188,7 @@ struct Build {
                 return fail(where(p) + ": icon not in the sets: " + lost);
             if (cairo_status(canvas->cr()) != CAIRO_STATUS_SUCCESS)
                 return fail(where(p) + ": " + cairo_status_to_string(cairo_status(canvas->cr())));
-            if (p.sheet.empty() && !writePng((tmp / p.path).string(), canvas->surface()))
+            if (p.sheet.empty() && p.atlas.empty() && !writePng((tmp / p.path).string(), canvas->surface()))
                 return fail(where(p) + ": cannot write the PNG");
             drawn[i] = std::move(canvas);
             progress.step(p.path);
@@ -148,36 +196,86 @@ struct Build {
         });
     }
 
+    // One picture placed in a packed texture, and the plist that names it.
+    struct Placed {
+        const Picture* picture;
+        FrameRect rect;
+    };
+
+    // One texture file of packed pictures: their rectangles and the texture's size.
+    struct Packed {
+        std::string file;
+        int w = 0, h = 0;
+        std::vector<Placed> placed;
+    };
+
+    bool packTexture(const std::vector<size_t>& members, Packed& packed) {
+        const std::string& textureFile = packed.file;
+        std::vector<FrameRect> rects;
+        for (size_t i : members) // names unique within the texture: two sheets may share a frame name
+            rects.push_back({std::to_string(i), 0, 0, drawn[i]->pixelWidth(), drawn[i]->pixelHeight()});
+        int& w = packed.w;
+        int& h = packed.h;
+        if (!packSheet(rects, w, h)) return fail(textureFile + ": its pictures do not fit in 4096 x 4096");
+        cairo_surface_t* texture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(texture);
+        for (const FrameRect& r : rects) {
+            const size_t i = std::stoul(r.name);
+            // the border pixels repeat one pixel out, as a texture's own edge would under filtering
+            cairo_set_source_surface(cr, drawn[i]->surface(), r.x, r.y);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_rectangle(cr, r.x - 1, r.y - 1, r.w + 2, r.h + 2);
+            cairo_fill(cr);
+            packed.placed.push_back({&manifest.pictures[i], {manifest.pictures[i].path, r.x, r.y, r.w, r.h}});
+        }
+        cairo_destroy(cr);
+        bool ok = writePng((tmp / textureFile).string(), texture);
+        cairo_surface_destroy(texture);
+        return ok || fail(textureFile + ": cannot write the texture");
+    }
+
+    // The plist of the placed pictures that belong to `sheet` ("" for an atlas's loose pictures).
+    bool writePlist(const std::string& plist, const std::string& sheet, const Packed& packed) {
+        std::vector<FrameRect> rects;
+        for (const Placed& p : packed.placed)
+            if (p.picture->sheet == sheet) rects.push_back(p.rect);
+        // the texture name is relative to the plist
+        const std::string relative =
+            fs::path(packed.file).lexically_relative(fs::path(plist).parent_path()).generic_string();
+        return writeText(tmp / plist, sheetPlist(rects, relative, packed.w, packed.h)) ||
+               fail(plist + ": cannot write the plist");
+    }
+
     bool writeSheets() {
-        return parallelFor(manifest.sheets.size(), threads, [&](size_t s) {
-            const std::string& sheet = manifest.sheets[s];
-            std::vector<FrameRect> rects;
-            std::map<std::string, const Canvas*> byName;
+        // a sheet of its own, or an atlas with its sheets and loose pictures
+        std::vector<std::string> units;
+        for (const std::string& sheet : manifest.sheets)
+            if (!manifest.atlasOfSheet(sheet)) units.push_back(sheet);
+        for (const Atlas& atlas : manifest.atlases)
+            units.push_back(atlas.texture);
+        std::mutex indexMutex;
+        std::map<std::string, std::string> index; // loose picture -> atlas plist
+        bool ok = parallelFor(units.size(), threads, [&](size_t u) {
+            const Atlas* atlas = manifest.atlasNamed(units[u]);
+            std::vector<size_t> members;
             for (size_t i = 0; i < manifest.pictures.size(); ++i) {
                 const Picture& p = manifest.pictures[i];
-                if (p.sheet != sheet) continue;
-                rects.push_back({p.path, 0, 0, drawn[i]->pixelWidth(), drawn[i]->pixelHeight()});
-                byName[p.path] = drawn[i].get();
+                if (atlas ? p.atlas == atlas->texture : p.sheet == units[u]) members.push_back(i);
             }
-            if (rects.empty()) return fail(sheet + ": sheet without frames");
-            int w = 0, h = 0;
-            packShelves(rects, w, h);
-            cairo_surface_t* texture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-            cairo_t* cr = cairo_create(texture);
-            for (const FrameRect& r : rects) {
-                cairo_set_source_surface(cr, byName[r.name]->surface(), r.x, r.y);
-                cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-                cairo_fill(cr);
-            }
-            cairo_destroy(cr);
-            std::string textureFile = sheetTexture(sheet);
-            bool ok = writePng((tmp / textureFile).string(), texture);
-            cairo_surface_destroy(texture);
-            if (!ok) return fail(sheet + ": cannot write " + textureFile);
-            // the texture name is relative to the plist, which sits beside it
-            std::string plist = sheetPlist(rects, fs::path(textureFile).filename().string(), w, h);
-            return writeText(tmp / sheet, plist) || fail(sheet + ": cannot write the plist");
+            if (members.empty()) return fail(units[u] + ": sheet without frames");
+            Packed packed{atlas ? atlas->texture : sheetTexture(units[u]), 0, 0, {}};
+            if (!packTexture(members, packed)) return false;
+            if (!atlas) return writePlist(units[u], units[u], packed);
+            for (const std::string& sheet : atlas->sheets)
+                if (!writePlist(sheet, sheet, packed)) return false;
+            std::lock_guard lock(indexMutex);
+            for (const Placed& p : packed.placed)
+                if (p.picture->sheet.empty()) index[p.picture->path] = atlas->plist();
+            return writePlist(atlas->plist(), "", packed);
         });
+        if (!ok || manifest.atlases.empty()) return ok;
+        return writeText(tmp / kAtlasIndex, atlasIndexPlist(index)) ||
+               fail(std::string(kAtlasIndex) + ": cannot write");
     }
 
     bool writeParticles() {

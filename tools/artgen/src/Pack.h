@@ -24,7 +24,8 @@ struct PackOptions {
 // True on success. On failure `error` names the entry that could not be made and `out` is untouched.
 bool buildPack(const PackOptions& options, std::string& error);
 
-// Encodes a Cairo surface as PNG bytes (no time chunks, so equal pictures give equal files).
+// Encodes a Cairo image surface as a PNG whose colour stays premultiplied by alpha, marked by the
+// text chunk alpha=premultiplied (no time chunks, so equal pictures give equal files).
 bool writePng(const std::string& file, cairo_surface_t* surface);
 
 } // namespace artgen

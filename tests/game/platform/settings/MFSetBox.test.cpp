@@ -18,7 +18,7 @@ class SetBox : public StackFixture {
   protected:
     void SetUp() override {
         StackFixture::SetUp();
-        if (!std::getenv("TARROWIND_RES")) GTEST_SKIP() << "the resource pack is not built";
+        if (IsSkipped()) return;
     }
 
     MFSetBox* open() {

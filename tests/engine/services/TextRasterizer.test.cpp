@@ -1,11 +1,15 @@
 #include "engine/services/TextRasterizer.h"
 #include "engine/render/RenderTestSupport.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -38,26 +42,17 @@ Ink inkOf(const Image& image) {
     return ink;
 }
 
-// The platform's rasterizer (SDL2_ttf here) and the phone's, on the same cases.
-TextRasterizer& rasterizerNamed(const std::string& which) {
-    static const std::unique_ptr<TextRasterizer> phone = makeTrueTypeRasterizer();
-    return which == "phone" ? *phone : TextRasterizer::instance();
-}
-
-class TextRasterizerTest : public ::testing::TestWithParam<std::string> {
+class TextRasterizerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "font missing: " << kFont;
     }
-    TextRasterizer& rasterizer() { return rasterizerNamed(GetParam()); }
+    TextRasterizer& rasterizer() { return TextRasterizer::instance(); }
 };
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Rasterizers, TextRasterizerTest, ::testing::Values("platform", "phone"),
-                         [](const auto& info) { return info.param; });
-
-TEST_P(TextRasterizerTest, LatinAndChineseComeOutWhiteAndPremultiplied) {
+TEST_F(TextRasterizerTest, LatinAndChineseComeOutWhiteAndPremultiplied) {
     for (const char* text : {"Ahoy 42", "海盗战斗"}) {
         SCOPED_TRACE(text);
         Image image = rasterizer().render(text, style(26));
@@ -75,7 +70,7 @@ TEST_P(TextRasterizerTest, LatinAndChineseComeOutWhiteAndPremultiplied) {
     EXPECT_TRUE(rasterizer().render("", style(26)).empty());
 }
 
-TEST_P(TextRasterizerTest, BoxWrapsAndAligns) {
+TEST_F(TextRasterizerTest, BoxWrapsAndAligns) {
     const std::string text = "one two three four five six";
     Image line = rasterizer().render(text, style(20));
     TextStyle boxed = style(20);
@@ -105,7 +100,7 @@ TEST_P(TextRasterizerTest, BoxWrapsAndAligns) {
     EXPECT_GT(ink[0][2].bottom, 85);
 }
 
-TEST_P(TextRasterizerTest, MissingAndBrokenFontsWarnOnceAndGiveNothing) {
+TEST_F(TextRasterizerTest, MissingFontsBrokenFontsAndHugeBoxesWarnAndGiveNothing) {
     test::TempDir dir("broken-font");
     const std::string broken = (dir.path / "broken.ttf").string();
     std::ofstream(broken) << "not a font at all";
@@ -119,20 +114,45 @@ TEST_P(TextRasterizerTest, MissingAndBrokenFontsWarnOnceAndGiveNothing) {
         EXPECT_EQ(rasterizer().measure("Ahoy", file, 30).width, 0);
         EXPECT_EQ(log.countContaining(file), 1u);
     }
+    // A box no texture can hold gives nothing and says why, instead of asking for gigabytes.
+    TextStyle huge = style(20);
+    huge.boxWidth = 100000;
+    huge.boxHeight = 100000;
+    EXPECT_TRUE(rasterizer().render("Ahoy", huge).empty());
+    EXPECT_EQ(log.countContaining("refused"), 1u);
 }
 
-// A label sizes its box by `measure` and then draws: both must agree, and the phone must lay text
-// out as the desktop does (within hinting's rounding), or boxes that fit here overflow there.
-TEST_P(TextRasterizerTest, MeasureIsThePicturesSizeAndMatchesTheDesktop) {
-    for (const char* words : {"Ahoy 42", "海盗战斗", "Two\nlines 海盗"})
-        for (int size : {14, 26, 40}) {
-            SCOPED_TRACE(std::string(words) + " at " + std::to_string(size));
-            const auto extent = rasterizer().measure(words, kFont, size);
-            const Image image = rasterizer().render(words, style(size));
+// A label sizes its box by `measure` and then draws: both must agree, and text must take the room
+// the hinted FreeType rasterizer (SDL2_ttf) gives it, within hinting's rounding, or the boxes laid
+// out for the game's texts overflow.
+TEST_F(TextRasterizerTest, MeasureIsThePicturesSizeAndMatchesFreeType) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    for (int size : {14, 26, 40}) {
+        TTF_Font* reference = TTF_OpenFont(kFont, size);
+        ASSERT_TRUE(reference) << TTF_GetError();
+        const struct {
+            const char* words;
+            std::vector<std::string> lines;
+        } cases[] = {
+            {"Ahoy 42", {"Ahoy 42"}}, {"海盗战斗", {"海盗战斗"}}, {"Two\nlines 海盗", {"Two", "lines 海盗"}}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.words) + " at " + std::to_string(size));
+            const auto extent = rasterizer().measure(c.words, kFont, size);
+            const Image image = rasterizer().render(c.words, style(size));
             EXPECT_EQ(extent.width, image.width);
             EXPECT_EQ(extent.height, image.height);
-            const auto desktop = TextRasterizer::instance().measure(words, kFont, size);
-            EXPECT_NEAR(extent.width, desktop.width, 1 + desktop.width / 20);
-            EXPECT_NEAR(extent.height, desktop.height, 1);
+            int width = 0;
+            for (const std::string& line : c.lines) {
+                int w = 0, h = 0;
+                ASSERT_EQ(TTF_SizeUTF8(reference, line.c_str(), &w, &h), 0);
+                width = std::max(width, w);
+            }
+            const int lines = int(c.lines.size());
+            EXPECT_NEAR(extent.width, width, 1 + width / 20);
+            EXPECT_NEAR(extent.height, TTF_FontHeight(reference) + (lines - 1) * TTF_FontLineSkip(reference),
+                        1);
         }
+        TTF_CloseFont(reference);
+    }
+    TTF_Quit();
 }
