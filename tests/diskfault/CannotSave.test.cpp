@@ -86,6 +86,11 @@ class CannotSave : public ScreenFixture {
         step();
         ASSERT_NE(dynamic_cast<MenuGoldLayer*>(NBFourthLayer::getInstance()->getChildren().front()), nullptr);
     }
+    // The save as the next launch finds it: the game's store closed, `again` open on the file.
+    void reopen(engine::KeyValueStore& again) {
+        engine::KeyValueStore::instance().close();
+        ASSERT_TRUE(again.open(store.file()));
+    }
     // Lives as long as the game plays, as the host's does.
     std::unique_ptr<AppDelegate> app;
 };
@@ -113,9 +118,8 @@ TEST_F(CannotSave, ThePlayerIsToldOnceAndSeesTheSavedDiamonds) {
 
         diskFault("", DiskFault::None);
         MFUtils::setAixing(3);
-        engine::KeyValueStore::instance().close();
         engine::KeyValueStore again;
-        ASSERT_TRUE(again.open(store.file()));
+        ASSERT_NO_FATAL_FAILURE(reopen(again));
         EXPECT_EQ(again.getInt("user_zhuanshi"), 700);
         EXPECT_EQ(again.getInt("user_aixing"), 3);
         again.setInt("user_zhuanshi", 777);
@@ -150,9 +154,8 @@ TEST_F(CannotSave, ADiskThatFillsDuringPlayIsToldOnceAndLosesNothing) {
 
     diskFault("", DiskFault::None);
     MFUtils::setZhuangshi(690);
-    engine::KeyValueStore::instance().close();
     engine::KeyValueStore again;
-    ASSERT_TRUE(again.open(store.file()));
+    ASSERT_NO_FATAL_FAILURE(reopen(again));
     EXPECT_EQ(again.getInt("user_zhuanshi"), 690);
     EXPECT_EQ(again.getInt("user_aixing"), 3);
 }

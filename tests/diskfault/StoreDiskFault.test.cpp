@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,20 +47,26 @@ class StoreOnABadDisk : public ::testing::Test {
         diskFault("", DiskFault::None);
         fs::remove_all(dir);
     }
-    // A process that commits 778 diamonds and dies without closing: the commit lives only in
-    // the -wal file beside the store, as a kill leaves it.
-    void leaveACommitInTheLog() const {
+    // Plays `session` on the store in a child process that then dies without closing it, as
+    // a kill leaves it; `session` says whether the store behaved.
+    void dieAfter(const std::function<bool(KeyValueStore&)>& session) const {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             KeyValueStore store;
-            if (!store.open(file)) _exit(2);
-            store.setInt("user_zhuanshi", 778);
-            _exit(0);
+            _exit(store.open(file) && session(store) ? 0 : 3);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // A process that commits 778 diamonds and dies without closing: the commit lives only in
+    // the -wal file beside the store.
+    void leaveACommitInTheLog() const {
+        ASSERT_NO_FATAL_FAILURE(dieAfter([](KeyValueStore& store) {
+            store.setInt("user_zhuanshi", 778);
+            return true;
+        }));
         ASSERT_GT(fs::file_size(file + "-wal"), 0u);
     }
     // Only the store and its side files: nothing moved aside beside them.
@@ -302,22 +309,15 @@ TEST_F(StoreOnABadDisk, ADiskThatFillsDuringPlayLosesNothing) {
 
 // A kill while the disk is full loses the session kept in memory, never a part of a batch.
 TEST_F(StoreOnABadDisk, AKillWhileTheDiskIsFullLeavesNoHalfBatch) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KeyValueStore store;
-        if (!store.open(file)) _exit(2);
+    ASSERT_NO_FATAL_FAILURE(dieAfter([&](KeyValueStore& store) {
         store.setInt("user_beili", 1);
         const bool kept = store.transaction([&] {
             store.setInt("user_zhuanshi", 700);
             diskFault(dir.string(), DiskFault::Full);
             store.setInt("user_aixing", 9);
         });
-        _exit(kept && !store.canSave() ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+        return kept && !store.canSave();
+    }));
     KeyValueStore again;
     ASSERT_TRUE(again.open(file));
     EXPECT_EQ(again.getInt("user_beili"), 1);
