@@ -39,6 +39,9 @@ class Texture2D : public Ref, public GpuResource {
     unsigned pixelsVersion() const { return m_pixelsVersion; }
     // Replaces the kept pixels (same size) and re-uploads them on next use.
     void updatePixels(std::vector<uint8_t> pixels);
+    // Replaces the w × h block at (x, y) (pixels from the top-left, `rgba` top row first); only
+    // the rows it spans go up again. A block that does not lie inside is refused with a warning.
+    void updateRegion(int x, int y, int w, int h, const uint8_t* rgba);
 
     // Linear is smooth when scaled; nearest keeps pixel edges. Linear by default.
     void setFilter(TextureFilter filter) { m_filter = filter; }
@@ -74,8 +77,9 @@ class Texture2D : public Ref, public GpuResource {
     std::function<void(Texture2D&)> m_onReload;
     void forgetName();
     unsigned m_name = 0;
-    size_t m_residentBytes = 0; // counted in residentBytes() while uploaded
-    bool m_dirty = true;        // pixels changed since the upload
+    size_t m_residentBytes = 0;            // counted in residentBytes() while uploaded
+    bool m_dirty = true;                   // pixels changed since the upload
+    int m_dirtyTop = 0, m_dirtyBottom = 0; // rows replaced since the upload, when not all of it
     bool m_opaque = false;
     unsigned m_pixelsVersion = 0;
     int m_appliedFilter = -1; // filter last given to GL
