@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -216,7 +217,12 @@ void Director::step(float dt, bool draw) {
     AutoreleasePool::current().drain();
     // The pictures only the screen that went still held leave memory with it.
     if (switching) TextureCache::instance().removeUnusedTextures();
+    m_releasePictures = m_releasePictures || switching;
     if (draw) drawFrame();
+    if (draw && m_releasePictures) {
+        m_releasePictures = false;
+        releasePicturesNotDrawn();
+    }
     ++m_totalFrames;
 }
 
@@ -233,6 +239,15 @@ void Director::runWorkAfterFrames() {
     m_afterFrame.erase(m_afterFrame.begin(), waiting);
     for (AfterFrame& a : due)
         a.work();
+}
+
+// Sheets stay in the frame cache and hidden screens stay alive, but what the first frame after a
+// screen went did not draw leaves memory; it is read again when something draws it.
+void Director::releasePicturesNotDrawn() {
+    std::set<const Texture2D*> drawn;
+    for (const DrawBatch& batch : m_drawList.batches())
+        drawn.insert(batch.texture);
+    TextureCache::instance().releasePixelsExcept(drawn);
 }
 
 void Director::drawFrame() {
@@ -272,6 +287,7 @@ void Director::purge() {
     if (m_runningScene) m_runningScene->cleanup();
     m_runningScene.reset();
     m_nextScene.reset();
+    m_releasePictures = false;
     m_sceneStack.clear();
     m_afterFrame.clear();
     m_scheduler.unscheduleAll();
