@@ -6,6 +6,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/KeypadDispatcher.h"
 #include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,14 +112,21 @@ const AffineTransform& Node::computeTransform() const {
     return m_transform;
 }
 
-void Node::recomputeWorld() const {
+inline void Node::recomputeWorld() const {
     // Kept in registers on the way to the world transform: this runs for every moving node.
     AffineTransform local = m_transform;
     if (m_transformDirty) {
         m_transform = local = localTransform();
         m_transformDirty = false;
     }
-    m_world = m_parent ? m_parent->m_world * local : local;
+    if (!m_parent) {
+        m_world = local;
+    } else if (const AffineTransform& p = m_parent->m_world; p.a == 1 && p.b == 0 && p.c == 0 && p.d == 1) {
+        // Most parents only move their children: the same sums as the full product, fewer of them.
+        m_world = {local.a, local.b, local.c, local.d, local.tx + p.tx, local.ty + p.ty};
+    } else {
+        m_world = p * local;
+    }
     m_parentWorldStamp = m_parent ? m_parent->m_worldStamp : 0;
     m_worldStamp = ++g_worldStamp;
     m_worldDirty = false;
@@ -424,8 +432,18 @@ void Node::visitChildren(DrawList& list, const AffineTransform& world, std::size
             fetch(64), fetch(128), fetch(sizeof(Node)), fetch(sizeof(Node) + 64);
             child->updateTrig();
         }
-        for (; from < end; ++from)
-            m_children[from]->visit(list, world);
+        // Through the scene (`world` is this node's own) a childless sprite needs no visit.
+        const bool ownWorld = &world == &m_world;
+        for (; from < end; ++from) {
+            Node* child = m_children[from];
+            if (ownWorld && child->m_drawsSpriteQuad && child->m_children.empty()) {
+                if (!child->m_visible) continue;
+                if (child->worldStale()) child->recomputeWorld();
+                static_cast<Sprite*>(child)->quadTo(list, child->m_world);
+            } else {
+                child->visit(list, world);
+            }
+        }
     }
 }
 

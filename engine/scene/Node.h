@@ -185,6 +185,9 @@ class Node : public Ref {
 
   protected:
     void markTransformDirty() { m_transformDirty = m_worldDirty = true; }
+    // Set by Sprite, whose draw nothing overrides: without children of its own it is drawn
+    // straight from its parent's visit.
+    bool m_drawsSpriteQuad = false;
 
   private:
     template <class T> static std::string selectorKey(void (T::*selector)(float)) {
