@@ -218,6 +218,7 @@ class Node : public Ref {
     bool m_visible = true;
     mutable bool m_transformDirty = true, m_worldDirty = true;
     mutable bool m_childrenUnsorted = false;
+    mutable bool m_worldMovesOnly = true; // the world transform is a translation
     int m_zOrder = 0;
     float m_rotation = 0;
     // The world transform is valid while m_worldDirty is clear and the parent's world stamp is
