@@ -254,6 +254,7 @@ void Director::drawFrame() {
     m_drawList.clear();
     if (m_runningScene) m_runningScene->visit(m_drawList, AffineTransform::identity());
     m_drawList.hideCovered({{0, 0}, m_designSize});
+    m_drawList.joinBatches();
     Renderer& renderer = Renderer::instance();
     renderer.beginTarget(nullptr, m_clearColor);
     renderer.draw(m_drawList, Projection{m_designSize, viewport()});
