@@ -9,6 +9,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Backdrop.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
@@ -58,7 +59,10 @@ void addDimmer(engine::Node* box, uint8_t opacity) {
     dimmer->setPreferredSize({700, 1200});
     dimmer->setPosition(320, MFUtils::getDesignSize().height / 2);
     dimmer->setOpacity(opacity);
-    box->addChild(dimmer);
+    // The screen under a box mostly holds still: it and the dim are drawn once into a picture.
+    engine::Backdrop* backdrop = engine::Backdrop::create();
+    backdrop->addChild(dimmer);
+    box->addChild(backdrop);
 }
 
 engine::Sprite* addPanel(engine::Node* box, std::string_view picture) {

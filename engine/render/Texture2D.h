@@ -37,6 +37,11 @@ class Texture2D : public Ref, public GpuResource {
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
     // Goes up each time the kept pixels are replaced, so what was read from them can be redone.
     unsigned pixelsVersion() const { return m_pixelsVersion; }
+    // Goes up with the kept pixels and each time something is drawn into the texture on the GPU,
+    // so a picture made from it knows when to be made again.
+    unsigned contentVersion() const { return m_pixelsVersion + m_drawnVersion; }
+    // Something was drawn into this texture as a render target.
+    void noteDrawnInto() { ++m_drawnVersion; }
     // Replaces the kept pixels (same size) and re-uploads them on next use.
     void updatePixels(std::vector<uint8_t> pixels);
 
@@ -78,6 +83,7 @@ class Texture2D : public Ref, public GpuResource {
     bool m_dirty = true;        // pixels changed since the upload
     bool m_opaque = false;
     unsigned m_pixelsVersion = 0;
+    unsigned m_drawnVersion = 0;
     int m_appliedFilter = -1; // filter last given to GL
 };
 
