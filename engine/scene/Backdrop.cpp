@@ -10,8 +10,10 @@
 
 namespace engine {
 
-Backdrop* Backdrop::create() {
-    return makeAutoreleased<Backdrop>();
+Backdrop* Backdrop::create(Motion motion) {
+    Backdrop* backdrop = makeAutoreleased<Backdrop>();
+    if (backdrop) backdrop->m_motion = motion;
+    return backdrop;
 }
 
 void Backdrop::visit(DrawList& list, const AffineTransform& parentToWorld) {
@@ -30,11 +32,17 @@ void Backdrop::visit(DrawList& list, const AffineTransform& parentToWorld) {
         m_movingFrames = 0;
         return;
     }
+    const bool shownMoving = m_motion == Motion::Shown && !sameExactly(m_beneath, list);
+    if (m_drawn && shownMoving) {
+        take(m_beneath, list, frame);
+        m_drawn = false;
+        return;
+    }
     if (!m_drawn) {
         // A beneath that keeps moving (clouds, idle fighters, sparkles) is caught as it stands
         // once the boxes beneath have finished coming in.
-        const bool still = sameExactly(m_beneath, list);
-        if (!still && ++m_movingFrames < kMovingFramesBeforeHold) {
+        const bool still = m_motion == Motion::Shown ? !shownMoving : sameExactly(m_beneath, list);
+        if (!still && (m_motion == Motion::Shown || ++m_movingFrames < kMovingFramesBeforeHold)) {
             take(m_beneath, list, frame);
             return;
         }

@@ -1,13 +1,13 @@
 #pragma once
-// What lies under a modal box, drawn once into a picture with the box's dim over it, then shown
-// from that one opaque picture: a box over a screen costs the screen once plus the box, not the
-// screen, the dim and the box each frame. Its children (the dim) are drawn over everything the
-// frame drew before the backdrop.
-// The picture is taken as soon as the screen beneath holds still for a frame; a screen that keeps
-// moving is caught as it stands after kMovingFramesBeforeHold frames (the boxes beneath have come
-// in by then) and its motion holds still under the box. The picture is taken again when a picture
-// beneath changes (a text, a number drawn into a texture, a picture shown or gone), and on a
-// resize or a lost context; until then the live screen shows.
+// Everything a frame drew before this node (and its children: a box's dim over it), drawn once
+// into a picture and shown from that one opaque picture while it holds still. Under a box's
+// see-through dim the screen beneath then costs one screen, not the screen, the dim and the box
+// each frame; at the top of a box, a still box costs one screen in all.
+// The picture is taken as soon as what it shows holds still for a frame. With Motion::Held a
+// screen that keeps moving is caught as it stands after kMovingFramesBeforeHold frames (the boxes
+// beneath have come in by then) and its motion holds still; with Motion::Shown any move shows
+// live until it ends. The picture is taken again when a picture beneath changes (a text, a number
+// drawn into a texture, a picture shown or gone), on a resize and after a lost context.
 // Main thread only.
 #include "engine/base/Ref.h"
 #include "engine/render/DrawList.h"
@@ -23,7 +23,8 @@ class Backdrop : public Node {
     // Longer than a box's entrance (0.6 s).
     static constexpr int kMovingFramesBeforeHold = 40;
 
-    static Backdrop* create();
+    enum class Motion { Held, Shown };
+    static Backdrop* create(Motion motion = Motion::Held);
 
     void visit(DrawList& list, const AffineTransform& parentToWorld) override;
 
@@ -64,6 +65,7 @@ class Backdrop : public Node {
     Beneath m_beneath;
     RefPtr<RenderTarget> m_target;
     bool m_drawn = false; // the picture holds m_beneath
+    Motion m_motion = Motion::Held;
     bool m_shown = false;
     int m_movingFrames = 0; // since the pictures beneath last changed
     unsigned m_picturesDrawn = 0;

@@ -28,6 +28,7 @@ class BackdropTest : public SceneTest {
     RenderTexture* painted = nullptr;
     Node* box = nullptr;
     Backdrop* backdrop = nullptr;
+    Sprite* panel = nullptr;
 
     void SetUp() override {
         SceneTest::SetUp();
@@ -79,7 +80,7 @@ class BackdropTest : public SceneTest {
         dim->setOpacity(90);
         backdrop->addChild(dim);
         box->addChild(backdrop);
-        Sprite* panel = Sprite::create("img/panel.png");
+        panel = Sprite::create("img/panel.png");
         panel->setScale(5);
         panel->setPosition(24, 48);
         box->addChild(panel);
@@ -197,6 +198,33 @@ TEST_F(BackdropTest, AMovingScreenIsHeldOnceTheBoxHasComeIn) {
     step();
     EXPECT_TRUE(Renderer::instance().readPixels(w, h) == held);
     EXPECT_EQ(backdrop->picturesDrawn(), 1u);
+}
+
+// At the top of a box, a picture of everything (the held screen, the dim, the box) that shows any
+// move of the box live.
+TEST_F(BackdropTest, AStillBoxIsOnePictureAndItsMovesShowLive) {
+    openBox();
+    Backdrop* top = Backdrop::create(Backdrop::Motion::Shown);
+    box->addChild(top, 100);
+    frames(3);
+    ASSERT_TRUE(top->showsPicture());
+    EXPECT_EQ(director.drawList().quadCount(), 1u);
+    int w = 0, h = 0;
+    EXPECT_TRUE(designArea(Renderer::instance().readPixels(w, h)) == capture());
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        panel->setPositionX(24 + float(i));
+        sailor->setPositionX(20 + float(i)); // held beneath the box
+        frames(1);
+        EXPECT_FALSE(top->showsPicture());
+        EXPECT_TRUE(backdrop->showsPicture());
+        EXPECT_EQ(director.drawList().quadCount(), 2u);
+    }
+    const std::vector<uint8_t> moved = frame();
+    EXPECT_TRUE(top->showsPicture());
+    EXPECT_EQ(top->picturesDrawn(), 2u);
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u);
+    EXPECT_TRUE(frame() == moved);
 }
 
 } // namespace
