@@ -103,6 +103,15 @@ bool Backdrop::drawPicture(DrawList& list, const Frame& frame) {
         m_target->texture()->setReloadCallback([this](Texture2D&) { m_drawn = false; });
     }
     const Rect view{{0, 0}, frame.design};
+    // Only where something was drawn: elsewhere the frame shows its clear colour either way.
+    float x0 = view.maxX(), y0 = view.maxY(), x1 = view.minX(), y1 = view.minY();
+    for (const Vertex& p : list.vertices()) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    x0 = std::max(x0, view.minX()), y0 = std::max(y0, view.minY());
+    x1 = std::min(x1, view.maxX()), y1 = std::min(y1, view.maxY());
+    m_bounds = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
     list.hideCovered(view);
     Renderer& renderer = Renderer::instance();
     renderer.beginTarget(m_target.get(), frame.clear, true);
@@ -118,16 +127,17 @@ void Backdrop::showPicture(DrawList& list, const Frame& frame) const {
     Texture2D* texture = m_target->texture();
     const float tw = float(texture->pixelsWide()), th = float(texture->pixelsHigh());
     const Rect& vp = frame.viewport;
-    // The texture's row 0 is the frame's top; the viewport counts its rows from the bottom.
-    const float u0 = vp.minX() / tw, u1 = vp.maxX() / tw;
-    const float vTop = (th - vp.maxY()) / th, vBottom = (th - vp.minY()) / th;
-    const float dw = frame.design.width, dh = frame.design.height;
+    // Design units to the texture's, whose row 0 is the frame's top (the viewport counts rows from
+    // the bottom).
+    auto u = [&](float x) { return (vp.minX() + x / frame.design.width * vp.size.width) / tw; };
+    auto v = [&](float y) { return (th - (vp.minY() + y / frame.design.height * vp.size.height)) / th; };
+    const Rect& b = m_bounds;
     const Color4B white{255, 255, 255, 255};
-    Vertex* v = list.appendQuad(texture, BlendFunc::disabled());
-    v[0] = {0, 0, u0, vBottom, white};
-    v[1] = {dw, 0, u1, vBottom, white};
-    v[2] = {0, dh, u0, vTop, white};
-    v[3] = {dw, dh, u1, vTop, white};
+    Vertex* q = list.appendQuad(texture, BlendFunc::disabled());
+    q[0] = {b.minX(), b.minY(), u(b.minX()), v(b.minY()), white};
+    q[1] = {b.maxX(), b.minY(), u(b.maxX()), v(b.minY()), white};
+    q[2] = {b.minX(), b.maxY(), u(b.minX()), v(b.maxY()), white};
+    q[3] = {b.maxX(), b.maxY(), u(b.maxX()), v(b.maxY()), white};
     list.markOpaque();
 }
 

@@ -64,6 +64,7 @@ class Backdrop : public Node {
 
     Beneath m_beneath;
     RefPtr<RenderTarget> m_target;
+    Rect m_bounds;        // of what the picture shows, in design units
     bool m_drawn = false; // the picture holds m_beneath
     Motion m_motion = Motion::Held;
     bool m_shown = false;

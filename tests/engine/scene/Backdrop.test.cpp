@@ -227,4 +227,20 @@ TEST_F(BackdropTest, AStillBoxIsOnePictureAndItsMovesShowLive) {
     EXPECT_TRUE(frame() == moved);
 }
 
+// Where nothing was drawn the frame shows its clear colour either way: the picture covers only
+// what it holds, so a still underlay costs its own area, not the screen's.
+TEST_F(BackdropTest, APictureCoversOnlyWhatItHolds) {
+    sailor->setVisible(false);
+    painted->setVisible(false);
+    Backdrop* still = Backdrop::create(Backdrop::Motion::Shown);
+    scene->addChild(still, 5);
+    const std::vector<uint8_t> live = frame();
+    const std::vector<uint8_t> shown = frame();
+    ASSERT_TRUE(still->showsPicture());
+    EXPECT_TRUE(shown == live);
+    const Rect view{{0, 0}, director.winSize()};
+    EXPECT_FLOAT_EQ(float(director.drawList().coveredArea(view)), 16.f * 16.f)
+        << "the stripes' 16 x 16 units";
+}
+
 } // namespace
