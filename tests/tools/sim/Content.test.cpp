@@ -7,6 +7,7 @@
 
 #include "data/MFGateConf.h"
 #include "data/MFGateConfList.h"
+#include "data/MFUpConf.h"
 #include "shell/MFUtils.h"
 #include "state/MFUserData.h"
 
@@ -130,6 +131,45 @@ TEST_F(ShippedContent, ARecruitJoinsAtLevelOneAndIsRaisedUntilHeFights) {
     EXPECT_EQ(run.stops[1].hero, 1000);
     EXPECT_EQ(MFUtils::getHeroLv(1000), 40);
     EXPECT_GT(MFUtils::getHeroLv(recruit), 1);
+}
+
+TEST_F(ShippedContent, TheCarefulPlayerLevelsAfterALostFightAndSpendsOnlyAPileBeforeOne) {
+    struct Case {
+        int gate, bailey;
+        bool pile, wins;
+    };
+    // He sits on what 25 of his next levels cost and buys nothing while he wins, however his
+    // chances look; a pile beyond that goes on levels; a lost fight buys levels.
+    for (const Case c :
+         {Case{101, 700, false, true}, Case{101, 3000, true, true}, Case{180, 300, false, false}}) {
+        SCOPED_TRACE("gate " + std::to_string(c.gate) + " bailey " + std::to_string(c.bailey));
+        std::string error;
+        ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 1}, error)) << error;
+        MFUtils::setBeili(c.bailey);
+        const sim::CampaignRun run = sim::runCampaign(
+            gatesOf({c.gate}),
+            {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+        ASSERT_EQ(run.stops.size(), 1u);
+        const sim::CampaignRow& stop = run.stops.front();
+        EXPECT_EQ(stop.cleared, c.wins);
+        if (c.pile) {
+            // He keeps what 25 levels cost at his first price, less than one more level beyond.
+            const int kept = 25 * MFUtils::getUpConfByLv(2)->m_coastNum;
+            EXPECT_GT(stop.level, 1);
+            EXPECT_GE(stop.bailey, kept);
+            EXPECT_LT(stop.bailey, kept + MFUtils::getUpConfByLv(stop.level + 1)->m_coastNum);
+        } else {
+            EXPECT_EQ(stop.level, 1);
+        }
+        if (c.wins) {
+            EXPECT_EQ(MFUtils::getHeroLv(1000), stop.level) << "no level bought after a win";
+        } else {
+            // 300 bailey pay the nine levels of 30 up to level 10 (the next costs 60).
+            EXPECT_EQ(stop.attempts, sim::kMostAttempts);
+            EXPECT_EQ(MFUtils::getHeroLv(1000), 10);
+            EXPECT_EQ(MFUtils::getBeili(), 30);
+        }
+    }
 }
 
 } // namespace
