@@ -162,7 +162,7 @@ void raiseRecruit(Spent& spent) {
 // A careful player keeps bailey for kHoardLevels of his fighter's next levels, for the fights he
 // will lose; what he holds beyond that he spends on levels rather than sit on it.
 void spendThePile(Spent& spent) {
-    constexpr int kHoardLevels = 25;
+    constexpr int kHoardLevels = 10;
     const int fighter = MFUtils::getFightHero();
     const MFUpConf* band = MFJHUPBox::nextBand(fighter);
     if (band && band->m_coastType == 2)

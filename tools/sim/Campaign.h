@@ -10,7 +10,7 @@
 //                          better quality, and a lottery draw with what two evolutions would not need;
 //   upgrade-when-it-helps  a person who sees no win rate, only the fights he loses: after a lost
 //                          fight an evolution at the level cap, a better recruit he can pay for
-//                          and two levels; before a gate he spends only what he holds beyond 25
+//                          and two levels; before a gate he spends only what he holds beyond 10
 //                          levels' worth, and a recruit not yet fighting gets the bailey he can spare;
 //   saver                  levels for bailey only after a loss, diamonds kept for recruits of quality 3 up.
 #include "Report.h"
