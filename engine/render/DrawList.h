@@ -59,6 +59,7 @@ struct DrawBatch {
     BlendFunc blend;
     uint32_t firstIndex = 0; // into indices()
     uint32_t indexCount = 0;
+    constexpr bool operator==(const DrawBatch&) const = default;
 };
 
 // Sets the clip rectangle for the batches that follow, in pixels of the current target with
@@ -67,6 +68,7 @@ struct ClipChange {
     uint32_t beforeBatch;
     bool enabled;
     Rect windowRect;
+    constexpr bool operator==(const ClipChange&) const = default;
 };
 
 class DrawList {
@@ -83,6 +85,8 @@ class DrawList {
                       GLProgram* program = nullptr);
     void pushClip(const Rect& windowRect);
     void popClip();
+    // Whether a clip rectangle is in force for what is added now.
+    bool clipping() const { return !m_clipStack.empty(); }
     // Says the quad just added is opaque: when it is an axis-aligned rectangle outside any clip,
     // what was drawn before it wholly inside it cannot show.
     void markOpaque();

@@ -23,13 +23,9 @@ Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> pixels)
     return makeAutoreleased<Texture2D>(width, height, std::move(pixels));
 }
 
-bool Texture2D::init(int width, int height, std::vector<uint8_t> pixels) {
+bool Texture2D::acceptsSize(int width, int height) const {
     if (width <= 0 || height <= 0) {
         ENGINE_LOGW("texture of %d x %d pixels refused: empty", width, height);
-        return false;
-    }
-    if (pixels.size() != size_t(width) * size_t(height) * 4) {
-        ENGINE_LOGW("texture of %d x %d pixels refused: %zu bytes given", width, height, pixels.size());
         return false;
     }
     int limit = Renderer::instance().maxTextureSize();
@@ -37,10 +33,71 @@ bool Texture2D::init(int width, int height, std::vector<uint8_t> pixels) {
         ENGINE_LOGW("texture of %d x %d pixels refused: the GPU takes at most %d", width, height, limit);
         return false;
     }
+    return true;
+}
+
+bool Texture2D::init(int width, int height, std::vector<uint8_t> pixels) {
+    if (width > 0 && height > 0 && pixels.size() != size_t(width) * size_t(height) * 4) {
+        ENGINE_LOGW("texture of %d x %d pixels refused: %zu bytes given", width, height, pixels.size());
+        return false;
+    }
+    if (!acceptsSize(width, height)) return false;
     m_width = width;
     m_height = height;
     m_pixels = std::move(pixels);
     m_opaque = allOpaque(m_pixels);
+    return true;
+}
+
+Texture2D* Texture2D::createDeferred(int width, int height, PixelSource source) {
+    auto* texture = new Texture2D();
+    if (!texture->initDeferred(width, height, std::move(source))) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::initDeferred(int width, int height, PixelSource source) {
+    if (!source || !acceptsSize(width, height)) return false;
+    m_width = width;
+    m_height = height;
+    m_source = std::move(source);
+    return true;
+}
+
+void Texture2D::ensurePixels() const {
+    if (!m_pixels.empty() || !m_source) return;
+    const size_t bytes = size_t(m_width) * size_t(m_height) * 4;
+    auto pixels = m_source();
+    if (!pixels || pixels->size() != bytes) {
+        // The file changed or broke since its size was read: see-through beats a crash.
+        ENGINE_LOGW("texture of %d x %d pixels: its picture cannot be read (again); it shows nothing",
+                    m_width, m_height);
+        pixels.emplace(bytes, uint8_t(0));
+        // Not what was read before: what was worked out from those pixels must be redone.
+        ++m_pixelsVersion;
+    }
+    // Read again from the same source, the pixels are the same: what was made from them stands.
+    m_pixels = std::move(*pixels);
+    m_opaque = allOpaque(m_pixels);
+}
+
+bool Texture2D::isOpaque() const {
+    ensurePixels();
+    return m_opaque;
+}
+
+const std::vector<uint8_t>& Texture2D::pixels() const {
+    ensurePixels();
+    return m_pixels;
+}
+
+bool Texture2D::releasePixels() {
+    if (!m_source) return false;
+    releaseGL();
+    std::vector<uint8_t>().swap(m_pixels);
     return true;
 }
 
@@ -54,11 +111,12 @@ Size Texture2D::contentSize() const {
 }
 
 void Texture2D::updatePixels(std::vector<uint8_t> pixels) {
-    if (pixels.size() != m_pixels.size()) {
+    if (pixels.size() != size_t(m_width) * size_t(m_height) * 4) {
         ENGINE_LOGW("texture update refused: %zu bytes for %d x %d pixels", pixels.size(), m_width, m_height);
         return;
     }
     m_pixels = std::move(pixels);
+    m_source = nullptr;
     m_opaque = allOpaque(m_pixels);
     ++m_pixelsVersion;
     m_dirty = true;
@@ -70,6 +128,9 @@ void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
                     m_height);
         return;
     }
+    // Edited pixels are the texture's own: they cannot be read again from a source.
+    ensurePixels();
+    m_source = nullptr;
     for (int row = 0; row < h; ++row) {
         const uint8_t* from = rgba + size_t(row) * size_t(w) * 4;
         uint8_t* to = m_pixels.data() + (size_t(y + row) * size_t(m_width) + size_t(x)) * 4;
@@ -83,6 +144,7 @@ void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
 }
 
 void Texture2D::upload() {
+    ensurePixels();
     if (m_name == 0) glGenTextures(1, &m_name);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -140,7 +202,8 @@ void Texture2D::forgetName() {
 }
 
 void Texture2D::restoreGL() {
-    bindGL();
+    // What was never needed (or was let go) stays unread until it is drawn.
+    if (holdsPixels()) bindGL();
 }
 
 void Texture2D::restored() {
