@@ -6,6 +6,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 size_t residentTotal = 0;
@@ -118,6 +120,27 @@ void Texture2D::updatePixels(std::vector<uint8_t> pixels) {
     m_dirty = true;
 }
 
+void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > m_width || y + h > m_height) {
+        ENGINE_LOGW("texture update refused: %d x %d at (%d, %d) is not inside %d x %d", w, h, x, y, m_width,
+                    m_height);
+        return;
+    }
+    // Edited pixels are the texture's own: they cannot be read again from a source.
+    ensurePixels();
+    m_source = nullptr;
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* from = rgba + size_t(row) * size_t(w) * 4;
+        uint8_t* to = m_pixels.data() + (size_t(y + row) * size_t(m_width) + size_t(x)) * 4;
+        std::copy_n(from, size_t(w) * 4, to);
+        for (int i = 3; m_opaque && i < w * 4; i += 4)
+            m_opaque = from[i] == 255;
+    }
+    ++m_pixelsVersion;
+    if (m_dirtyTop == m_dirtyBottom) m_dirtyTop = y, m_dirtyBottom = y + h;
+    m_dirtyTop = std::min(m_dirtyTop, y), m_dirtyBottom = std::max(m_dirtyBottom, y + h);
+}
+
 void Texture2D::upload() {
     ensurePixels();
     if (m_name == 0) glGenTextures(1, &m_name);
@@ -131,13 +154,22 @@ void Texture2D::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     m_appliedFilter = -1;
     m_dirty = false;
+    m_dirtyTop = m_dirtyBottom = 0;
 }
 
 unsigned Texture2D::bindGL() {
-    if (m_name == 0 || m_dirty)
+    if (m_name == 0 || m_dirty) {
         upload();
-    else
+    } else {
         glBindTexture(GL_TEXTURE_2D, m_name);
+        if (m_dirtyTop < m_dirtyBottom) {
+            // Whole rows: GL ES 2 cannot upload part of a row from a wider buffer.
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_dirtyTop, m_width, m_dirtyBottom - m_dirtyTop, GL_RGBA,
+                            GL_UNSIGNED_BYTE, m_pixels.data() + size_t(m_dirtyTop) * size_t(m_width) * 4);
+            m_dirtyTop = m_dirtyBottom = 0;
+        }
+    }
     if (m_appliedFilter != int(m_filter)) {
         GLint f = m_filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);

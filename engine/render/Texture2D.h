@@ -50,9 +50,17 @@ class Texture2D : public Ref, public GpuResource {
     bool releasePixels();
     // Goes up each time the kept pixels are replaced, so what was read from them can be redone.
     unsigned pixelsVersion() const { return m_pixelsVersion; }
+    // Goes up with the kept pixels and each time something is drawn into the texture on the GPU,
+    // so a picture made from it knows when to be made again.
+    unsigned contentVersion() const { return m_pixelsVersion + m_drawnVersion; }
+    // Something was drawn into this texture as a render target.
+    void noteDrawnInto() { ++m_drawnVersion; }
     // Replaces the kept pixels (same size) and re-uploads them on next use; from then on they
     // are the texture's own (no longer read from a source).
     void updatePixels(std::vector<uint8_t> pixels);
+    // Replaces the w × h block at (x, y) (pixels from the top-left, `rgba` top row first); only
+    // the rows it spans go up again. A block that does not lie inside is refused with a warning.
+    void updateRegion(int x, int y, int w, int h, const uint8_t* rgba);
 
     // Linear is smooth when scaled; nearest keeps pixel edges. Linear by default.
     void setFilter(TextureFilter filter) { m_filter = filter; }
@@ -91,10 +99,12 @@ class Texture2D : public Ref, public GpuResource {
     std::function<void(Texture2D&)> m_onReload;
     void forgetName();
     unsigned m_name = 0;
-    size_t m_residentBytes = 0; // counted in residentBytes() while uploaded
-    bool m_dirty = true;        // pixels changed since the upload
+    size_t m_residentBytes = 0;            // counted in residentBytes() while uploaded
+    bool m_dirty = true;                   // pixels changed since the upload
+    int m_dirtyTop = 0, m_dirtyBottom = 0; // rows replaced since the upload, when not all of it
     mutable bool m_opaque = false;
     mutable unsigned m_pixelsVersion = 0;
+    unsigned m_drawnVersion = 0;
     int m_appliedFilter = -1; // filter last given to GL
 };
 

@@ -251,11 +251,14 @@ void Director::releasePicturesNotDrawn() {
 }
 
 void Director::drawFrame() {
+    // The screen's target is begun first, so a picture a node draws while it is visited (a
+    // box's backdrop) is drawn, and counted, as part of this frame.
+    Renderer& renderer = Renderer::instance();
+    renderer.beginTarget(nullptr, m_clearColor);
     m_drawList.clear();
     if (m_runningScene) m_runningScene->visit(m_drawList, AffineTransform::identity());
     m_drawList.hideCovered({{0, 0}, m_designSize});
-    Renderer& renderer = Renderer::instance();
-    renderer.beginTarget(nullptr, m_clearColor);
+    m_drawList.joinBatches();
     renderer.draw(m_drawList, Projection{m_designSize, viewport()});
     renderer.endTarget();
     if (m_backend) m_backend->present();

@@ -88,6 +88,8 @@ class Director {
     void setFramePixels(const Size& pixels);
     // Where the design area lands in the frame, pixels with y up.
     Rect viewport() const;
+    // What the screen is cleared to before each frame.
+    const Color4F& clearColor() const { return m_clearColor; }
     // Window pixels (y down from the top) to design units (y up).
     Vec2 convertToGL(const Vec2& windowPixels) const;
     Vec2 convertToUI(const Vec2& designPoint) const;
