@@ -76,10 +76,12 @@ void Texture2D::ensurePixels() const {
         ENGINE_LOGW("texture of %d x %d pixels: its picture cannot be read (again); it shows nothing",
                     m_width, m_height);
         pixels.emplace(bytes, uint8_t(0));
+        // Not what was read before: what was worked out from those pixels must be redone.
+        ++m_pixelsVersion;
     }
+    // Read again from the same source, the pixels are the same: what was made from them stands.
     m_pixels = std::move(*pixels);
     m_opaque = allOpaque(m_pixels);
-    ++m_pixelsVersion;
 }
 
 bool Texture2D::isOpaque() const {
