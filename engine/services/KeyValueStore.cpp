@@ -150,6 +150,22 @@ struct Connection {
         return sqlite3_step(s) == SQLITE_DONE;
     }
 
+    // A new store's file is written without syncs (nothing is in it yet) and goes to the disk
+    // before the first commit, which relies on it: beside an empty file SQLite drops the log.
+    bool fileUnsynced = false;
+    bool syncFailed = false; // that sync failed: the disk takes no writes now
+
+    // Before anything commits: true when the file is on the disk.
+    bool fileOnDisk() { return !fileUnsynced || putFileOnDisk(); }
+
+    bool putFileOnDisk() {
+        sqlite3_file* file = nullptr;
+        syncFailed = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+                     !file || !file->pMethods || file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK;
+        fileUnsynced = syncFailed;
+        return !syncFailed;
+    }
+
     bool put(const std::string& key, const std::optional<Entry>& entry) {
         sqlite3_stmt* s = entry ? upsert.get() : erase.get();
         sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
@@ -246,9 +262,16 @@ bool cannotWrite(int code) {
     return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_CANTOPEN;
 }
 
-// Switches to the log, makes the entries table of a new store (after the switch: under the
-// rollback journal it would cost a fresh install extra syncs) and readies the writes.
+// Switches to the log, makes the entries table of a new store and readies the writes.
 Found configure(Connection& c, const std::string& path, bool createTable, std::string& why) {
+    // A new store is switched and given its table without a sync: until the first commit there
+    // is nothing to lose, and a store cut off before it is damaged or has no table, so it is
+    // set aside or made again. The first commit puts the file on the disk first (fileOnDisk).
+    if (createTable && !c.exec("PRAGMA synchronous=OFF")) {
+        why = c.error();
+        return foundFrom(c);
+    }
+    c.fileUnsynced = createTable;
     // WAL with FULL sync: every commit is on the disk before set* returns, so neither a
     // killed process nor a power cut loses it; saves are rare enough to afford the fsync.
     Statement mode = c.prepare("PRAGMA journal_mode=WAL");
@@ -263,11 +286,8 @@ Found configure(Connection& c, const std::string& path, bool createTable, std::s
     if (!wal)
         ENGINE_LOGW("save store %s: write-ahead log unavailable, using the rollback journal", path.c_str());
     mode.reset();
-    // A new store's table needs no sync of its own: until the first full commit after it there
-    // is nothing to lose, and a store cut off before that finds no table and makes it again.
-    const bool made = !createTable || (c.exec("PRAGMA synchronous=NORMAL") &&
-                                       c.exec("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, "
-                                              "type TEXT NOT NULL, value)"));
+    const bool made = !createTable || c.exec("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, "
+                                             "type TEXT NOT NULL, value)");
     if (!made || !c.exec("PRAGMA synchronous=FULL")) {
         why = c.error();
         return foundFrom(c);
@@ -456,7 +476,7 @@ struct KeyValueStore::Impl {
         bool ok = c->step(c->begin.get());
         for (auto it = overlay.begin(); ok && it != overlay.end(); ++it)
             ok = c->put(it->first, it->second);
-        if (ok && c->step(c->commit.get())) {
+        if (ok && c->fileOnDisk() && c->step(c->commit.get())) {
             if (opened) conn = std::move(opened);
             overlay.clear();
             writable = true;
@@ -472,6 +492,8 @@ struct KeyValueStore::Impl {
     // The file stopped taking writes during play: what the batch under way wrote so far and
     // everything after it stays in memory over the file's values, as after an open that could
     // not write.
+    const char* whyNotWritten() const { return conn->syncFailed ? "the new file cannot be synced" : error(); }
+
     void keepInMemory(const char* why) {
         ENGINE_LOGW("save store %s stopped taking writes (%s); new progress stays in memory until the "
                     "file takes writes again",
@@ -531,15 +553,15 @@ struct KeyValueStore::Impl {
             if (depth == 0) retryWriting();
             return;
         }
-        if (conn->put(key, entry)) {
+        if ((depth > 0 || conn->fileOnDisk()) && conn->put(key, entry)) {
             if (depth > 0)
                 batch[key] = entry;
             else if (onCommit)
                 onCommit();
             return;
         }
-        if (cannotWrite(sqlite3_extended_errcode(conn->db))) {
-            keepInMemory(error());
+        if (conn->syncFailed || cannotWrite(sqlite3_extended_errcode(conn->db))) {
+            keepInMemory(whyNotWritten());
             overlay[key] = entry;
             return;
         }
@@ -575,13 +597,13 @@ struct KeyValueStore::Impl {
             return !failed;
         }
         if (!failed) {
-            if (conn->step(conn->commit.get())) {
+            if (conn->fileOnDisk() && conn->step(conn->commit.get())) {
                 batch.clear();
                 if (onCommit) onCommit();
                 return true;
             }
-            if (cannotWrite(sqlite3_extended_errcode(conn->db))) {
-                keepInMemory(error());
+            if (conn->syncFailed || cannotWrite(sqlite3_extended_errcode(conn->db))) {
+                keepInMemory(whyNotWritten());
                 return true;
             }
             ENGINE_LOGW("save store: commit failed: %s", error());

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -41,12 +42,18 @@ struct TempDir {
 // library's own calls.
 std::string syncWatched;
 std::atomic<int> watchedSyncs{0};
+std::atomic<int> watchedFolderSyncs{0}; // of the folder `syncWatched` itself
+std::string syncFailing;                // syncs of this file fail, as a dying disk's do
 
-void noteSync(int fd) {
-    if (syncWatched.empty()) return;
+// False when the sync is to fail.
+bool noteSync(int fd) {
+    if (syncWatched.empty()) return true;
     std::error_code ec;
     const std::string target = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
-    if (!ec && target.starts_with(syncWatched)) ++watchedSyncs;
+    if (ec || !target.starts_with(syncWatched)) return true;
+    ++watchedSyncs;
+    if (target == syncWatched) ++watchedFolderSyncs;
+    return target != syncFailing;
 }
 
 std::string readAll(const std::string& file) {
@@ -60,13 +67,13 @@ std::string readAll(const std::string& file) {
 
 extern "C" int fsync(int fd) {
     static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    noteSync(fd);
+    if (!noteSync(fd)) return errno = EIO, -1;
     return real(fd);
 }
 
 extern "C" int fdatasync(int fd) {
     static auto* real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    noteSync(fd);
+    if (!noteSync(fd)) return errno = EIO, -1;
     return real(fd);
 }
 
@@ -496,25 +503,66 @@ TEST(KeyValueStore, HeldCommitsSyncOnceWhenCommittedAndAKillLosesThemWhole) {
     EXPECT_EQ(store.getInt("held_at_close", -1), 3) << "closing commits what was held";
 }
 
-// A fresh install pays for the switch to the log and the log's creation (6 syncs of the new
-// files and their folder); the table itself waits for the first commit's sync.
-TEST(KeyValueStore, ANewStoreSyncsOnlyToSwitchToTheLog) {
+// A fresh install opens its store without a sync; the first commit puts the new file, its log
+// and the folder that holds them on the disk before it counts as saved.
+TEST(KeyValueStore, ANewStoreSyncsNothingUntilItsFirstCommit) {
     TempDir dir;
     const std::string file = dir.file();
     syncWatched = dir.path.string();
     watchedSyncs = 0;
+    watchedFolderSyncs = 0;
     {
         KeyValueStore store;
         ASSERT_TRUE(store.open(file));
-        EXPECT_LE(watchedSyncs.load(), 6) << "made under the rollback journal, the table costs 8";
-        watchedSyncs = 0;
+        EXPECT_EQ(watchedSyncs.load(), 0) << "the switch to the log and the table cost 6 syncs before";
         store.setInt("power", 20);
-        EXPECT_GE(watchedSyncs.load(), 1) << "the first commit waits for the disk";
+        EXPECT_GE(watchedSyncs.load(), 3) << "the file, the log and the folder";
+        EXPECT_EQ(watchedFolderSyncs.load(), 1) << "a log the folder does not list is lost with the power";
+        watchedSyncs = 0;
+        store.setInt("power", 21);
+        EXPECT_EQ(watchedSyncs.load(), 1) << "later commits sync the log only";
+    }
+    watchedSyncs = 0;
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(file));
+        EXPECT_EQ(watchedSyncs.load(), 0) << "an existing store opens without a sync too";
+        EXPECT_EQ(store.getInt("power"), 21);
+    }
+    syncWatched.clear();
+}
+
+// The new file's own sync comes with the first commit: when it fails, nothing counts as saved
+// (its log would be dropped beside a file the disk never got).
+TEST(KeyValueStore, ANewStoreWhoseFileCannotBeSyncedSavesNothingUntilItCan) {
+    TempDir dir;
+    const std::string file = dir.file();
+    syncWatched = dir.path.string();
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(file));
+        syncFailing = file;
+        store.setInt("power", 20);
+        EXPECT_TRUE(store.transaction([&] { store.setInt("gate_101", 3); }));
+        EXPECT_EQ(store.getInt("power"), 20) << "kept in memory";
+        EXPECT_EQ(store.getInt("gate_101"), 3);
+        EXPECT_FALSE(store.canSave());
+        {
+            KeyValueStore reader;
+            ASSERT_TRUE(reader.open(file));
+            EXPECT_FALSE(reader.has("power")) << "not reported saved, so not in the file";
+            EXPECT_FALSE(reader.has("gate_101"));
+        }
+        syncFailing.clear();
+        store.setInt("late", 1);
+        EXPECT_TRUE(store.canSave());
     }
     syncWatched.clear();
     KeyValueStore store;
     ASSERT_TRUE(store.open(file));
-    EXPECT_EQ(store.getInt("power"), 20);
+    EXPECT_EQ(store.getInt("power"), 20) << "saved once the disk took it";
+    EXPECT_EQ(store.getInt("gate_101"), 3);
+    EXPECT_EQ(store.getInt("late"), 1);
 }
 
 TEST(KeyValueStore, AFailedBatchInsideAHoldRollsTheHoldBack) {
