@@ -223,13 +223,27 @@ Rect DrawList::pieceBounds(std::size_t at) const {
     return boundsOf({&m_vertices[i[0]], &m_vertices[i[1]], &m_vertices[i[2]]});
 }
 
-bool DrawList::overlapsNoneFrom(std::size_t b, const Rect& bounds, std::size_t from) const {
+Rect DrawList::batchBounds(const DrawBatch& batch) const {
+    const std::size_t per = m_quadsOnly ? 6 : 3;
+    Rect bounds;
+    for (std::size_t at = batch.firstIndex; at < batch.firstIndex + batch.indexCount; at += per)
+        bounds = unite(bounds, pieceBounds(at));
+    return bounds;
+}
+
+bool DrawList::overlapsNoneFrom(std::size_t b, const Rect& bounds, std::size_t from) {
     const std::size_t per = m_quadsOnly ? 6 : 3;
     const DrawBatch& moving = m_batches[b];
     std::size_t tests = 0;
     for (std::size_t g = from; g < m_groups.size(); ++g) {
-        if (!overlaps(bounds, m_groups[g].bounds)) continue;
-        for (std::size_t c = m_groups[g].head; c != kNone; c = m_next[c]) {
+        Group& group = m_groups[g];
+        if (!group.bounded) {
+            for (std::size_t c = group.head; c != kNone; c = m_next[c])
+                group.bounds = unite(group.bounds, batchBounds(m_batches[c]));
+            group.bounded = true;
+        }
+        if (!overlaps(bounds, group.bounds)) continue;
+        for (std::size_t c = group.head; c != kNone; c = m_next[c]) {
             const DrawBatch& between = m_batches[c];
             for (std::size_t q = between.firstIndex; q < between.firstIndex + between.indexCount; q += per) {
                 const Rect other = pieceBounds(q);
@@ -244,7 +258,6 @@ bool DrawList::overlapsNoneFrom(std::size_t b, const Rect& bounds, std::size_t f
 }
 
 void DrawList::joinBatches() {
-    const std::size_t per = m_quadsOnly ? 6 : 3;
     m_groups.clear();
     m_next.assign(m_batches.size(), kNone);
     std::size_t clip = 0, barrier = 0; // groups before `barrier` take no more batches
@@ -257,24 +270,27 @@ void DrawList::joinBatches() {
         if (batch.indexCount == 0) continue;
         // A program of its own may move its vertices anywhere: nothing passes it either way.
         if (batch.program) barrier = m_groups.size();
+        // Bounds are worked out only when something lies between a batch and the one it may
+        // join: a frame of one sheet never needs them.
         Rect bounds;
-        for (std::size_t at = batch.firstIndex; at < batch.firstIndex + batch.indexCount; at += per)
-            bounds = unite(bounds, pieceBounds(at));
+        bool bounded = false;
         std::size_t target = kNone;
         const std::size_t stop =
             std::max(barrier, m_groups.size() - std::min(m_groups.size(), kJoinLookBack));
         for (std::size_t g = m_groups.size(); !batch.program && g > stop; --g) {
             if (!sameState(m_batches[m_groups[g - 1].head], batch)) continue;
+            if (g < m_groups.size()) bounds = batchBounds(batch), bounded = true;
             // The nearest of the same state only: an earlier one would jump over more.
             if (overlapsNoneFrom(b, bounds, g)) target = g - 1;
             break;
         }
         if (target == kNone) {
-            m_groups.push_back({b, b, bounds});
+            m_groups.push_back({b, b, bounds, bounded});
         } else {
             Group& group = m_groups[target];
             m_next[group.tail] = b;
             group.tail = b;
+            if (!bounded) group.bounded = false; // worked out again when needed
             group.bounds = unite(group.bounds, bounds);
         }
         if (batch.program) barrier = m_groups.size();

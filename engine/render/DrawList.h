@@ -131,10 +131,12 @@ class DrawList {
     // Batches that joinBatches draws as one: a chain of batch numbers through m_next.
     struct Group {
         std::size_t head, tail;
-        Rect bounds; // of every piece in the chain
+        Rect bounds;  // of every piece in the chain, once bounded
+        bool bounded; // false: not worked out yet
     };
+    Rect batchBounds(const DrawBatch& batch) const;
     // Whether batch `b` of `bounds` overlaps nothing in the groups from `from` on.
-    bool overlapsNoneFrom(std::size_t b, const Rect& bounds, std::size_t from) const;
+    bool overlapsNoneFrom(std::size_t b, const Rect& bounds, std::size_t from);
     // Makes room for n more vertices and m more indices.
     void reserveMore(std::size_t n, std::size_t m);
 
