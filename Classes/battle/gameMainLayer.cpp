@@ -26,6 +26,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Backdrop.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/SpriteFrameCache.h"
@@ -232,6 +233,17 @@ void gameMainLayer::addBackgrounds(engine::Node* sky) {
     const float seam = background ? backgroundPosition.y : 0;
     if (sky && spans(bottom, 0, seam) && spans(background, seam, float(m_designHeight)))
         sky->setVisible(false);
+    // The fight's picture lies over the board's top: the board's is drawn only up to the seam.
+    if (bottom && spans(background, seam, seam) && bottom->getPosition().y < seam &&
+        !bottom->getSpriteFrame()->isRotated()) {
+        engine::Rect rect = bottom->getTextureRect();
+        const float keep = seam - bottom->getPosition().y;
+        if (keep < rect.size.height) {
+            rect.origin.y += rect.size.height - keep;
+            rect.size.height = keep;
+            bottom->setTextureRect(rect);
+        }
+    }
 }
 
 void gameMainLayer::initMatrixBg() {
@@ -242,6 +254,8 @@ void gameMainLayer::initMatrixBg() {
             addChild(cell, kZBoardBg);
         }
     }
+    // The see-through cells over the board's picture never move: drawn once, shown as one picture.
+    addChild(engine::Backdrop::create(engine::Backdrop::Motion::Shown), kZBoardPicture);
 }
 
 void gameMainLayer::initMatrixBing() {

@@ -36,6 +36,7 @@ class gameMainLayer : public engine::Layer {
     enum Z : int {
         kZSky = -1,
         kZBoardBg = 0,
+        kZBoardPicture = 1, // the still board background and its cells as one picture
         kZButtons = 2,
         kZEffectHolder = 4,
         kZTile = 6,

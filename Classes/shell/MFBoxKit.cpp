@@ -9,11 +9,13 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Backdrop.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/SpriteFrameCache.h"
 
+#include <limits>
 #include <string>
 
 namespace MFBoxKit {
@@ -58,7 +60,12 @@ void addDimmer(engine::Node* box, uint8_t opacity) {
     dimmer->setPreferredSize({700, 1200});
     dimmer->setPosition(320, MFUtils::getDesignSize().height / 2);
     dimmer->setOpacity(opacity);
-    box->addChild(dimmer);
+    // The screen under a box mostly holds still: it and the dim are drawn once into a picture.
+    engine::Backdrop* backdrop = engine::Backdrop::create();
+    backdrop->addChild(dimmer);
+    box->addChild(backdrop);
+    // And a box that holds still is one picture with all beneath it.
+    box->addChild(engine::Backdrop::create(engine::Backdrop::Motion::Shown), std::numeric_limits<int>::max());
 }
 
 engine::Sprite* addPanel(engine::Node* box, std::string_view picture) {

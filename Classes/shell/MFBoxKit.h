@@ -26,7 +26,8 @@ namespace MFBoxKit {
 void makeModal(engine::Layer* box, int priority);
 // A box that lets the back key pass it by (a toast).
 void ignoreBackKey(engine::Layer* box);
-// The dimmer nine-slice, 700 x 1200 at `opacity`, centred on the screen; logged when missing.
+// The dimmer nine-slice, 700 x 1200 at `opacity`, centred on the screen, in a backdrop that
+// shows the still screen beneath and the dim as one picture; logged when missing.
 void addDimmer(engine::Node* box, uint8_t opacity = 90);
 // A picture of the img folder, or an empty sprite (the factory logs) so a layout still holds.
 engine::Sprite* picture(std::string_view name);

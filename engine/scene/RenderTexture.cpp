@@ -52,6 +52,7 @@ void RenderTexture::flush() {
     renderer.beginTarget(m_target.get(), {}, false);
     renderer.draw(m_capture, {m_size, {0, 0, float(m_target->pixelsWide()), float(m_target->pixelsHigh())}});
     renderer.endTarget();
+    m_target->texture()->noteDrawnInto();
     m_capture.clear();
 }
 
@@ -69,6 +70,7 @@ void RenderTexture::clear(const Color4F& colour) {
     Renderer& renderer = Renderer::instance();
     renderer.beginTarget(m_target.get(), colour, true);
     renderer.endTarget();
+    m_target->texture()->noteDrawnInto();
 }
 
 } // namespace engine

@@ -144,6 +144,44 @@ TEST_F(BattleLayer, TheSkyIsDrawnOnlyWhereTheBackgroundsLeaveItOpen) {
     engine::setContentScaleFactor(1);
 }
 
+// The board's picture ends where the opaque fight picture over it begins, so its top is not drawn
+// only to be covered; where the fight's does not span the screen, all of it is drawn.
+TEST_F(BattleLayer, TheBoardsPictureEndsWhereTheFightsBegins) {
+    if (!std::getenv("TARROWIND_RES")) GTEST_SKIP() << "needs the pack's backgrounds";
+    struct Case {
+        const char* name;
+        engine::Size design;
+        bool cut;
+    } cases[] = {
+        {"640 x 960", {640, 960}, true},
+        {"16:9", {640, 1138}, true},
+        {"wider than the fight's", {720, 960}, false},
+    };
+    const engine::Size saved = director.winSize();
+    engine::setContentScaleFactor(1.3f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director.setDesignResolution(c.design.width, c.design.height);
+        open();
+        const engine::Node* board = nullptr;
+        const engine::Node* fight = nullptr;
+        for (const engine::Node* n : layer->getChildren()) {
+            // The board's picture is the one sprite of its layer as wide as the board.
+            if (n->getZOrder() == gameMainLayer::kZBoardBg && dynamic_cast<const engine::Sprite*>(n) &&
+                n->getContentSize().width >= 640)
+                board = n;
+            if (n->getZOrder() == gameMainLayer::kZFightBg) fight = n;
+        }
+        ASSERT_NE(board, nullptr);
+        ASSERT_NE(fight, nullptr);
+        const float top = board->getPositionY() + board->getContentSize().height;
+        EXPECT_FLOAT_EQ(top, c.cut ? fight->getPositionY() : board->getPositionY() + 960);
+        director.purge();
+    }
+    director.setDesignResolution(saved.width, saved.height);
+    engine::setContentScaleFactor(1);
+}
+
 TEST_F(BattleLayer, SelectThenSwapWithoutLineSwapsBack) {
     openLogged(kLineBoard);
     frames(2);

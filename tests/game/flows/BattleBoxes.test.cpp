@@ -25,6 +25,9 @@
 #include "shell/XYListView.h"
 
 #include "engine/base/Random.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture2D.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 
@@ -270,6 +273,32 @@ TEST_F(BattleFlow, PauseHoldsTheBossUntilContinueAndAWonGateShowsItsResult) {
     step(3 * 60);
     EXPECT_EQ(childOf<gameMainLayer>(NBFivethLayer::getInstance()), nullptr);
     EXPECT_NE(childOf<MainLayer>(NBFirstLayer::getInstance()), nullptr);
+}
+
+// Under the pause box the battle holds still: the frame is one picture of the battle, the dim and
+// the box, until continue shows the live battle again.
+TEST_F(BattleFlow, ThePausedBattleAndItsBoxAreOnePictureUntilContinue) {
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    const engine::DrawList& frame = engine::Director::instance().drawList();
+    step(2);
+    const std::size_t liveQuads = frame.quadCount();
+    EXPECT_GT(liveQuads, 50u) << "the board, the fighters and the HUD";
+    press(battle->hud().button(BattleHud::kPause));
+    MFPauseBox* pause = boxOnTop<MFPauseBox>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_GT(frame.quadCount(), liveQuads) << "coming in, the box is drawn live over the battle";
+    step(60);
+    ASSERT_EQ(frame.quadCount(), 1u);
+    ASSERT_EQ(frame.batches().size(), 1u);
+    const engine::Texture2D* picture = frame.batches()[0].texture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixelsWide(), 640) << "the whole frame";
+    press(buttonIn(pause, MFPauseBox::kTagContinue));
+    step();
+    EXPECT_GT(frame.quadCount(), 50u);
+    for (const engine::DrawBatch& batch : frame.batches())
+        EXPECT_NE(batch.texture, picture);
 }
 
 TEST_F(BattleFlow, AWonGatesAgainButtonPlaysItOnceMore) {

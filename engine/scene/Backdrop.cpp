@@ -1,0 +1,144 @@
+#include "engine/scene/Backdrop.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/runtime/Director.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+Backdrop* Backdrop::create(Motion motion) {
+    Backdrop* backdrop = makeAutoreleased<Backdrop>();
+    if (backdrop) backdrop->m_motion = motion;
+    return backdrop;
+}
+
+void Backdrop::visit(DrawList& list, const AffineTransform& parentToWorld) {
+    m_shown = false;
+    if (!isVisible()) return;
+    Node::visit(list, parentToWorld);
+    Director& director = Director::instance();
+    // Only the screen's own frame: a capture into a texture or a clipped part draws as it is.
+    if (&list != &director.drawList() || list.clipping()) return;
+    const Frame frame{director.framePixels(), director.viewport(), director.winSize(), director.clearColor()};
+    // On a see-through screen the picture could not stand in for what it shows.
+    if (frame.clear.a < 1) return;
+    if (!samePictures(m_beneath, list, frame)) {
+        take(m_beneath, list, frame);
+        m_drawn = false;
+        m_movingFrames = 0;
+        return;
+    }
+    const bool shownMoving = m_motion == Motion::Shown && !sameExactly(m_beneath, list);
+    if (m_drawn && shownMoving) {
+        take(m_beneath, list, frame);
+        m_drawn = false;
+        return;
+    }
+    if (!m_drawn) {
+        // A beneath that keeps moving (clouds, idle fighters, sparkles) is caught as it stands
+        // once the boxes beneath have finished coming in.
+        const bool still = m_motion == Motion::Shown ? !shownMoving : sameExactly(m_beneath, list);
+        if (!still && (m_motion == Motion::Shown || ++m_movingFrames < kMovingFramesBeforeHold)) {
+            take(m_beneath, list, frame);
+            return;
+        }
+        if (!drawPicture(list, frame)) return;
+    }
+    list.clear();
+    showPicture(list, frame);
+    m_shown = true;
+}
+
+bool Backdrop::samePictures(const Beneath& before, const DrawList& list, const Frame& frame) {
+    const auto& batches = list.batches();
+    if (!(before.frame == frame) || before.batches.size() != batches.size() || before.clips != list.clips())
+        return false;
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const DrawBatch& was = before.batches[b];
+        const DrawBatch& is = batches[b];
+        if (was.texture != is.texture || was.program != is.program || !(was.blend == is.blend) ||
+            (is.texture && is.texture->contentVersion() != before.versions[b]))
+            return false;
+    }
+    return true;
+}
+
+bool Backdrop::sameExactly(const Beneath& before, const DrawList& list) {
+    const auto vertices = list.vertices();
+    const auto indices = list.indices();
+    return before.quadsOnly == list.quadsOnly() && before.batches == list.batches() &&
+           before.vertices.size() == vertices.size() && before.indices.size() == indices.size() &&
+           std::memcmp(before.vertices.data(), vertices.data(), vertices.size_bytes()) == 0 &&
+           std::equal(indices.begin(), indices.end(), before.indices.begin());
+}
+
+void Backdrop::take(Beneath& into, const DrawList& list, const Frame& frame) {
+    into.frame = frame;
+    into.vertices.assign(list.vertices().begin(), list.vertices().end());
+    into.indices.assign(list.indices().begin(), list.indices().end());
+    into.batches = list.batches();
+    into.clips = list.clips();
+    into.quadsOnly = list.quadsOnly();
+    into.versions.clear();
+    into.textures.clear();
+    for (const DrawBatch& batch : into.batches) {
+        into.versions.push_back(batch.texture ? batch.texture->contentVersion() : 0);
+        if (batch.texture) into.textures.emplace_back(batch.texture);
+    }
+}
+
+bool Backdrop::drawPicture(DrawList& list, const Frame& frame) {
+    const int w = int(std::lround(frame.pixels.width)), h = int(std::lround(frame.pixels.height));
+    if (!m_target || m_target->pixelsWide() != w || m_target->pixelsHigh() != h) {
+        m_target = RenderTarget::create(w, h); // names a bad size itself
+        if (!m_target) return false;
+        // Made again from the screen beneath rather than read back for a lost context.
+        m_target->setPreserveContents(false);
+        // Shown pixel for pixel, so no neighbour may bleed in.
+        m_target->texture()->setAliasTexParameters();
+        m_target->texture()->setReloadCallback([this](Texture2D&) { m_drawn = false; });
+    }
+    const Rect view{{0, 0}, frame.design};
+    // Only where something was drawn: elsewhere the frame shows its clear colour either way.
+    float x0 = view.maxX(), y0 = view.maxY(), x1 = view.minX(), y1 = view.minY();
+    for (const Vertex& p : list.vertices()) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    x0 = std::max(x0, view.minX()), y0 = std::max(y0, view.minY());
+    x1 = std::min(x1, view.maxX()), y1 = std::min(y1, view.maxY());
+    m_bounds = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    list.hideCovered(view);
+    Renderer& renderer = Renderer::instance();
+    renderer.beginTarget(m_target.get(), frame.clear, true);
+    renderer.draw(list, Projection{frame.design, frame.viewport});
+    renderer.endTarget();
+    m_target->texture()->noteDrawnInto();
+    m_drawn = true;
+    ++m_picturesDrawn;
+    return true;
+}
+
+void Backdrop::showPicture(DrawList& list, const Frame& frame) const {
+    Texture2D* texture = m_target->texture();
+    const float tw = float(texture->pixelsWide()), th = float(texture->pixelsHigh());
+    const Rect& vp = frame.viewport;
+    // Design units to the texture's, whose row 0 is the frame's top (the viewport counts rows from
+    // the bottom).
+    auto u = [&](float x) { return (vp.minX() + x / frame.design.width * vp.size.width) / tw; };
+    auto v = [&](float y) { return (th - (vp.minY() + y / frame.design.height * vp.size.height)) / th; };
+    const Rect& b = m_bounds;
+    const Color4B white{255, 255, 255, 255};
+    Vertex* q = list.appendQuad(texture, BlendFunc::disabled());
+    q[0] = {b.minX(), b.minY(), u(b.minX()), v(b.minY()), white};
+    q[1] = {b.maxX(), b.minY(), u(b.maxX()), v(b.minY()), white};
+    q[2] = {b.minX(), b.maxY(), u(b.minX()), v(b.maxY()), white};
+    q[3] = {b.maxX(), b.maxY(), u(b.maxX()), v(b.maxY()), white};
+    list.markOpaque();
+}
+
+} // namespace engine

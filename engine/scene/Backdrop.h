@@ -1,0 +1,75 @@
+#pragma once
+// Everything a frame drew before this node (and its children: a box's dim over it), drawn once
+// into a picture and shown from that one opaque picture while it holds still. Under a box's
+// see-through dim the screen beneath then costs one screen, not the screen, the dim and the box
+// each frame; at the top of a box, a still box costs one screen in all.
+// The picture is taken as soon as what it shows holds still for a frame. With Motion::Held a
+// screen that keeps moving is caught as it stands after kMovingFramesBeforeHold frames (the boxes
+// beneath have come in by then) and its motion holds still; with Motion::Shown any move shows
+// live until it ends. The picture is taken again when a picture beneath changes (a text, a number
+// drawn into a texture, a picture shown or gone), on a resize and after a lost context.
+// Main thread only.
+#include "engine/base/Ref.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/scene/Node.h"
+
+#include <vector>
+
+namespace engine {
+
+class Backdrop : public Node {
+  public:
+    // Longer than a box's entrance (0.6 s).
+    static constexpr int kMovingFramesBeforeHold = 40;
+
+    enum class Motion { Held, Shown };
+    static Backdrop* create(Motion motion = Motion::Held);
+
+    void visit(DrawList& list, const AffineTransform& parentToWorld) override;
+
+    // Whether the last frame showed the picture rather than the screen beneath.
+    bool showsPicture() const { return m_shown; }
+    // How many times the picture was drawn.
+    unsigned picturesDrawn() const { return m_picturesDrawn; }
+
+  private:
+    // Where and how the frame is drawn; a change of any of it makes the picture again.
+    struct Frame {
+        Size pixels;
+        Rect viewport;
+        Size design;
+        Color4F clear;
+        bool operator==(const Frame&) const = default;
+    };
+    // What the frame drew up to and with the dim, as the renderer would draw it.
+    struct Beneath {
+        Frame frame;
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<DrawBatch> batches;
+        std::vector<unsigned> versions; // of each batch's texture
+        std::vector<ClipChange> clips;
+        bool quadsOnly = true;
+        // Held, so no other picture can take one's place at the same address unnoticed.
+        std::vector<RefPtr<Texture2D>> textures;
+    };
+    // The same pictures in the same order, drawn the same way into the same frame.
+    static bool samePictures(const Beneath& before, const DrawList& list, const Frame& frame);
+    // Every vertex in place too: nothing beneath moved.
+    static bool sameExactly(const Beneath& before, const DrawList& list);
+    static void take(Beneath& into, const DrawList& list, const Frame& frame);
+    bool drawPicture(DrawList& list, const Frame& frame);
+    void showPicture(DrawList& list, const Frame& frame) const;
+
+    Beneath m_beneath;
+    RefPtr<RenderTarget> m_target;
+    Rect m_bounds;        // of what the picture shows, in design units
+    bool m_drawn = false; // the picture holds m_beneath
+    Motion m_motion = Motion::Held;
+    bool m_shown = false;
+    int m_movingFrames = 0; // since the pictures beneath last changed
+    unsigned m_picturesDrawn = 0;
+};
+
+} // namespace engine

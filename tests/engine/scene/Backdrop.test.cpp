@@ -1,0 +1,246 @@
+// A box's backdrop on the headless GL context: its one picture must show exactly what the live
+// screen and the dim would, and must be taken again whenever what lies beneath changes.
+#include "engine/scene/Backdrop.h"
+#include "engine/backend/Backend.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneTestSupport.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/TextureCache.h"
+
+#include <functional>
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+
+constexpr int kWidth = 64, kHeight = 96;
+
+class BackdropTest : public SceneTest {
+  public:
+    std::unique_ptr<Backend> backend;
+    Scene* scene = nullptr;
+    Sprite* sailor = nullptr; // moves in some cases
+    Sprite* stripes = nullptr;
+    RenderTexture* painted = nullptr;
+    Node* box = nullptr;
+    Backdrop* backdrop = nullptr;
+    Sprite* panel = nullptr;
+
+    void SetUp() override {
+        SceneTest::SetUp();
+        backend =
+            Backend::create({.kind = BackendKind::Headless, .windowWidth = kWidth, .windowHeight = kHeight});
+        if (!backend) GTEST_SKIP() << "no surfaceless EGL context on this machine";
+        // Letterboxed: the design area sits 8 pixels in from each side of the frame.
+        director.configure({.frameWidth = kWidth,
+                            .frameHeight = kHeight,
+                            .designWidth = 48,
+                            .designHeight = 96,
+                            .clearColor = {0.2f, 0.1f, 0.3f, 1}});
+        writePicture("img/gradient.png", 16, 16, [](int x, int y) {
+            return Color4B{uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8), uint8_t(128 + y * 8)};
+        });
+        writePicture("img/stripes.png", 8, 8, [](int x, int) {
+            return x % 2 ? Color4B{255, 255, 0, 255} : Color4B{0, 0, 0, 0};
+        });
+        writeSolid("img/dim.png", 4, 4, {0, 0, 0, 255});
+        writeSolid("img/panel.png", 4, 4, {250, 240, 200, 255});
+        scene = Scene::create();
+        sailor = Sprite::create("img/gradient.png");
+        sailor->setPosition(20.5f, 30.25f);
+        sailor->setScale(1.7f);
+        sailor->setRotation(12);
+        scene->addChild(sailor);
+        stripes = Sprite::create("img/stripes.png");
+        stripes->setPosition(30, 70);
+        stripes->setScale(2);
+        scene->addChild(stripes);
+        painted = RenderTexture::create(10, 10);
+        painted->setPosition(36, 20);
+        paint({0, 0.8f, 0.4f, 0.6f});
+        scene->addChild(painted);
+        director.runWithScene(scene);
+    }
+    void TearDown() override {
+        SceneTest::TearDown();
+        backend.reset();
+    }
+    void paint(Color4F colour) { painted->clear(colour); }
+    // The box: the dim at 90 in a backdrop, then a panel over half the screen.
+    void openBox() {
+        box = Layer::create();
+        backdrop = Backdrop::create();
+        Sprite* dim = Sprite::create("img/dim.png");
+        dim->setScale(30);
+        dim->setPosition(24, 48);
+        dim->setOpacity(90);
+        backdrop->addChild(dim);
+        box->addChild(backdrop);
+        panel = Sprite::create("img/panel.png");
+        panel->setScale(5);
+        panel->setPosition(24, 48);
+        box->addChild(panel);
+        scene->addChild(box, 10);
+    }
+    std::vector<uint8_t> frame() {
+        frames(1);
+        int w = 0, h = 0;
+        std::vector<uint8_t> pixels = Renderer::instance().readPixels(w, h);
+        EXPECT_EQ(w, kWidth);
+        return pixels;
+    }
+    // The scene drawn as it stands, beside the director's frame (no backdrop works there).
+    std::vector<uint8_t> capture() {
+        RenderTexture* rt = RenderTexture::create(48, 96);
+        rt->beginWithClear(director.clearColor());
+        rt->visit(scene);
+        rt->end();
+        return rt->getTarget()->readPixelsGL();
+    }
+    // The frame's pixels inside the design area, in capture() order (top row first).
+    static std::vector<uint8_t> designArea(const std::vector<uint8_t>& frame) {
+        std::vector<uint8_t> out;
+        for (int row = 0; row < kHeight; ++row)
+            out.insert(out.end(), frame.begin() + (row * kWidth + 8) * 4,
+                       frame.begin() + (row * kWidth + 56) * 4);
+        return out;
+    }
+};
+
+TEST_F(BackdropTest, ItsPictureIsTheLiveScreenDimmedPixelForPixel) {
+    openBox();
+    const std::vector<uint8_t> live = frame();
+    EXPECT_FALSE(backdrop->showsPicture()) << "the first frame of a box is drawn live";
+    const std::vector<uint8_t> shown = frame();
+    ASSERT_TRUE(backdrop->showsPicture());
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u);
+    EXPECT_TRUE(shown == live) << "the picture must show what the live frame did";
+    // The screen beneath is no longer drawn: the picture, then the box's panel.
+    EXPECT_EQ(director.drawList().quadCount(), 2u);
+    EXPECT_TRUE(frame() == live);
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "a still screen is drawn into the picture once";
+}
+
+TEST_F(BackdropTest, ClosingTheBoxShowsTheLiveScreenAgain) {
+    const std::vector<uint8_t> before = frame();
+    openBox();
+    frames(3);
+    ASSERT_TRUE(backdrop->showsPicture());
+    box->removeFromParentAndCleanup(true);
+    EXPECT_TRUE(frame() == before);
+    // And the live screen moves again.
+    stripes->setPositionX(12);
+    frames(1);
+    EXPECT_TRUE(designArea(frame()) == capture());
+    EXPECT_TRUE(frame() != before);
+}
+
+// Each change beneath: the next frame is live, the one after it shows a new picture of it.
+TEST_F(BackdropTest, AChangeBeneathTakesThePictureAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(BackdropTest&)> change;
+    } cases[] = {
+        {"a picture replaced",
+         [](BackdropTest& t) {
+             t.stripes->setTexture(TextureCache::instance().addImage("img/gradient.png"));
+         }},
+        {"a render texture beneath drawn again",
+         [](BackdropTest& t) {
+             t.paint({0.9f, 0.2f, 0, 1});
+         }},
+        {"a picture gone", [](BackdropTest& t) { t.stripes->setVisible(false); }},
+        {"the context lost", [](BackdropTest& t) { ASSERT_TRUE(t.backend->recreateContext()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        openBox();
+        frames(2);
+        ASSERT_TRUE(backdrop->showsPicture());
+        const std::vector<uint8_t> old = frame();
+        c.change(*this);
+        const std::vector<uint8_t> live = frame();
+        const std::vector<uint8_t> shown = frame();
+        EXPECT_TRUE(backdrop->showsPicture());
+        EXPECT_EQ(backdrop->picturesDrawn(), 2u);
+        EXPECT_TRUE(shown == live) << "the new picture shows the changed screen";
+        if (std::string_view(c.name) != "the context lost") {
+            EXPECT_TRUE(shown != old);
+        }
+    }
+}
+
+// A screen that never holds still is caught as it stands once boxes have come in; its motion
+// then holds still under the box.
+TEST_F(BackdropTest, AMovingScreenIsHeldOnceTheBoxHasComeIn) {
+    openBox();
+    int frame = 0;
+    auto step = [&] {
+        sailor->setPositionX(20 + 0.25f * float(++frame));
+        frames(1);
+    };
+    for (int i = 1; i <= Backdrop::kMovingFramesBeforeHold; ++i) {
+        step();
+        ASSERT_FALSE(backdrop->showsPicture()) << "frame " << i;
+    }
+    step();
+    ASSERT_TRUE(backdrop->showsPicture());
+    int w = 0, h = 0;
+    const std::vector<uint8_t> held = Renderer::instance().readPixels(w, h);
+    EXPECT_TRUE(designArea(held) == capture()) << "caught as the frame stood";
+    step();
+    step();
+    EXPECT_TRUE(Renderer::instance().readPixels(w, h) == held);
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u);
+}
+
+// At the top of a box, a picture of everything (the held screen, the dim, the box) that shows any
+// move of the box live.
+TEST_F(BackdropTest, AStillBoxIsOnePictureAndItsMovesShowLive) {
+    openBox();
+    Backdrop* top = Backdrop::create(Backdrop::Motion::Shown);
+    box->addChild(top, 100);
+    frames(3);
+    ASSERT_TRUE(top->showsPicture());
+    EXPECT_EQ(director.drawList().quadCount(), 1u);
+    int w = 0, h = 0;
+    EXPECT_TRUE(designArea(Renderer::instance().readPixels(w, h)) == capture());
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        panel->setPositionX(24 + float(i));
+        sailor->setPositionX(20 + float(i)); // held beneath the box
+        frames(1);
+        EXPECT_FALSE(top->showsPicture());
+        EXPECT_TRUE(backdrop->showsPicture());
+        EXPECT_EQ(director.drawList().quadCount(), 2u);
+    }
+    const std::vector<uint8_t> moved = frame();
+    EXPECT_TRUE(top->showsPicture());
+    EXPECT_EQ(top->picturesDrawn(), 2u);
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u);
+    EXPECT_TRUE(frame() == moved);
+}
+
+// Where nothing was drawn the frame shows its clear colour either way: the picture covers only
+// what it holds, so a still underlay costs its own area, not the screen's.
+TEST_F(BackdropTest, APictureCoversOnlyWhatItHolds) {
+    sailor->setVisible(false);
+    painted->setVisible(false);
+    Backdrop* still = Backdrop::create(Backdrop::Motion::Shown);
+    scene->addChild(still, 5);
+    const std::vector<uint8_t> live = frame();
+    const std::vector<uint8_t> shown = frame();
+    ASSERT_TRUE(still->showsPicture());
+    EXPECT_TRUE(shown == live);
+    const Rect view{{0, 0}, director.winSize()};
+    EXPECT_FLOAT_EQ(float(director.drawList().coveredArea(view)), 16.f * 16.f)
+        << "the stripes' 16 x 16 units";
+}
+
+} // namespace
