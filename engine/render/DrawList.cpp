@@ -282,38 +282,49 @@ void DrawList::joinBatches() {
     for (; clip < m_clips.size(); ++clip)
         m_clips[clip].beforeBatch = uint32_t(m_groups.size());
 
-    // Lay the groups out in order, each one range: quads move their vertices, triangles their indices.
+    // Groups that are one batch still in its place stay where they lie; from the first that is
+    // not, the groups are laid out in order, each one range: quads move their vertices,
+    // triangles their indices.
+    std::size_t kept = 0, out = 0;
+    for (; kept < m_groups.size(); ++kept) {
+        const DrawBatch& batch = m_batches[m_groups[kept].head];
+        if (m_next[m_groups[kept].head] != kNone || batch.firstIndex != out) break;
+        out += batch.indexCount;
+    }
     m_joined.clear();
-    std::size_t out = 0;
+    for (std::size_t g = 0; g < kept; ++g)
+        m_joined.push_back(m_batches[m_groups[g].head]);
+    const std::size_t from = out;
     if (m_quadsOnly) {
         if (m_spareVertices.size() < m_vertexCount) m_spareVertices.resize(m_vertices.size());
     } else if (m_spareIndices.size() < m_indexCount) {
         m_spareIndices.resize(m_indices.size());
     }
-    for (const Group& group : m_groups) {
-        DrawBatch joined = m_batches[group.head];
+    for (std::size_t g = kept; g < m_groups.size(); ++g) {
+        DrawBatch joined = m_batches[m_groups[g].head];
         joined.firstIndex = uint32_t(out);
-        for (std::size_t c = group.head; c != kNone; c = m_next[c]) {
+        for (std::size_t c = m_groups[g].head; c != kNone; c = m_next[c]) {
             const DrawBatch& batch = m_batches[c];
             if (m_quadsOnly)
                 std::copy_n(m_vertices.data() + batch.firstIndex / 6 * 4, batch.indexCount / 6 * 4,
-                            m_spareVertices.data() + out / 6 * 4);
+                            m_spareVertices.data() + (out - from) / 6 * 4);
             else
                 std::copy_n(m_indices.data() + batch.firstIndex, batch.indexCount,
-                            m_spareIndices.data() + out);
+                            m_spareIndices.data() + (out - from));
             out += batch.indexCount;
         }
         joined.indexCount = uint32_t(out - joined.firstIndex);
         m_joined.push_back(joined);
     }
+    if (m_quadsOnly)
+        std::copy_n(m_spareVertices.data(), (out - from) / 6 * 4, m_vertices.data() + from / 6 * 4);
+    else
+        std::copy_n(m_spareIndices.data(), out - from, m_indices.data() + from);
     m_batches.swap(m_joined);
     m_indexCount = out;
     if (m_quadsOnly) {
-        m_vertices.swap(m_spareVertices);
         m_vertexCount = out / 6 * 4;
         m_quadCount = out / 6;
-    } else {
-        m_indices.swap(m_spareIndices);
     }
 }
 

@@ -106,6 +106,10 @@ inline void Sprite::quadTo(DrawList& list, const AffineTransform& t) {
     if (!m_frame || displayedOpacity() == 0) return;
     Texture2D* texture = m_frame->texture();
     if (!texture) return;
+    // A clear picture (an invisible holder) adds nothing under a blend that keeps what is below.
+    const bool keepsBelow =
+        m_blend.dst == BlendFunc::premultiplied().dst || m_blend.dst == BlendFunc::additive().dst;
+    if (!m_program && keepsBelow && m_frame->isBlank()) return;
     const Quad& q = localQuad();
     // An opaque picture at full opacity hides what lies under it. A big one on a texture of its
     // own needs no blending; a frame of a sheet keeps the sheet's blend, so the batch holds.

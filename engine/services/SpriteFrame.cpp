@@ -46,8 +46,19 @@ Size SpriteFrame::originalSize() const {
 bool SpriteFrame::isOpaque() const {
     if (!m_texture) return false;
     if (m_texture->isOpaque()) return true;
-    if (m_opaqueFor == m_texture->pixelsVersion()) return m_opaque;
-    m_opaqueFor = m_texture->pixelsVersion();
+    readPixelFlags();
+    return m_opaque;
+}
+
+bool SpriteFrame::isBlank() const {
+    if (!m_texture || m_texture->isOpaque()) return false;
+    readPixelFlags();
+    return m_blank;
+}
+
+void SpriteFrame::readPixelFlags() const {
+    if (m_flagsFor == m_texture->pixelsVersion()) return;
+    m_flagsFor = m_texture->pixelsVersion();
     // The texels covered (turned when rotated), one more on each side within the texture.
     const int w = int(std::lround(m_rotated ? m_rect.size.height : m_rect.size.width));
     const int h = int(std::lround(m_rotated ? m_rect.size.width : m_rect.size.height));
@@ -56,11 +67,13 @@ bool SpriteFrame::isOpaque() const {
     const int x0 = std::max(0, left - 1), x1 = std::min(width, left + w + 1);
     const int y0 = std::max(0, top - 1), y1 = std::min(height, top + h + 1);
     const uint8_t* pixels = m_texture->pixels().data();
-    m_opaque = x0 < x1 && y0 < y1;
-    for (int y = y0; y < y1 && m_opaque; ++y)
-        for (int x = x0; x < x1 && m_opaque; ++x)
-            m_opaque = pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] == 255;
-    return m_opaque;
+    m_opaque = m_blank = x0 < x1 && y0 < y1;
+    for (int y = y0; y < y1 && (m_opaque || m_blank); ++y)
+        for (int x = x0; x < x1 && (m_opaque || m_blank); ++x) {
+            const uint8_t* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            m_opaque = m_opaque && p[3] == 255;
+            m_blank = m_blank && (p[0] | p[1] | p[2] | p[3]) == 0;
+        }
 }
 
 std::array<Vec2, 4> SpriteFrame::texCoords(const Rect& part) const {

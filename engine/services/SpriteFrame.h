@@ -41,15 +41,20 @@ class SpriteFrame : public Ref {
     // filtering reads at its edges (a sheet repeats a frame's border there). Worked out once
     // for the texture's current pixels.
     bool isOpaque() const;
+    // Every texel the frame shows, and the ring around it, is fully clear (colour too), so
+    // drawing it changes nothing: an invisible holder. Worked out with isOpaque.
+    bool isBlank() const;
 
   private:
+    // Reads both flags from the texture's current pixels when they changed.
+    void readPixelFlags() const;
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
     bool m_rotated = false;
     Vec2 m_offset;
     Size m_originalSize;
-    mutable bool m_opaque = false;
-    mutable unsigned m_opaqueFor = ~0u; // the texture's pixels version m_opaque was read from
+    mutable bool m_opaque = false, m_blank = false;
+    mutable unsigned m_flagsFor = ~0u; // the texture's pixels version the flags were read from
 };
 
 } // namespace engine

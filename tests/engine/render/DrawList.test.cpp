@@ -299,6 +299,7 @@ TEST(DrawList, LaterBatchesJoinEarlierOnesOnlyOverWhatTheyDoNotOverlap) {
         {"over the text between: stays after it", {{0, a}, {1, b}, {0, {25, 5, 20, 2}}}, 3},
         {"over only the quad it joins", {{0, a}, {1, b}, {0, {5, 5, 10, 10}}}, 2},
         {"edge to edge with the text between", {{0, a}, {1, b}, {0, {30, 0, 10, 10}}}, 2},
+        {"a picture before them stays in its place", {{2, {0, 12, 5, 5}}, {0, a}, {1, b}, {0, c}}, 3},
         {"sheet and text taking turns", {{0, a}, {1, b}, {0, c}, {1, {0, 12, 5, 5}}, {0, {20, 12, 5, 5}}}, 2},
         {"three pictures, the middle one overlapped",
          {{0, a}, {1, b}, {2, c}, {1, {42, 2, 5, 5}}, {0, {20, 12, 5, 5}}},

@@ -265,3 +265,27 @@ TEST_F(Headless, QuadsDrawFromTheFixedPatternBeyondSixteenBitsAndBesideTriangles
         }
     }
 }
+
+// A block replaced after the upload reaches the GPU (only its rows go up again) and the rows
+// around it stay as they were.
+TEST_F(Headless, ARegionReplacedAfterTheUploadShowsAndTheRestStays) {
+    auto picture = solid(kSize, kSize, {0, 0, 255, 255});
+    picture->setFilter(TextureFilter::Nearest);
+    DrawList list;
+    list.addQuad(rectQuad(0, 0, kSize, kSize, {255, 255, 255, 255}), picture.get(),
+                 BlendFunc::premultiplied());
+    frame(list, {0, 0, 0, 1});
+    expectNear(at(4, 4), {0, 0, 255, 255}, "blue at first");
+    // Red 4 × 2 at texels (2..5, 3..4), rows from the top.
+    std::vector<uint8_t> red(4 * 2 * 4);
+    for (size_t i = 0; i < red.size(); i += 4)
+        red[i] = 255, red[i + 3] = 255;
+    picture->updateRegion(2, 3, 4, 2, red.data());
+    frame(list, {0, 0, 0, 1});
+    expectNear(at(3, kSize - 1 - 3), {255, 0, 0, 255}, "inside the block");
+    expectNear(at(5, kSize - 1 - 4), {255, 0, 0, 255}, "its far corner");
+    expectNear(at(6, kSize - 1 - 3), {0, 0, 255, 255}, "beside it on its row");
+    expectNear(at(3, kSize - 1 - 5), {0, 0, 255, 255}, "the row under it");
+    picture->updateRegion(kSize - 2, 0, 4, 2, red.data()); // past the edge: refused
+    EXPECT_EQ(picture->pixels()[(size_t(kSize) - 1) * 4], 0);
+}

@@ -229,6 +229,33 @@ TEST_F(SpriteTest, AnOpaqueFrameOfASheetHidesButKeepsTheSheetsBlend) {
     EXPECT_EQ(list.batches()[0].firstIndex, 6u) << "the piece under the opaque frame is dropped";
 }
 
+// A clear picture (an invisible holder) adds no quad, so it splits no batch; under a blend that
+// would wipe what is below it, or with a program of its own, it still draws.
+TEST_F(SpriteTest, AClearPictureDrawsNothingUnlessItsBlendWipes) {
+    writeSolid("img/clear.png", 4, 4, {0, 0, 0, 0});
+    const struct Case {
+        const char* what;
+        BlendFunc blend;
+        bool draws;
+    } cases[] = {
+        {"usual blend", BlendFunc::premultiplied(), false},
+        {"added", BlendFunc::additive(), false},
+        {"straight alpha", BlendFunc::straightAlpha(), false},
+        {"no blending: it wipes", BlendFunc::disabled(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite* holder = Sprite::create("img/clear.png");
+        ASSERT_TRUE(holder);
+        holder->setBlendFunc(c.blend);
+        Sprite* child = Sprite::create("img/box.png");
+        holder->addChild(child);
+        DrawList list;
+        holder->visit(list, AffineTransform::identity());
+        EXPECT_EQ(list.quadCount(), c.draws ? 2u : 1u) << "its children still draw";
+    }
+}
+
 // A parent draws its childless sprites without visiting them: what it hands them must follow
 // every change above them, and a parent that only moves must stop being taken as one once it
 // turns or scales.

@@ -307,6 +307,39 @@ TEST(SpriteFrameOpacity, TheFrameAndTheRingAroundItMustBeOpaque) {
     AutoreleasePool::current().drain();
 }
 
+// A frame draws nothing only when it and its ring are clear in every channel: a glow of
+// colour with no alpha still adds light.
+TEST(SpriteFrameOpacity, AClearFrameIsBlankOnlyWithItsRingAndNoColourLeft) {
+    // 8 × 8, clear but for the texel (6, 6), and a glow (colour, no alpha) at (1, 6).
+    std::vector<uint8_t> pixels(8 * 8 * 4, 0);
+    pixels[size_t(6 * 8 + 6) * 4 + 3] = 40;
+    pixels[size_t(6 * 8 + 1) * 4 + 0] = 90;
+    RefPtr<Texture2D> sheet(Texture2D::create(8, 8, pixels));
+    ASSERT_TRUE(sheet);
+    const struct Case {
+        const char* what;
+        Rect rect;
+        bool blank;
+    } cases[] = {
+        {"clear with its ring", {1, 1, 3, 3}, true},
+        {"clear, but its ring reaches the see-through texel", {4, 4, 2, 2}, false},
+        {"over the see-through texel", {5, 5, 3, 3}, false},
+        {"over a glow without alpha", {0, 5, 3, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteFrame* frame = SpriteFrame::create(sheet.get(), c.rect, false, {}, c.rect.size);
+        EXPECT_EQ(frame->isBlank(), c.blank);
+        EXPECT_FALSE(frame->isOpaque());
+    }
+    SpriteFrame* clear = SpriteFrame::create(sheet.get(), {1, 1, 3, 3}, false, {}, {3, 3});
+    ASSERT_TRUE(clear->isBlank());
+    pixels[size_t(2 * 8 + 2) * 4 + 3] = 1;
+    sheet->updatePixels(pixels);
+    EXPECT_FALSE(clear->isBlank()) << "worked out again for the new pixels";
+    AutoreleasePool::current().drain();
+}
+
 TEST_F(SpriteSheets, APictureIsDecodedWhenItsPixelsAreNeededAndOneBrokenSinceShowsNothing) {
     const auto file = dir.path / "w640/sheets/boat.png";
     const std::string good = [&] {

@@ -8,7 +8,6 @@
 #include "shell/XYListView.h"
 
 #include "engine/base/Random.h"
-#include "engine/scene/LabelTTF.h"
 #include "engine/services/KeyValueStore.h"
 
 #include <algorithm>

@@ -2,7 +2,9 @@
 
 #include "ShellFixture.h"
 
-#include "engine/scene/LabelTTF.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -96,4 +98,72 @@ TEST_F(MFLabelTTFBox, NewTextRefitsAndAZeroBoxLetsItGrowAgain) {
     EXPECT_GT(label->getContentSize().width, 100);
     label->setString("Hi");
     EXPECT_EQ(label->getContentSize(), shortText);
+}
+
+namespace {
+// The picture a label shows: its one sprite's texels.
+struct Shown {
+    engine::Sprite* sprite = nullptr;
+    int inked = 0, edged = 0, clearBorder = 0, border = 0;
+};
+
+Shown shown(MFLabelTTF* label, engine::Color3B ink, engine::Color3B edge) {
+    Shown s;
+    if (label->getChildren().size() != 1) return s;
+    s.sprite = dynamic_cast<engine::Sprite*>(label->getChildren()[0]);
+    if (!s.sprite) return s;
+    const engine::Texture2D& t = *s.sprite->getTexture();
+    const engine::Rect r = s.sprite->getSpriteFrame()->rectInPixels();
+    for (int y = int(r.minY()); y < int(r.maxY()); ++y)
+        for (int x = int(r.minX()); x < int(r.maxX()); ++x) {
+            const uint8_t* p = t.pixels().data() + (size_t(y) * size_t(t.pixelsWide()) + size_t(x)) * 4;
+            if (p[3] == 255 && p[0] == ink.r && p[1] == ink.g && p[2] == ink.b) ++s.inked;
+            if (p[3] == 255 && p[0] == edge.r && p[1] == edge.g && p[2] == edge.b) ++s.edged;
+            if (y == int(r.minY()) || x == int(r.minX()) || y + 1 == int(r.maxY()) ||
+                x + 1 == int(r.maxX())) {
+                ++s.border;
+                s.clearBorder += p[3] == 0;
+            }
+        }
+    return s;
+}
+} // namespace
+
+// Text and outline come as one picture, the texts of a screen from one shared page, so they
+// draw as quads of one batch; a new text frees the old one's place, and the page goes with
+// the last text.
+TEST_F(MFLabelTTFBox, TextAndOutlineAreOnePictureOnASharedPage) {
+    const std::size_t pagesBefore = MFLabelTTF::pages().pageCount();
+    const engine::Color3B ink{255, 0, 0}, edge{0, 0, 255};
+    MFLabelTTF* crew = MFLabelTTF::createWithOut("Crew", 30, ink, edge);
+    MFLabelTTF* gold = MFLabelTTF::createWithOut("Gold 120", 30, ink, edge);
+    scene->addChild(crew);
+    scene->addChild(gold);
+    for (MFLabelTTF* label : {crew, gold}) {
+        SCOPED_TRACE(label->getString());
+        const Shown s = shown(label, ink, edge);
+        ASSERT_NE(s.sprite, nullptr) << "one sprite";
+        EXPECT_GT(s.inked, 50) << "the text in its ink";
+        EXPECT_GT(s.edged, 50) << "the outline in its colour";
+        EXPECT_EQ(s.clearBorder, s.border) << "nothing touches the picture's edge";
+        // The text lies where it did as a plain label: outline stroke in from the content's corner.
+        const engine::Size size = label->getContentSize();
+        const engine::Rect frame = s.sprite->boundingBox();
+        EXPECT_NEAR((frame.minX() + frame.maxX()) / 2, size.width / 2, 0.01);
+        EXPECT_NEAR((frame.minY() + frame.maxY()) / 2, size.height / 2, 0.01);
+    }
+    EXPECT_EQ(shown(crew, ink, edge).sprite->getTexture(), shown(gold, ink, edge).sprite->getTexture());
+    engine::DrawList list;
+    scene->visit(list, engine::AffineTransform::identity());
+    EXPECT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.quadCount(), 2u);
+
+    const engine::Rect before = shown(gold, ink, edge).sprite->getSpriteFrame()->rectInPixels();
+    gold->setString("Gold 95");
+    gold->setString("Gold 120");
+    EXPECT_EQ(shown(gold, ink, edge).sprite->getSpriteFrame()->rectInPixels(), before)
+        << "the freed place again";
+    scene->removeAllChildrenWithCleanup(true);
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(MFLabelTTF::pages().pageCount(), pagesBefore);
 }
