@@ -15,9 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace engine;
@@ -245,16 +245,22 @@ void handLoopGl(benchmark::State& state) {
 }
 BENCHMARK(handLoopGl)->Unit(benchmark::kMicrosecond);
 
+// This thread's CPU time: on a loaded machine the wall clock also counts the time others ran.
+double threadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 // Median-free but steady: the mean of many frames after a warm-up.
 template <class F> double microsecondsPerFrame(F&& frame) {
     for (int i = 0; i < 20; ++i)
         frame();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadMicroseconds();
     constexpr int kRuns = 200;
     for (int i = 0; i < kRuns; ++i)
         frame();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
-           kRuns;
+    return (threadMicroseconds() - start) / kRuns;
 }
 
 // Rounds of each in turn and the median of each side, so a burst of load elsewhere on the

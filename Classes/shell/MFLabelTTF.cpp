@@ -1,10 +1,9 @@
 #include "shell/MFLabelTTF.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/LabelTTF.h"
-#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/SpriteFrame.h"
 
 #include "engine/base/LineBreak.h"
 
@@ -109,44 +108,93 @@ std::string MFLabelTTF::fitToBox(float& size) const {
     }
 }
 
-void MFLabelTTF::build(float size) {
-    const std::string text = fitToBox(size);
-    m_drawnSize = size;
-    const float stroke = size / 15;
-    m_label = engine::LabelTTF::create(text, fontFile(), size, {}, m_align);
-    m_label->setColor(m_colour);
-    const engine::Size plain = m_label->getContentSize();
-    const float w = plain.width + 2 * stroke, h = plain.height + 2 * stroke;
-    setContentSize({w, h});
-
-    // A text too long for one texture keeps its size and place, just without the outline.
-    const float limit =
-        engine::Renderer::instance().maxTextureSize() / engine::Director::instance().contentScaleFactor();
-    engine::RenderTexture* ring = nullptr;
-    if (w + 20 <= limit && h + 20 <= limit)
-        ring = engine::RenderTexture::create(std::trunc(w + 20), std::trunc(h + 20));
-    else
-        ENGINE_LOGW("outlined text of %gx%g units is too large for its outline; drawn plain", w, h);
-
-    if (ring) {
-        m_label->setColor(m_outline);
-        const engine::BlendFunc blend = m_label->getBlendFunc();
-        m_label->setBlendFunc(engine::BlendFunc::additive());
-        const engine::Vec2 centre{w / 2 + stroke + 10, h / 2 + stroke + 10};
-        ring->begin();
-        for (int degrees = 0; degrees <= 360; degrees += 5) {
-            const float a = engine::degreesToRadians(static_cast<float>(degrees));
-            m_label->setPosition(centre + engine::Vec2{std::sin(a) * stroke, std::cos(a) * stroke});
-            ring->visit(m_label);
+namespace {
+// The outline: the text's coverage stamped round a circle of `radius` pixels, every 5 degrees
+// (the top twice), each stamp read smoothly between pixels and added as light adds up, in
+// `edge`; then the text in `ink` over it, `pad` pixels in from every side.
+engine::Image outlined(const engine::Image& text, float radius, int pad, engine::Color3B ink,
+                       engine::Color3B edge) {
+    const int tw = text.width, th = text.height;
+    engine::Image out{tw + 2 * pad, th + 2 * pad, {}};
+    out.pixels.assign(size_t(out.width) * size_t(out.height) * 4, 0);
+    auto alpha = [&](int x, int y) {
+        return text.pixels[(size_t(std::clamp(y, 0, th - 1)) * size_t(tw) +
+                            size_t(std::clamp(x, 0, tw - 1))) *
+                               4 +
+                           3] /
+               255.f;
+    };
+    const uint8_t edges[3] = {edge.r, edge.g, edge.b};
+    for (int degrees = 0; degrees <= 360; degrees += 5) {
+        const float a = engine::degreesToRadians(static_cast<float>(degrees));
+        // The text's left and top edge for this stamp (rows go down, the circle's y up).
+        const float left = pad + std::sin(a) * radius, top = pad - std::cos(a) * radius;
+        for (int y = 0; y < out.height; ++y) {
+            const float v = y + 0.5f - top; // the pixel centre in the text's pixels
+            if (v < 0 || v >= th) continue;
+            const int y0 = int(std::floor(v - 0.5f));
+            const float fy = v - 0.5f - y0;
+            for (int x = 0; x < out.width; ++x) {
+                const float u = x + 0.5f - left;
+                if (u < 0 || u >= tw) continue;
+                const int x0 = int(std::floor(u - 0.5f));
+                const float fx = u - 0.5f - x0;
+                const float cover = (alpha(x0, y0) * (1 - fx) + alpha(x0 + 1, y0) * fx) * (1 - fy) +
+                                    (alpha(x0, y0 + 1) * (1 - fx) + alpha(x0 + 1, y0 + 1) * fx) * fy;
+                const float light = cover * cover;
+                if (light <= 0) continue;
+                uint8_t* p = out.pixels.data() + (size_t(y) * size_t(out.width) + size_t(x)) * 4;
+                for (int c = 0; c < 3; ++c)
+                    p[c] = uint8_t(std::min(255, p[c] + int(std::lround(edges[c] * light))));
+                p[3] = uint8_t(std::min(255, p[3] + int(std::lround(255 * light))));
+            }
         }
-        ring->end();
-        if (engine::Texture2D* texture = ring->getSprite()->getTexture())
-            texture->setFilter(engine::TextureFilter::Linear);
-        m_label->setColor(m_colour);
-        m_label->setBlendFunc(blend);
-        ring->setPosition(w / 2 - stroke, h / 2 - stroke);
-        addChild(ring);
     }
-    m_label->setPosition(w / 2, h / 2);
-    addChild(m_label);
+    const uint8_t inks[3] = {ink.r, ink.g, ink.b};
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const int a = text.pixels[(size_t(y) * size_t(tw) + size_t(x)) * 4 + 3];
+            uint8_t* p = out.pixels.data() + (size_t(y + pad) * size_t(out.width) + size_t(x + pad)) * 4;
+            for (int c = 0; c < 3; ++c)
+                p[c] = uint8_t(std::lround((inks[c] * a + p[c] * (255 - a)) / 255.f));
+            p[3] = uint8_t(std::lround((255 * a + p[3] * (255 - a)) / 255.f));
+        }
+    return out;
+}
+} // namespace
+
+engine::TexturePages& MFLabelTTF::pages() {
+    // A megabyte a page, wide as texts are: a screen's texts fit in one or two.
+    static engine::TexturePages pages(1024, 256);
+    return pages;
+}
+
+void MFLabelTTF::build(float size) {
+    m_drawnText = fitToBox(size);
+    m_drawnSize = size;
+    m_slot = {};
+    const float scale = engine::Director::instance().contentScaleFactor();
+    const float stroke = size / 15;
+    engine::TextStyle style;
+    style.fontFile = fontFile();
+    style.pixelSize = std::max(1, int(std::lround(size * scale)));
+    style.hAlign = m_align;
+    const engine::Image text = engine::TextRasterizer::instance().render(m_drawnText, style);
+    const float w = text.width / scale + 2 * stroke, h = text.height / scale + 2 * stroke;
+    setContentSize({w, h});
+    if (text.empty()) return;
+
+    const int pad = int(std::ceil(stroke * scale)) + 1;
+    const engine::Image picture = outlined(text, stroke * scale, pad, m_colour, m_outline);
+    m_slot = pages().place(picture.width, picture.height, picture.pixels.data());
+    if (!m_slot) {
+        ENGINE_LOGW("outlined text of %gx%g units has no picture; not drawn", w, h);
+        return;
+    }
+    engine::SpriteFrame* frame = engine::SpriteFrame::create(
+        m_slot.texture(), m_slot.rectInPixels(), false, {}, {float(picture.width), float(picture.height)});
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(stroke - pad / scale, stroke - pad / scale);
+    addChild(sprite);
 }

@@ -1,16 +1,14 @@
 #pragma once
 // The game's standard text: the game font with a dark outline around every glyph, made by
-// stamping the label 73 times round a circle into a render texture under the plain label.
+// stamping the text 73 times round a circle under the plain text. Both are put together once
+// per text, into one picture on the shared text pages, so a screen of texts draws in a call or two.
 // Anchor (0.5, 0.5); the content size is the outlined text's. Main thread only.
+#include "engine/render/TexturePages.h"
 #include "engine/scene/Node.h"
 #include "engine/services/TextRasterizer.h"
 
 #include <string>
 #include <string_view>
-
-namespace engine {
-class LabelTTF;
-}
 
 class MFLabelTTF : public engine::Node {
   public:
@@ -55,8 +53,11 @@ class MFLabelTTF : public engine::Node {
     static MFLabelTTF* createInBox(std::string_view text, float size, engine::Color3B colour,
                                    engine::Size box, float floor = 0);
 
-    // The plain label on top of the outline.
-    engine::LabelTTF* getLabel() const { return m_label; }
+    // The text as drawn (with the line breaks the box asked for) and its colour.
+    const std::string& getDrawnText() const { return m_drawnText; }
+    engine::Color3B getInk() const { return m_colour; }
+    // The pages every outlined text is drawn from.
+    static engine::TexturePages& pages();
 
   private:
     void build(float size);
@@ -70,5 +71,6 @@ class MFLabelTTF : public engine::Node {
     engine::Size m_box;
     float m_floor = 0, m_drawnSize = 0;
     engine::TextHAlign m_align = engine::TextHAlign::Center;
-    engine::LabelTTF* m_label = nullptr; // a child
+    std::string m_drawnText;
+    engine::TexturePages::Slot m_slot; // where the picture lies; freed with the text
 };

@@ -3,6 +3,7 @@
 #include "platform/NWAudioManager.h"
 
 #include "engine/base/Ref.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void hideMapForBattle() {
     NBSecondLayer::getInstance()->setVisible(false);
     NBThirdLayer::getInstance()->setVisible(false);
     NBFourthLayer::getInstance()->setVisible(false);
+    engine::Director::instance().releaseUnusedPictures();
 }
 
 void returnToMap() {
@@ -73,6 +75,7 @@ void returnToMap() {
     NBSecondLayer::getInstance()->setVisible(true);
     NBFivethLayer::getInstance()->removeAllChildrenWithCleanup(true);
     NBSixthLayer::getInstance()->removeAllChildrenWithCleanup(true);
+    engine::Director::instance().releaseUnusedPictures();
 }
 
 void leaveBattle(engine::Node* mainScreen) {

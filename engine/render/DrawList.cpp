@@ -8,6 +8,11 @@ namespace engine {
 namespace {
 // Enough for the few big opaque pictures of a screen; more only costs time.
 constexpr std::size_t kMaxCovers = 16;
+// How far back a batch looks for one to join, and how many piece pairs it may compare on the
+// way: enough for a screen's sheets and text pages taking turns, and a frame stays linear.
+constexpr std::size_t kJoinLookBack = 8;
+constexpr std::size_t kJoinTests = 4096;
+constexpr std::size_t kNone = ~std::size_t(0);
 
 // The area of the convex polygon `points` inside `view` (clipped edge by edge).
 double clippedArea(std::vector<Vec2>& points, std::vector<Vec2>& spare, const Rect& view) {
@@ -46,6 +51,22 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 bool isEmpty(const Rect& r) {
     return !(r.size.width > 0 && r.size.height > 0);
+}
+
+// Sharing an edge is not overlapping: no pixel centre lies on both sides of it.
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    const float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
+
+bool sameState(const DrawBatch& a, const DrawBatch& b) {
+    return a.texture == b.texture && a.program == b.program && a.blend == b.blend;
 }
 
 } // namespace
@@ -191,6 +212,109 @@ void DrawList::hideCovered(const Rect& view) {
         batch.indexCount = uint32_t(to - from);
     }
     m_covers.clear();
+}
+
+Rect DrawList::pieceBounds(std::size_t at) const {
+    if (m_quadsOnly) {
+        const Vertex* v = m_vertices.data() + at / 6 * 4;
+        return boundsOf({v, v + 1, v + 2, v + 3});
+    }
+    const uint32_t* i = m_indices.data() + at;
+    return boundsOf({&m_vertices[i[0]], &m_vertices[i[1]], &m_vertices[i[2]]});
+}
+
+bool DrawList::overlapsNoneFrom(std::size_t b, const Rect& bounds, std::size_t from) const {
+    const std::size_t per = m_quadsOnly ? 6 : 3;
+    const DrawBatch& moving = m_batches[b];
+    std::size_t tests = 0;
+    for (std::size_t g = from; g < m_groups.size(); ++g) {
+        if (!overlaps(bounds, m_groups[g].bounds)) continue;
+        for (std::size_t c = m_groups[g].head; c != kNone; c = m_next[c]) {
+            const DrawBatch& between = m_batches[c];
+            for (std::size_t q = between.firstIndex; q < between.firstIndex + between.indexCount; q += per) {
+                const Rect other = pieceBounds(q);
+                if (!overlaps(bounds, other)) continue;
+                for (std::size_t p = moving.firstIndex; p < moving.firstIndex + moving.indexCount; p += per) {
+                    if (++tests > kJoinTests || overlaps(pieceBounds(p), other)) return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void DrawList::joinBatches() {
+    const std::size_t per = m_quadsOnly ? 6 : 3;
+    m_groups.clear();
+    m_next.assign(m_batches.size(), kNone);
+    std::size_t clip = 0, barrier = 0; // groups before `barrier` take no more batches
+    for (std::size_t b = 0; b < m_batches.size(); ++b) {
+        for (; clip < m_clips.size() && m_clips[clip].beforeBatch == b; ++clip) {
+            m_clips[clip].beforeBatch = uint32_t(m_groups.size());
+            barrier = m_groups.size();
+        }
+        const DrawBatch& batch = m_batches[b];
+        if (batch.indexCount == 0) continue;
+        // A program of its own may move its vertices anywhere: nothing passes it either way.
+        if (batch.program) barrier = m_groups.size();
+        Rect bounds;
+        for (std::size_t at = batch.firstIndex; at < batch.firstIndex + batch.indexCount; at += per)
+            bounds = unite(bounds, pieceBounds(at));
+        std::size_t target = kNone;
+        const std::size_t stop =
+            std::max(barrier, m_groups.size() - std::min(m_groups.size(), kJoinLookBack));
+        for (std::size_t g = m_groups.size(); !batch.program && g > stop; --g) {
+            if (!sameState(m_batches[m_groups[g - 1].head], batch)) continue;
+            // The nearest of the same state only: an earlier one would jump over more.
+            if (overlapsNoneFrom(b, bounds, g)) target = g - 1;
+            break;
+        }
+        if (target == kNone) {
+            m_groups.push_back({b, b, bounds});
+        } else {
+            Group& group = m_groups[target];
+            m_next[group.tail] = b;
+            group.tail = b;
+            group.bounds = unite(group.bounds, bounds);
+        }
+        if (batch.program) barrier = m_groups.size();
+    }
+    for (; clip < m_clips.size(); ++clip)
+        m_clips[clip].beforeBatch = uint32_t(m_groups.size());
+
+    // Lay the groups out in order, each one range: quads move their vertices, triangles their indices.
+    m_joined.clear();
+    std::size_t out = 0;
+    if (m_quadsOnly) {
+        if (m_spareVertices.size() < m_vertexCount) m_spareVertices.resize(m_vertices.size());
+    } else if (m_spareIndices.size() < m_indexCount) {
+        m_spareIndices.resize(m_indices.size());
+    }
+    for (const Group& group : m_groups) {
+        DrawBatch joined = m_batches[group.head];
+        joined.firstIndex = uint32_t(out);
+        for (std::size_t c = group.head; c != kNone; c = m_next[c]) {
+            const DrawBatch& batch = m_batches[c];
+            if (m_quadsOnly)
+                std::copy_n(m_vertices.data() + batch.firstIndex / 6 * 4, batch.indexCount / 6 * 4,
+                            m_spareVertices.data() + out / 6 * 4);
+            else
+                std::copy_n(m_indices.data() + batch.firstIndex, batch.indexCount,
+                            m_spareIndices.data() + out);
+            out += batch.indexCount;
+        }
+        joined.indexCount = uint32_t(out - joined.firstIndex);
+        m_joined.push_back(joined);
+    }
+    m_batches.swap(m_joined);
+    m_indexCount = out;
+    if (m_quadsOnly) {
+        m_vertices.swap(m_spareVertices);
+        m_vertexCount = out / 6 * 4;
+        m_quadCount = out / 6;
+    } else {
+        m_indices.swap(m_spareIndices);
+    }
 }
 
 double DrawList::coveredArea(const Rect& view) const {

@@ -1,7 +1,8 @@
 #pragma once
 // What a visit of the scene produces: interleaved vertices plus batches.
 // Consecutive quads that share texture, blend function and program extend the
-// previous batch, so a frame of one sheet goes out in one draw call.
+// previous batch, so a frame of one sheet goes out in one draw call; joinBatches()
+// then pulls later batches back into earlier ones where nothing in between overlaps.
 #include "engine/base/Math.h"
 
 #include <cstdint>
@@ -93,6 +94,11 @@ class DrawList {
     // those triangles collapse to nothing, and batches left with nothing to draw shrink or
     // empty (index count 0). Call once the list is filled.
     void hideCovered(const Rect& view);
+    // Moves each batch back into the nearest earlier one of the same texture, blend and program
+    // when none of its pieces overlaps a piece drawn between the two, so the picture stays the
+    // same with fewer draw calls. Looks back a few batches only, never across a clip change or a
+    // batch with its own program; drops empty batches. Call once the list is filled and hidden.
+    void joinBatches();
 
     std::span<const Vertex> vertices() const { return {m_vertices.data(), m_vertexCount}; }
     // True until the first addTriangles since clear(): then every batch indexes quads in order,
@@ -120,6 +126,15 @@ class DrawList {
         std::size_t firstIndex; // of the covering quad: only what comes before it is hidden
     };
     static bool coveredLater(const Rect& box, std::size_t at, std::span<const Cover> covers);
+    // The bounds of the piece (quad in a quads-only list, else triangle) whose indices start at `at`.
+    Rect pieceBounds(std::size_t at) const;
+    // Batches that joinBatches draws as one: a chain of batch numbers through m_next.
+    struct Group {
+        std::size_t head, tail;
+        Rect bounds; // of every piece in the chain
+    };
+    // Whether batch `b` of `bounds` overlaps nothing in the groups from `from` on.
+    bool overlapsNoneFrom(std::size_t b, const Rect& bounds, std::size_t from) const;
     // Makes room for n more vertices and m more indices.
     void reserveMore(std::size_t n, std::size_t m);
 
@@ -134,6 +149,12 @@ class DrawList {
     std::size_t m_quadCount = 0;
     std::vector<Cover> m_covers;
     std::vector<uint8_t> m_hidden; // per quad (quads only) or triangle, while hiding
+    // joinBatches' scratch: groups in draw order, each group's batches chained through m_next.
+    std::vector<Group> m_groups;
+    std::vector<std::size_t> m_next;
+    std::vector<DrawBatch> m_joined;
+    std::vector<Vertex> m_spareVertices;
+    std::vector<uint32_t> m_spareIndices;
     bool m_breakBatch = false;
     bool m_quadsOnly = true;
 };

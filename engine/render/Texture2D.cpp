@@ -6,6 +6,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 size_t residentTotal = 0;
@@ -21,13 +23,9 @@ Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> pixels)
     return makeAutoreleased<Texture2D>(width, height, std::move(pixels));
 }
 
-bool Texture2D::init(int width, int height, std::vector<uint8_t> pixels) {
+bool Texture2D::acceptsSize(int width, int height) const {
     if (width <= 0 || height <= 0) {
         ENGINE_LOGW("texture of %d x %d pixels refused: empty", width, height);
-        return false;
-    }
-    if (pixels.size() != size_t(width) * size_t(height) * 4) {
-        ENGINE_LOGW("texture of %d x %d pixels refused: %zu bytes given", width, height, pixels.size());
         return false;
     }
     int limit = Renderer::instance().maxTextureSize();
@@ -35,10 +33,69 @@ bool Texture2D::init(int width, int height, std::vector<uint8_t> pixels) {
         ENGINE_LOGW("texture of %d x %d pixels refused: the GPU takes at most %d", width, height, limit);
         return false;
     }
+    return true;
+}
+
+bool Texture2D::init(int width, int height, std::vector<uint8_t> pixels) {
+    if (width > 0 && height > 0 && pixels.size() != size_t(width) * size_t(height) * 4) {
+        ENGINE_LOGW("texture of %d x %d pixels refused: %zu bytes given", width, height, pixels.size());
+        return false;
+    }
+    if (!acceptsSize(width, height)) return false;
     m_width = width;
     m_height = height;
     m_pixels = std::move(pixels);
     m_opaque = allOpaque(m_pixels);
+    return true;
+}
+
+Texture2D* Texture2D::createDeferred(int width, int height, PixelSource source) {
+    auto* texture = new Texture2D();
+    if (!texture->initDeferred(width, height, std::move(source))) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::initDeferred(int width, int height, PixelSource source) {
+    if (!source || !acceptsSize(width, height)) return false;
+    m_width = width;
+    m_height = height;
+    m_source = std::move(source);
+    return true;
+}
+
+void Texture2D::ensurePixels() const {
+    if (!m_pixels.empty() || !m_source) return;
+    const size_t bytes = size_t(m_width) * size_t(m_height) * 4;
+    auto pixels = m_source();
+    if (!pixels || pixels->size() != bytes) {
+        // The file changed or broke since its size was read: see-through beats a crash.
+        ENGINE_LOGW("texture of %d x %d pixels: its picture cannot be read (again); it shows nothing",
+                    m_width, m_height);
+        pixels.emplace(bytes, uint8_t(0));
+    }
+    m_pixels = std::move(*pixels);
+    m_opaque = allOpaque(m_pixels);
+    ++m_pixelsVersion;
+}
+
+bool Texture2D::isOpaque() const {
+    ensurePixels();
+    return m_opaque;
+}
+
+const std::vector<uint8_t>& Texture2D::pixels() const {
+    ensurePixels();
+    return m_pixels;
+}
+
+bool Texture2D::releasePixels() {
+    if (!m_source) return false;
+    releaseGL();
+    std::vector<uint8_t>().swap(m_pixels);
     return true;
 }
 
@@ -52,17 +109,42 @@ Size Texture2D::contentSize() const {
 }
 
 void Texture2D::updatePixels(std::vector<uint8_t> pixels) {
-    if (pixels.size() != m_pixels.size()) {
+    if (pixels.size() != size_t(m_width) * size_t(m_height) * 4) {
         ENGINE_LOGW("texture update refused: %zu bytes for %d x %d pixels", pixels.size(), m_width, m_height);
         return;
     }
     m_pixels = std::move(pixels);
+    m_source = nullptr;
     m_opaque = allOpaque(m_pixels);
     ++m_pixelsVersion;
+    ++m_contentVersion;
     m_dirty = true;
 }
 
+void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > m_width || y + h > m_height) {
+        ENGINE_LOGW("texture update refused: %d x %d at (%d, %d) is not inside %d x %d", w, h, x, y, m_width,
+                    m_height);
+        return;
+    }
+    // Edited pixels are the texture's own: they cannot be read again from a source.
+    ensurePixels();
+    m_source = nullptr;
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* from = rgba + size_t(row) * size_t(w) * 4;
+        uint8_t* to = m_pixels.data() + (size_t(y + row) * size_t(m_width) + size_t(x)) * 4;
+        std::copy_n(from, size_t(w) * 4, to);
+        for (int i = 3; m_opaque && i < w * 4; i += 4)
+            m_opaque = from[i] == 255;
+    }
+    ++m_pixelsVersion;
+    ++m_contentVersion;
+    if (m_dirtyTop == m_dirtyBottom) m_dirtyTop = y, m_dirtyBottom = y + h;
+    m_dirtyTop = std::min(m_dirtyTop, y), m_dirtyBottom = std::max(m_dirtyBottom, y + h);
+}
+
 void Texture2D::upload() {
+    ensurePixels();
     if (m_name == 0) glGenTextures(1, &m_name);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -74,13 +156,22 @@ void Texture2D::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     m_appliedFilter = -1;
     m_dirty = false;
+    m_dirtyTop = m_dirtyBottom = 0;
 }
 
 unsigned Texture2D::bindGL() {
-    if (m_name == 0 || m_dirty)
+    if (m_name == 0 || m_dirty) {
         upload();
-    else
+    } else {
         glBindTexture(GL_TEXTURE_2D, m_name);
+        if (m_dirtyTop < m_dirtyBottom) {
+            // Whole rows: GL ES 2 cannot upload part of a row from a wider buffer.
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_dirtyTop, m_width, m_dirtyBottom - m_dirtyTop, GL_RGBA,
+                            GL_UNSIGNED_BYTE, m_pixels.data() + size_t(m_dirtyTop) * size_t(m_width) * 4);
+            m_dirtyTop = m_dirtyBottom = 0;
+        }
+    }
     if (m_appliedFilter != int(m_filter)) {
         GLint f = m_filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
@@ -111,7 +202,8 @@ void Texture2D::forgetName() {
 }
 
 void Texture2D::restoreGL() {
-    bindGL();
+    // What was never needed (or was let go) stays unread until it is drawn.
+    if (holdsPixels()) bindGL();
 }
 
 void Texture2D::restored() {

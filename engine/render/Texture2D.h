@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -21,9 +22,16 @@ class Texture2D : public Ref, public GpuResource {
     // Null with a warning when the size is empty, the byte count is wrong or the size exceeds
     // the renderer's limit.
     static Texture2D* create(int width, int height, std::vector<uint8_t> pixels);
+    // Reads the pixels again (a picture file): width × height × 4 bytes, nullopt when it cannot.
+    using PixelSource = std::function<std::optional<std::vector<uint8_t>>()>;
+    // Autoreleased texture whose pixels are read from `source` only when first needed (drawn,
+    // read, or asked whether it is opaque), so a picture nothing draws costs no decoding; it can
+    // let them go again (releasePixels). Null with a warning as `create`.
+    static Texture2D* createDeferred(int width, int height, PixelSource source);
     Texture2D() = default;
     ~Texture2D() override;
     bool init(int width, int height, std::vector<uint8_t> pixels);
+    bool initDeferred(int width, int height, PixelSource source);
 
     int pixelsWide() const { return m_width; }
     int pixelsHigh() const { return m_height; }
@@ -32,18 +40,28 @@ class Texture2D : public Ref, public GpuResource {
     Size contentSize() const;
     bool hasPremultipliedAlpha() const { return true; }
     // Every pixel's alpha is 255, so it can be drawn without blending and hides what is under it.
-    bool isOpaque() const { return m_opaque; }
+    bool isOpaque() const;
 
-    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    const std::vector<uint8_t>& pixels() const;
+    // The pixels are in memory now (a deferred texture's only once something needed them).
+    bool holdsPixels() const { return !m_pixels.empty(); }
+    // Lets the pixels and the GL object go when the source can read them again; they come back
+    // on next use. False (nothing done) for a texture made from pixels alone.
+    bool releasePixels();
     // Goes up each time the kept pixels are replaced, so what was read from them can be redone.
     unsigned pixelsVersion() const { return m_pixelsVersion; }
-    // Goes up with the kept pixels and each time something is drawn into the texture on the GPU,
-    // so a picture made from it knows when to be made again.
-    unsigned contentVersion() const { return m_pixelsVersion + m_drawnVersion; }
+    // Goes up each time the picture changes (its pixels replaced or edited, or something drawn into
+    // it as a render target; not when the same pixels are read again), so a picture made from it
+    // knows when to be made again.
+    unsigned contentVersion() const { return m_contentVersion; }
     // Something was drawn into this texture as a render target.
-    void noteDrawnInto() { ++m_drawnVersion; }
-    // Replaces the kept pixels (same size) and re-uploads them on next use.
+    void noteDrawnInto() { ++m_contentVersion; }
+    // Replaces the kept pixels (same size) and re-uploads them on next use; from then on they
+    // are the texture's own (no longer read from a source).
     void updatePixels(std::vector<uint8_t> pixels);
+    // Replaces the w × h block at (x, y) (pixels from the top-left, `rgba` top row first); only
+    // the rows it spans go up again. A block that does not lie inside is refused with a warning.
+    void updateRegion(int x, int y, int w, int h, const uint8_t* rgba);
 
     // Linear is smooth when scaled; nearest keeps pixel edges. Linear by default.
     void setFilter(TextureFilter filter) { m_filter = filter; }
@@ -72,18 +90,22 @@ class Texture2D : public Ref, public GpuResource {
     void restored() override;
 
   private:
+    bool acceptsSize(int width, int height) const;
+    void ensurePixels() const;
     void upload();
     int m_width = 0, m_height = 0;
-    std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_pixels;
+    PixelSource m_source;
     TextureFilter m_filter = TextureFilter::Linear;
     std::function<void(Texture2D&)> m_onReload;
     void forgetName();
     unsigned m_name = 0;
-    size_t m_residentBytes = 0; // counted in residentBytes() while uploaded
-    bool m_dirty = true;        // pixels changed since the upload
-    bool m_opaque = false;
-    unsigned m_pixelsVersion = 0;
-    unsigned m_drawnVersion = 0;
+    size_t m_residentBytes = 0;            // counted in residentBytes() while uploaded
+    bool m_dirty = true;                   // pixels changed since the upload
+    int m_dirtyTop = 0, m_dirtyBottom = 0; // rows replaced since the upload, when not all of it
+    mutable bool m_opaque = false;
+    mutable unsigned m_pixelsVersion = 0;
+    unsigned m_contentVersion = 0;
     int m_appliedFilter = -1; // filter last given to GL
 };
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -216,7 +217,12 @@ void Director::step(float dt, bool draw) {
     AutoreleasePool::current().drain();
     // The pictures only the screen that went still held leave memory with it.
     if (switching) TextureCache::instance().removeUnusedTextures();
+    m_releasePictures = m_releasePictures || switching;
     if (draw) drawFrame();
+    if (draw && m_releasePictures) {
+        m_releasePictures = false;
+        releasePicturesNotDrawn();
+    }
     ++m_totalFrames;
 }
 
@@ -235,6 +241,15 @@ void Director::runWorkAfterFrames() {
         a.work();
 }
 
+// Sheets stay in the frame cache and hidden screens stay alive, but what the first frame after a
+// screen went did not draw leaves memory; it is read again when something draws it.
+void Director::releasePicturesNotDrawn() {
+    std::set<const Texture2D*> drawn;
+    for (const DrawBatch& batch : m_drawList.batches())
+        drawn.insert(batch.texture);
+    TextureCache::instance().releasePixelsExcept(drawn);
+}
+
 void Director::drawFrame() {
     // The screen's target is begun first, so a picture a node draws while it is visited (a
     // box's backdrop) is drawn, and counted, as part of this frame.
@@ -243,6 +258,7 @@ void Director::drawFrame() {
     m_drawList.clear();
     if (m_runningScene) m_runningScene->visit(m_drawList, AffineTransform::identity());
     m_drawList.hideCovered({{0, 0}, m_designSize});
+    m_drawList.joinBatches();
     renderer.draw(m_drawList, Projection{m_designSize, viewport()});
     renderer.endTarget();
     if (m_backend) m_backend->present();
@@ -274,6 +290,7 @@ void Director::purge() {
     if (m_runningScene) m_runningScene->cleanup();
     m_runningScene.reset();
     m_nextScene.reset();
+    m_releasePictures = false;
     m_sceneStack.clear();
     m_afterFrame.clear();
     m_scheduler.unscheduleAll();

@@ -98,6 +98,9 @@ class Director {
     // One frame of `dt` seconds; without `draw` the scene moves on but nothing is drawn (a
     // headless run that only wants some frames' pictures).
     void step(float dt, bool draw = true);
+    // A screen has gone: the pictures the next drawn frame does not draw leave memory after it
+    // (a scene switch does this itself). They are read again when something draws them.
+    void releaseUnusedPictures() { m_releasePictures = true; }
     // Runs `work` once, at the start of the step after the next frame is presented (work that
     // need not delay a frame).
     void runAfterNextFrame(std::function<void()> work);
@@ -125,6 +128,7 @@ class Director {
     Director();
     void switchScene();
     void drawFrame();
+    void releasePicturesNotDrawn();
     void runWorkAfterFrames();
 
     Scheduler m_scheduler;
@@ -143,6 +147,7 @@ class Director {
     Application* m_application = nullptr;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
+    bool m_releasePictures = false;
     std::vector<RefPtr<Scene>> m_sceneStack; // the running scene is the last
     bool m_sendCleanupToScene = false;
 

@@ -113,6 +113,7 @@ bool Backdrop::drawPicture(DrawList& list, const Frame& frame) {
     x1 = std::min(x1, view.maxX()), y1 = std::min(y1, view.maxY());
     m_bounds = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
     list.hideCovered(view);
+    list.joinBatches();
     Renderer& renderer = Renderer::instance();
     renderer.beginTarget(m_target.get(), frame.clear, true);
     renderer.draw(list, Projection{frame.design, frame.viewport});

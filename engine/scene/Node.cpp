@@ -6,6 +6,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/KeypadDispatcher.h"
 #include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,15 +112,27 @@ const AffineTransform& Node::computeTransform() const {
     return m_transform;
 }
 
-void Node::recomputeWorld() const {
+inline void Node::recomputeWorld() const {
     // Kept in registers on the way to the world transform: this runs for every moving node.
-    AffineTransform local = m_transform;
+    AffineTransform local;
     if (m_transformDirty) {
         m_transform = local = localTransform();
         m_transformDirty = false;
+    } else {
+        local = m_transform;
     }
-    m_world = m_parent ? m_parent->m_world * local : local;
-    m_parentWorldStamp = m_parent ? m_parent->m_worldStamp : 0;
+    if (!m_parent) {
+        m_world = local;
+        m_parentWorldStamp = 0;
+    } else if (const AffineTransform& p = m_parent->m_world; m_parent->m_worldMovesOnly) {
+        // Most parents only move their children: the same sums as the full product, fewer of them.
+        m_world = {local.a, local.b, local.c, local.d, local.tx + p.tx, local.ty + p.ty};
+        m_parentWorldStamp = m_parent->m_worldStamp;
+    } else {
+        m_world = p * local;
+        m_parentWorldStamp = m_parent->m_worldStamp;
+    }
+    m_worldMovesOnly = m_world.a == 1 && m_world.b == 0 && m_world.c == 0 && m_world.d == 1;
     m_worldStamp = ++g_worldStamp;
     m_worldDirty = false;
 }
@@ -406,26 +419,17 @@ void Node::visitWith(DrawList& list, const AffineTransform& world) {
 }
 
 void Node::visitChildren(DrawList& list, const AffineTransform& world, std::size_t from, std::size_t to) {
-    // In runs: the children that moved get their turn worked out and their data fetched first,
-    // so one child's trigonometry and memory waits overlap the next one's instead of stalling
-    // each visit in turn.
-    constexpr std::size_t kRun = 32;
-    while (from < to) {
-        const std::size_t end = std::min(to, from + kRun);
-        for (std::size_t k = from; k < end; ++k) {
-            const Node* child = m_children[k];
-            if (!child->m_visible || !child->m_transformDirty) continue;
-            // The node's placement and the first bytes past the node, where a kind keeps what it
-            // draws with. Only a hint (addresses, not accesses), so it may reach past a plain node.
-            const auto at = reinterpret_cast<std::uintptr_t>(child);
-            auto fetch = [at](std::uintptr_t offset) {
-                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
-            };
-            fetch(64), fetch(128), fetch(sizeof(Node)), fetch(sizeof(Node) + 64);
-            child->updateTrig();
+    // Through the scene (`world` is this node's own) a childless sprite needs no visit.
+    const bool ownWorld = &world == &m_world;
+    for (; from < to; ++from) {
+        Node* child = m_children[from];
+        if (ownWorld && child->m_drawsSpriteQuad && child->m_children.empty()) {
+            if (!child->m_visible) continue;
+            if (child->worldStale()) child->recomputeWorld();
+            static_cast<Sprite*>(child)->quadTo(list, child->m_world);
+        } else {
+            child->visit(list, world);
         }
-        for (; from < end; ++from)
-            m_children[from]->visit(list, world);
     }
 }
 

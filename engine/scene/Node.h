@@ -185,6 +185,9 @@ class Node : public Ref {
 
   protected:
     void markTransformDirty() { m_transformDirty = m_worldDirty = true; }
+    // Set by Sprite, whose draw nothing overrides: without children of its own it is drawn
+    // straight from its parent's visit.
+    bool m_drawsSpriteQuad = false;
 
   private:
     template <class T> static std::string selectorKey(void (T::*selector)(float)) {
@@ -215,6 +218,7 @@ class Node : public Ref {
     bool m_visible = true;
     mutable bool m_transformDirty = true, m_worldDirty = true;
     mutable bool m_childrenUnsorted = false;
+    mutable bool m_worldMovesOnly = true; // the world transform is a translation
     int m_zOrder = 0;
     float m_rotation = 0;
     // The world transform is valid while m_worldDirty is clear and the parent's world stamp is

@@ -41,11 +41,15 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-Sprite::Sprite() {
+Sprite::Sprite() : m_slot(SpriteQuads::instance().acquire()) {
+    m_quad = &SpriteQuads::instance().at(m_slot);
+    m_drawsSpriteQuad = true;
     setAnchorPoint({0.5f, 0.5f});
 }
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite() {
+    SpriteQuads::instance().release(m_slot);
+}
 
 bool Sprite::init() {
     return Node::init();
@@ -129,8 +133,9 @@ Color4B Sprite::vertexColor() const {
 void Sprite::rebuildQuad() const {
     m_quadDirty = false;
     const Color4B colour = vertexColor();
+    Quad& quad = *m_quad;
     if (!m_frame) {
-        m_quad = Quad{};
+        quad = Quad{};
         return;
     }
     // The trimmed picture sits inside the original size, moved by the frame's offset.
@@ -146,32 +151,10 @@ void Sprite::rebuildQuad() const {
     auto uv = m_frame->texCoords(); // bl, br, tl, tr
     if (m_flipX) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
     if (m_flipY) std::swap(uv[0], uv[2]), std::swap(uv[1], uv[3]);
-    m_quad.bl = {x0, y0, uv[0].x, uv[0].y, colour};
-    m_quad.br = {x1, y0, uv[1].x, uv[1].y, colour};
-    m_quad.tl = {x0, y1, uv[2].x, uv[2].y, colour};
-    m_quad.tr = {x1, y1, uv[3].x, uv[3].y, colour};
-}
-
-void Sprite::draw(DrawList& list, const AffineTransform& t) {
-    Texture2D* texture = getTexture();
-    if (!texture || displayedOpacity() == 0) return;
-    const Quad& q = localQuad();
-    // An opaque picture at full opacity hides what lies under it. A big one on a texture of its
-    // own needs no blending; a frame of a sheet keeps the sheet's blend, so the batch holds.
-    const bool opaque =
-        m_frame->isOpaque() && q.bl.color.a == 255 && !m_program && m_blend == BlendFunc::premultiplied();
-    const float area = std::abs((t.a * t.d - t.b * t.c) * (q.tr.x - q.bl.x) * (q.tr.y - q.bl.y));
-    const bool unblended = opaque && texture->isOpaque() && drawsUnblended(area);
-    Vertex* w = list.appendQuad(texture, unblended ? BlendFunc::disabled() : m_blend, m_program.get());
-    // The local quad is axis-aligned: two x and two y values carry all four corners.
-    const float ax0 = t.a * q.bl.x, ax1 = t.a * q.tr.x, bx0 = t.b * q.bl.x, bx1 = t.b * q.tr.x;
-    const float cy0 = t.c * q.bl.y + t.tx, cy1 = t.c * q.tr.y + t.tx;
-    const float dy0 = t.d * q.bl.y + t.ty, dy1 = t.d * q.tr.y + t.ty;
-    w[0] = {ax0 + cy0, bx0 + dy0, q.bl.u, q.bl.v, q.bl.color};
-    w[1] = {ax1 + cy0, bx1 + dy0, q.br.u, q.br.v, q.br.color};
-    w[2] = {ax0 + cy1, bx0 + dy1, q.tl.u, q.tl.v, q.tl.color};
-    w[3] = {ax1 + cy1, bx1 + dy1, q.tr.u, q.tr.v, q.tr.color};
-    if (opaque) list.markOpaque();
+    quad.bl = {x0, y0, uv[0].x, uv[0].y, colour};
+    quad.br = {x1, y0, uv[1].x, uv[1].y, colour};
+    quad.tl = {x0, y1, uv[2].x, uv[2].y, colour};
+    quad.tr = {x1, y1, uv[3].x, uv[3].y, colour};
 }
 
 } // namespace engine

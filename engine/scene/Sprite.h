@@ -5,8 +5,10 @@
 // as a plain container. Main thread only.
 #include "engine/render/DrawList.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SpriteQuads.h"
 #include "engine/services/SpriteFrame.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -68,12 +70,13 @@ class Sprite : public Node {
     // The quad in the sprite's own space (positions, texture coordinates, premultiplied colour).
     const Quad& localQuad() const {
         if (m_quadDirty) rebuildQuad();
-        return m_quad;
+        return *m_quad;
     }
 
     void updateDisplayedColor(const Color3B& parentColor) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
+    // Final: a parent draws its childless sprites straight through quadTo, without a visit each.
+    void draw(DrawList& list, const AffineTransform& nodeToWorld) final { quadTo(list, nodeToWorld); }
 
   protected:
     // Colour written into the vertices; kinds with their own colour rule override it.
@@ -81,14 +84,43 @@ class Sprite : public Node {
     void markQuadDirty() { m_quadDirty = true; }
 
   private:
+    friend class Node;
     void rebuildQuad() const;
+    inline void quadTo(DrawList& list, const AffineTransform& t);
 
+    // What a frame's draw reads first, together.
     RefPtr<SpriteFrame> m_frame;
-    RefPtr<GLProgram> m_program;
+    Quad* m_quad; // in the engine's quad store, at m_slot
     BlendFunc m_blend = BlendFunc::premultiplied();
-    bool m_flipX = false, m_flipY = false;
-    mutable Quad m_quad{};
     mutable bool m_quadDirty = true;
+    bool m_flipX = false, m_flipY = false;
+    uint32_t m_slot;
+    RefPtr<GLProgram> m_program;
 };
+
+// Inline: the visit runs this for every sprite of every frame.
+inline void Sprite::quadTo(DrawList& list, const AffineTransform& t) {
+    if (!m_frame || displayedOpacity() == 0) return;
+    Texture2D* texture = m_frame->texture();
+    if (!texture) return;
+    const Quad& q = localQuad();
+    // An opaque picture at full opacity hides what lies under it. A big one on a texture of its
+    // own needs no blending; a frame of a sheet keeps the sheet's blend, so the batch holds.
+    const bool opaque =
+        q.bl.color.a == 255 && !m_program && m_blend == BlendFunc::premultiplied() && m_frame->isOpaque();
+    const bool unblended =
+        opaque && texture->isOpaque() &&
+        drawsUnblended(std::abs((t.a * t.d - t.b * t.c) * (q.tr.x - q.bl.x) * (q.tr.y - q.bl.y)));
+    Vertex* w = list.appendQuad(texture, unblended ? BlendFunc::disabled() : m_blend, m_program.get());
+    // The local quad is axis-aligned: two x and two y values carry all four corners.
+    const float ax0 = t.a * q.bl.x, ax1 = t.a * q.tr.x, bx0 = t.b * q.bl.x, bx1 = t.b * q.tr.x;
+    const float cy0 = t.c * q.bl.y + t.tx, cy1 = t.c * q.tr.y + t.tx;
+    const float dy0 = t.d * q.bl.y + t.ty, dy1 = t.d * q.tr.y + t.ty;
+    w[0] = {ax0 + cy0, bx0 + dy0, q.bl.u, q.bl.v, q.bl.color};
+    w[1] = {ax1 + cy0, bx1 + dy0, q.br.u, q.br.v, q.br.color};
+    w[2] = {ax0 + cy1, bx0 + dy1, q.tl.u, q.tl.v, q.tl.color};
+    w[3] = {ax1 + cy1, bx1 + dy1, q.tr.u, q.tr.v, q.tr.color};
+    if (opaque) list.markOpaque();
+}
 
 } // namespace engine

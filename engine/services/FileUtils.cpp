@@ -58,12 +58,21 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 std::optional<std::string> FileUtils::readFile(const std::string& fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
+    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
+    // One read into a string of the file's size: a growing stream buffer copies a big file
+    // (the font) over and over. Whatever follows that size (a file still being written) too.
+    const std::streamoff size = in.tellg();
+    std::string bytes(size > 0 ? size_t(size) : 0, '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) return std::nullopt;
+    std::ostringstream rest;
+    if (in.peek() != std::char_traits<char>::eof()) {
+        rest << in.rdbuf();
+        bytes += std::move(rest).str();
+    }
     if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+    return bytes;
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {

@@ -75,6 +75,15 @@ std::optional<Image> decodeImage(std::string_view bytes, const std::string& name
     return image;
 }
 
+std::optional<ImageSize> imageSize(std::string_view bytes) {
+    int width = 0, height = 0, channels = 0;
+    if (bytes.size() > size_t(INT32_MAX) ||
+        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &width,
+                               &height, &channels))
+        return std::nullopt;
+    return ImageSize{width, height};
+}
+
 std::optional<Image> loadImage(const std::string& name) {
     auto bytes = FileUtils::instance().getStringFromFile(name);
     if (!bytes) {

@@ -24,6 +24,11 @@ struct Image {
 std::optional<Image> decodeImage(std::string_view bytes, const std::string& nameForLog);
 // Reads a picture through FileUtils (search paths); nullopt with a warning naming it when missing or broken.
 std::optional<Image> loadImage(const std::string& name);
+struct ImageSize {
+    int width = 0, height = 0;
+};
+// The size in a picture's header, read without decoding it; nullopt when the bytes are no picture.
+std::optional<ImageSize> imageSize(std::string_view bytes);
 // Writes the pixels as they are (no un-premultiplying) to a PNG file; false with a warning on failure.
 bool writePng(const std::string& path, const Image& image);
 // Multiplies the colour of RGBA8 pixels by their alpha, in place (`bytes` a multiple of 4).

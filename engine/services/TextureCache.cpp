@@ -1,6 +1,10 @@
 #include "engine/services/TextureCache.h"
 
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/ImageLoader.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -11,9 +15,26 @@ TextureCache& TextureCache::instance() {
 
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* cached = textureForKey(name)) return cached;
-    auto image = loadImage(name); // warns itself about a missing or broken file
-    if (!image) return nullptr;
-    Texture2D* texture = Texture2D::create(image->width, image->height, std::move(image->pixels));
+    auto bytes = FileUtils::instance().getStringFromFile(name);
+    if (!bytes) {
+        ENGINE_LOGW("picture missing: %s", name.c_str());
+        return nullptr;
+    }
+    const auto size = imageSize(*bytes);
+    if (!size) {
+        ENGINE_LOGW("picture %s cannot be decoded: not a picture", name.c_str());
+        return nullptr;
+    }
+    // Only the header is read now; the pixels when something draws the picture. The bytes read
+    // are kept for that first decoding, the file is read again only after a release.
+    auto unread = std::make_shared<std::string>(std::move(*bytes));
+    Texture2D* texture = Texture2D::createDeferred(
+        size->width, size->height, [name, unread]() -> std::optional<std::vector<uint8_t>> {
+            auto image = unread->empty() ? loadImage(name) : decodeImage(*unread, name); // both warn
+            std::string().swap(*unread);
+            if (!image) return std::nullopt;
+            return std::move(image->pixels);
+        });
     if (!texture) return nullptr;
     m_textures[name] = texture;
     return texture;
@@ -41,6 +62,15 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
+int TextureCache::releasePixelsExcept(const std::set<const Texture2D*>& drawn) {
+    int released = 0;
+    for (const auto& entry : m_textures) {
+        Texture2D* texture = entry.second.get();
+        if (texture->holdsPixels() && !drawn.contains(texture) && texture->releasePixels()) ++released;
+    }
+    return released;
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -22,6 +23,9 @@ class TextureCache {
     void removeAllTextures();
     // Drops every texture that only the cache still holds.
     void removeUnusedTextures();
+    // Lets go of the pixels (memory and GPU) of every picture file not in `drawn`; they are read
+    // again when something draws the picture. Returns how many were let go.
+    int releasePixelsExcept(const std::set<const Texture2D*>& drawn);
     size_t size() const { return m_textures.size(); }
 
   private:

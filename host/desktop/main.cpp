@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -182,12 +183,15 @@ bool packFontReadable(const std::string& res) {
         ENGINE_LOGE("the pack's font %s is missing; the game cannot draw its texts", path.c_str());
         return false;
     }
-    const std::optional<std::string> bytes = engine::FileUtils::readFile(path);
-    // TrueType, OpenType or a collection, by the tag the file starts with.
-    const std::string_view tag = bytes ? std::string_view(*bytes).substr(0, 4) : std::string_view();
+    // TrueType, OpenType or a collection, by the tag the file starts with (only that is read:
+    // the text drawing reads the whole font when it first needs it).
+    std::ifstream file(path, std::ios::binary);
+    char start[4] = {};
+    file.read(start, sizeof start);
+    const std::string_view tag(start, size_t(file.gcount()));
     if (tag != std::string_view("\0\1\0\0", 4) && tag != "true" && tag != "OTTO" && tag != "ttcf") {
         ENGINE_LOGE("the pack's font %s %s; the game cannot draw its texts", path.c_str(),
-                    bytes ? "is not a font" : "cannot be read");
+                    file.is_open() && !file.bad() ? "is not a font" : "cannot be read");
         return false;
     }
     return true;

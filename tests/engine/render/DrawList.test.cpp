@@ -217,3 +217,143 @@ TEST(DrawList, CoveredAreaCountsOnlyWhatFallsInTheView) {
     // The triangle's corner beyond the view is cut off at the view's edges: 100 × 100 is inside.
     EXPECT_NEAR(list.coveredArea({0, 0, 100, 100}), 500 + 10000, 1e-3);
 }
+
+namespace {
+
+// A piece for joinBatches: a rectangle (or the triangle of its lower-left half) on one of a few
+// textures; `mark` is its number, written into its colour so the picture can name it.
+struct Drawn {
+    int texture; // 0..9; 10: its own program
+    Rect rect;
+    bool triangle = false;
+    bool clipped = false;
+};
+
+Quad marked(const Rect& r, uint8_t mark) {
+    const Color4B c{mark, 0, 0, 255};
+    return {{r.minX(), r.minY(), 0, 1, c},
+            {r.maxX(), r.minY(), 1, 1, c},
+            {r.minX(), r.maxY(), 0, 0, c},
+            {r.maxX(), r.maxY(), 1, 0, c}};
+}
+
+bool inside(Vec2 p, const Vertex& a, const Vertex& b, const Vertex& c) {
+    auto side = [&](const Vertex& u, const Vertex& v) {
+        return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
+    };
+    const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+    return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+}
+
+// For each sample point of a 60 x 20 grid, the marks of the pieces drawn over it in draw order,
+// and for each piece the texture it is drawn with: two lists draw the same picture when these agree.
+struct Picture {
+    std::vector<std::vector<int>> stacks;
+    std::vector<std::pair<int, Texture2D*>> textures;
+    bool operator==(const Picture&) const = default;
+};
+
+Picture picture(const DrawList& list) {
+    Picture out;
+    out.stacks.resize(60 * 20);
+    for (const DrawBatch& batch : list.batches()) {
+        for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 3) {
+            auto corner = [&](uint32_t k) -> const Vertex& {
+                return list
+                    .vertices()[list.quadsOnly() ? k / 6 * 4 + kQuadCorners[k % 6] : list.indices()[k]];
+            };
+            const Vertex &a = corner(i), &b = corner(i + 1), &c = corner(i + 2);
+            out.textures.emplace_back(a.color.r, batch.texture);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 60; ++x) {
+                    std::vector<int>& stack = out.stacks[std::size_t(y * 60 + x)];
+                    // A quad's two triangles share a diagonal: one mark for both.
+                    if (inside({x + 0.5f, y + 0.5f}, a, b, c) && (stack.empty() || stack.back() != a.color.r))
+                        stack.push_back(a.color.r);
+                }
+        }
+    }
+    std::sort(out.textures.begin(), out.textures.end());
+    out.textures.erase(std::unique(out.textures.begin(), out.textures.end()), out.textures.end());
+    return out;
+}
+
+std::size_t drawCalls(const DrawList& list) {
+    return std::size_t(std::count_if(list.batches().begin(), list.batches().end(),
+                                     [](const DrawBatch& b) { return b.indexCount > 0; }));
+}
+
+} // namespace
+
+// A batch joins an earlier one of its texture only where it overlaps nothing drawn between them:
+// fewer draw calls, the same picture.
+TEST(DrawList, LaterBatchesJoinEarlierOnesOnlyOverWhatTheyDoNotOverlap) {
+    auto* program = reinterpret_cast<GLProgram*>(0x10); // only compared, never used
+    const Rect a{0, 0, 10, 10}, b{20, 0, 10, 10}, c{40, 0, 10, 10};
+    const struct Case {
+        const char* what;
+        std::vector<Drawn> pieces;
+        std::size_t calls;
+    } cases[] = {
+        {"apart: the sheet's second quad joins its first", {{0, a}, {1, b}, {0, c}}, 2},
+        {"over the text between: stays after it", {{0, a}, {1, b}, {0, {25, 5, 20, 2}}}, 3},
+        {"over only the quad it joins", {{0, a}, {1, b}, {0, {5, 5, 10, 10}}}, 2},
+        {"edge to edge with the text between", {{0, a}, {1, b}, {0, {30, 0, 10, 10}}}, 2},
+        {"sheet and text taking turns", {{0, a}, {1, b}, {0, c}, {1, {0, 12, 5, 5}}, {0, {20, 12, 5, 5}}}, 2},
+        {"three pictures, the middle one overlapped",
+         {{0, a}, {1, b}, {2, c}, {1, {42, 2, 5, 5}}, {0, {20, 12, 5, 5}}},
+         4},
+        {"across a clip: stays", {{0, a}, {1, b, false, true}, {0, c}}, 3},
+        {"both in one clip", {{0, a, false, true}, {1, b, false, true}, {0, c, false, true}}, 2},
+        {"across a piece with its own program: stays", {{0, a}, {10, b}, {0, c}}, 3},
+        {"beyond the look-back: stays",
+         {{0, {0, 0, 5, 5}},
+          {1, {6, 0, 5, 5}},
+          {2, {12, 0, 5, 5}},
+          {3, {18, 0, 5, 5}},
+          {4, {24, 0, 5, 5}},
+          {5, {30, 0, 5, 5}},
+          {6, {36, 0, 5, 5}},
+          {7, {42, 0, 5, 5}},
+          {8, {48, 0, 5, 5}},
+          {0, {54, 0, 5, 5}}},
+         10},
+        {"triangles between, apart", {{0, a}, {1, b, true}, {0, c}}, 2},
+        {"a triangle that joins, past the corner the triangle leaves open",
+         {{0, a}, {1, b, true}, {0, {31, 6, 3, 3}, true}},
+         2},
+        {"within the bounds of the triangle between, off its edge: stays",
+         {{0, a}, {1, b, true}, {0, {26, 6, 3, 3}}},
+         3},
+        {"a triangle over a triangle between", {{0, a}, {1, b, true}, {0, {21, 1, 3, 3}, true}}, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        DrawList list;
+        for (std::size_t i = 0; i < k.pieces.size(); ++i) {
+            const Drawn& p = k.pieces[i];
+            auto* texture = reinterpret_cast<Texture2D*>(0x100 + p.texture * 0x10);
+            GLProgram* own = p.texture == 10 ? program : nullptr;
+            // Neighbours in a clip share it.
+            if (p.clipped && (i == 0 || !k.pieces[i - 1].clipped)) list.pushClip({0, 0, 100, 100});
+            const Quad q = marked(p.rect, uint8_t(i + 1));
+            if (p.triangle) {
+                const Vertex corners[3] = {q.bl, q.br, q.tl};
+                const uint16_t order[3] = {0, 1, 2};
+                list.addTriangles(corners, 3, order, 3, texture, BlendFunc::premultiplied(), own);
+            } else {
+                list.addQuad(q, texture, BlendFunc::premultiplied(), own);
+            }
+            if (p.clipped && (i + 1 == k.pieces.size() || !k.pieces[i + 1].clipped)) list.popClip();
+        }
+        const Picture before = picture(list);
+        std::vector<ClipChange> clips = list.clips();
+        list.joinBatches();
+        EXPECT_EQ(drawCalls(list), k.calls);
+        EXPECT_TRUE(picture(list) == before);
+        // Clips keep their place in the drawing: they still come before the same pieces.
+        ASSERT_EQ(list.clips().size(), clips.size());
+        for (std::size_t i = 0; i < clips.size(); ++i)
+            EXPECT_LE(list.clips()[i].beforeBatch, clips[i].beforeBatch);
+    }
+}

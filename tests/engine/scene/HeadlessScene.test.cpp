@@ -133,4 +133,54 @@ TEST_F(HeadlessScene, SeventyThreeAdditiveStampsMakeARing) {
     expectNear(32, 52, {255, 255, 255, 255}, "outside the ring");
 }
 
+TEST_F(HeadlessScene, ASheetAScreenNoLongerDrawsLeavesMemoryAndDrawsTheSameWhenItComesBack) {
+    // A 16 × 8 sheet: a shaded left frame and a green right one.
+    writePicture("sheets/two.png", 16, 8, [](int x, int y) {
+        return x < 8 ? Color4B{uint8_t(x * 30), uint8_t(y * 30), 128, 255} : kGreen;
+    });
+    writeText("sheets/two.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>left</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{8,8}</string></dict>
+<key>right</key><dict><key>frame</key><string>{{8,0},{8,8}}</string><key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{8,8}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)");
+    writeSolid("img/other.png", 8, 8, {255, 255, 0, 255});
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("sheets/two.plist"));
+    Layer* map = Layer::create();
+    Sprite* left = Sprite::createWithSpriteFrameName("left");
+    ASSERT_TRUE(left);
+    left->setPosition(16, 16);
+    left->setScale(3);
+    map->addChild(left);
+    scene->addChild(map);
+    draw();
+    const std::vector<uint8_t> shown = pixels;
+    Texture2D* sheet = left->getTexture();
+    ASSERT_TRUE(sheet->holdsPixels());
+
+    // Another screen over it; the first stays alive, hidden, as the game keeps its map.
+    map->setVisible(false);
+    Layer* battle = Layer::create();
+    Sprite* other = Sprite::create("img/other.png");
+    other->setPosition(48, 48);
+    battle->addChild(other);
+    scene->addChild(battle);
+    draw();
+    EXPECT_TRUE(sheet->holdsPixels()) << "nothing goes before a screen says it went";
+    const size_t resident = Texture2D::residentBytes();
+    director.releaseUnusedPictures();
+    draw();
+    EXPECT_FALSE(sheet->holdsPixels());
+    EXPECT_EQ(resident - Texture2D::residentBytes(), size_t(16 * 8 * 4)) << "the sheet left the GPU";
+    EXPECT_TRUE(other->getTexture()->holdsPixels()) << "what the frame drew stays";
+    EXPECT_TRUE(SpriteFrameCache::instance().spriteFrameByName("right")) << "the frames stay known";
+
+    battle->removeFromParent();
+    map->setVisible(true);
+    director.releaseUnusedPictures();
+    draw();
+    EXPECT_TRUE(sheet->holdsPixels());
+    EXPECT_TRUE(pixels == shown) << "read again, the screen draws as it did";
+    EXPECT_FALSE(TextureCache::instance().textureForKey("img/other.png")->holdsPixels());
+}
+
 } // namespace

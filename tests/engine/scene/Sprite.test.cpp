@@ -228,3 +228,105 @@ TEST_F(SpriteTest, AnOpaqueFrameOfASheetHidesButKeepsTheSheetsBlend) {
     list.hideCovered({0, 0, 640, 960});
     EXPECT_EQ(list.batches()[0].firstIndex, 6u) << "the piece under the opaque frame is dropped";
 }
+
+// A parent draws its childless sprites without visiting them: what it hands them must follow
+// every change above them, and a parent that only moves must stop being taken as one once it
+// turns or scales.
+TEST_F(SpriteTest, ChildlessSpritesFollowEveryChangeAboveThem) {
+    using Frame = std::function<void()>;
+    struct Case {
+        const char* what;
+        void (*change)(Node* root, Node* holder, Sprite* sprite, const Frame& frame);
+        AffineTransform drawnInto = AffineTransform::identity();
+        std::size_t quads = 1;
+    };
+    const Case cases[] = {
+        {"the holder moves", [](Node*, Node* h, Sprite*, const Frame&) { h->setPosition(-30, 45); }},
+        {"the holder turns", [](Node*, Node* h, Sprite*, const Frame&) { h->setRotation(90); }},
+        {"the holder turns and back",
+         [](Node*, Node* h, Sprite*, const Frame& frame) {
+             h->setRotation(90);
+             frame();
+             h->setRotation(0);
+             h->setPosition(7, 8);
+         }},
+        {"the holder scales", [](Node*, Node* h, Sprite*, const Frame&) { h->setScale(0.5f, 3); }},
+        {"the root turns", [](Node* r, Node*, Sprite*, const Frame&) { r->setRotation(30); }},
+        {"the sprite moves and turns",
+         [](Node*, Node*, Sprite* s, const Frame&) {
+             s->setPosition(-7, 2);
+             s->setRotation(45);
+         }},
+        {"the sprite hides", [](Node*, Node*, Sprite* s, const Frame&) { s->setVisible(false); }, {}, 0},
+        {"the sprite takes a child",
+         [](Node*, Node*, Sprite* s, const Frame&) { s->addChild(Sprite::create("img/box.png")); },
+         {},
+         2},
+        {"all drawn into a capture", [](Node*, Node*, Sprite*, const Frame&) {}, {0.5f, 0, 0, 0.5f, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        Node* root = Node::create();
+        Node* holder = Node::create();
+        holder->setPosition(100, 50);
+        Sprite* sprite = Sprite::create("img/box.png");
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(3, 4);
+        root->addChild(holder);
+        holder->addChild(sprite);
+        DrawList list;
+        auto frame = [&] {
+            list.clear();
+            root->visit(list, AffineTransform::identity());
+        };
+        frame();
+        c.change(root, holder, sprite, frame);
+        list.clear();
+        root->visit(list, c.drawnInto);
+        ASSERT_EQ(list.quadCount(), c.quads) << c.what;
+        if (c.quads == 0) continue;
+        // Where the corners belong, from each placement in turn with no world transform cached.
+        AffineTransform expected = sprite->nodeToParentTransform();
+        for (const Node* n = sprite->getParent(); n; n = n->getParent())
+            expected = n->nodeToParentTransform() * expected;
+        expected = c.drawnInto * expected;
+        const Quad& local = sprite->localQuad();
+        const Vertex* drawn = list.vertices().data();
+        int corner = 0;
+        for (const Vertex* v : {&local.bl, &local.br, &local.tl, &local.tr}) {
+            const Vec2 at = expected.apply({v->x, v->y});
+            EXPECT_NEAR(drawn[corner].x, at.x, 1e-3) << c.what << ", corner " << corner;
+            EXPECT_NEAR(drawn[corner].y, at.y, 1e-3) << c.what << ", corner " << corner;
+            ++corner;
+        }
+    }
+}
+
+// Sprites made together keep their quads side by side in the engine's store; a sprite that goes
+// hands its place to the next one made, which draws its own picture there.
+TEST_F(SpriteTest, SpritesMadeTogetherKeepTheirQuadsSideBySide) {
+    SpriteQuads& store = SpriteQuads::instance();
+    const std::size_t before = store.slotsInUse();
+    {
+        std::vector<RefPtr<Sprite>> sprites;
+        for (int i = 0; i < 5; ++i) {
+            sprites.emplace_back(Sprite::create("img/box.png"));
+            sprites.back()->setPosition(float(100 * i), 0);
+        }
+        EXPECT_EQ(store.slotsInUse(), before + 5);
+        for (std::size_t i = 1; i < sprites.size(); ++i)
+            EXPECT_EQ(&sprites[i]->localQuad(), &sprites[0]->localQuad() + i) << "sprite " << i;
+
+        const Quad* freed = &sprites[2]->localQuad();
+        sprites[2] = nullptr;
+        AutoreleasePool::current().drain();
+        EXPECT_EQ(store.slotsInUse(), before + 4);
+        Sprite* next = Sprite::create();
+        next->setTexture(Texture2D::create(8, 4, std::vector<uint8_t>(8 * 4 * 4, 255)));
+        EXPECT_EQ(&next->localQuad(), freed);
+        DrawList list;
+        next->visit(list, AffineTransform::identity());
+        expectCorners(onlyQuad(list), {-2, -1, 4, 2}, "the new sprite's own picture, about its centre");
+    }
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(store.slotsInUse(), before);
+}

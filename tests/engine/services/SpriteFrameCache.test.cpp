@@ -306,3 +306,46 @@ TEST(SpriteFrameOpacity, TheFrameAndTheRingAroundItMustBeOpaque) {
     EXPECT_FALSE(inside->isOpaque()) << "worked out again for the new pixels";
     AutoreleasePool::current().drain();
 }
+
+TEST_F(SpriteSheets, APictureIsDecodedWhenItsPixelsAreNeededAndOneBrokenSinceShowsNothing) {
+    const auto file = dir.path / "w640/sheets/boat.png";
+    const std::string good = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const struct {
+        const char* what;
+        std::string bytes; // the file's bytes once its size was read
+    } cases[] = {
+        {"cut after its header", good.substr(0, 60)},
+        {"another picture's size", ""},
+        {"no longer a picture", "not a picture at all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary) << good;
+        TextureCache::instance().removeAllTextures();
+        Texture2D* texture = TextureCache::instance().addImage("sheets/boat.png");
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->pixelsWide(), 64);
+        EXPECT_EQ(texture->pixelsHigh(), 32);
+        EXPECT_FALSE(texture->holdsPixels()) << "only the header is read up front";
+        ASSERT_EQ(texture->pixels(), std::vector<uint8_t>(64 * 32 * 4, 255));
+        EXPECT_TRUE(texture->isOpaque());
+        EXPECT_TRUE(texture->releasePixels());
+        EXPECT_FALSE(texture->holdsPixels());
+
+        if (c.bytes.empty())
+            ASSERT_TRUE(writePng(file.string(), Image{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)}));
+        else
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        log.lines.clear();
+        EXPECT_EQ(texture->pixels(), std::vector<uint8_t>(64 * 32 * 4, 0)) << "see-through, at its size";
+        EXPECT_FALSE(texture->isOpaque());
+        EXPECT_EQ(log.countContaining("cannot be read"), 1u);
+    }
+    // Pixels given, not read from a file: nothing to read them again from, so they stay.
+    RefPtr<Texture2D> made(Texture2D::create(2, 2, std::vector<uint8_t>(16, 9)));
+    EXPECT_FALSE(made->releasePixels());
+    EXPECT_EQ(made->pixels(), std::vector<uint8_t>(16, 9));
+}

@@ -126,7 +126,7 @@ TEST_F(Recruit, TheRowsTextsAreDarkOnTheirCreamPlates) {
     int texts = 0;
     for (const MFLabelTTF* label : all<MFLabelTTF>(box->getList())) {
         if (dynamic_cast<const MFButton*>(label->getParent())) continue;
-        const engine::Color3B ink = label->getLabel()->getColor();
+        const engine::Color3B ink = label->getInk();
         EXPECT_LT(0.3 * ink.r + 0.59 * ink.g + 0.11 * ink.b, 100) << label->getString();
         ++texts;
     }

@@ -67,7 +67,7 @@ TEST_F(MFLabelTTFBox, TextStaysInsideItsBox) {
         EXPECT_EQ(label->getFontSize(), 30); // the asked size is kept for later rebuilds
         EXPECT_EQ(label->getDrawnSize() < 30, c.shrinks) << label->getDrawnSize();
         EXPECT_EQ(label->getDrawnSize() < 21, c.belowFloor) << label->getDrawnSize();
-        const std::string drawn = label->getLabel()->getString();
+        const std::string drawn = label->getDrawnText();
         EXPECT_EQ(drawn.find('\n') != std::string::npos, c.wraps) << drawn;
         EXPECT_EQ(label->getString(), c.text);
         if (!c.shrinks) {
