@@ -76,10 +76,12 @@ void Texture2D::ensurePixels() const {
         ENGINE_LOGW("texture of %d x %d pixels: its picture cannot be read (again); it shows nothing",
                     m_width, m_height);
         pixels.emplace(bytes, uint8_t(0));
+        // Not what was read before: what was worked out from those pixels must be redone.
+        ++m_pixelsVersion;
     }
+    // Read again from the same source, the pixels are the same: what was made from them stands.
     m_pixels = std::move(*pixels);
     m_opaque = allOpaque(m_pixels);
-    ++m_pixelsVersion;
 }
 
 bool Texture2D::isOpaque() const {
@@ -117,7 +119,6 @@ void Texture2D::updatePixels(std::vector<uint8_t> pixels) {
     m_source = nullptr;
     m_opaque = allOpaque(m_pixels);
     ++m_pixelsVersion;
-    ++m_contentVersion;
     m_dirty = true;
 }
 
@@ -138,7 +139,6 @@ void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
             m_opaque = from[i] == 255;
     }
     ++m_pixelsVersion;
-    ++m_contentVersion;
     if (m_dirtyTop == m_dirtyBottom) m_dirtyTop = y, m_dirtyBottom = y + h;
     m_dirtyTop = std::min(m_dirtyTop, y), m_dirtyBottom = std::max(m_dirtyBottom, y + h);
 }

@@ -50,12 +50,11 @@ class Texture2D : public Ref, public GpuResource {
     bool releasePixels();
     // Goes up each time the kept pixels are replaced, so what was read from them can be redone.
     unsigned pixelsVersion() const { return m_pixelsVersion; }
-    // Goes up each time the picture changes (its pixels replaced or edited, or something drawn into
-    // it as a render target; not when the same pixels are read again), so a picture made from it
-    // knows when to be made again.
-    unsigned contentVersion() const { return m_contentVersion; }
+    // Goes up with the kept pixels and each time something is drawn into the texture on the GPU,
+    // so a picture made from it knows when to be made again.
+    unsigned contentVersion() const { return m_pixelsVersion + m_drawnVersion; }
     // Something was drawn into this texture as a render target.
-    void noteDrawnInto() { ++m_contentVersion; }
+    void noteDrawnInto() { ++m_drawnVersion; }
     // Replaces the kept pixels (same size) and re-uploads them on next use; from then on they
     // are the texture's own (no longer read from a source).
     void updatePixels(std::vector<uint8_t> pixels);
@@ -105,7 +104,7 @@ class Texture2D : public Ref, public GpuResource {
     int m_dirtyTop = 0, m_dirtyBottom = 0; // rows replaced since the upload, when not all of it
     mutable bool m_opaque = false;
     mutable unsigned m_pixelsVersion = 0;
-    unsigned m_contentVersion = 0;
+    unsigned m_drawnVersion = 0;
     int m_appliedFilter = -1; // filter last given to GL
 };
 

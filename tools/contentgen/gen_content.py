@@ -9,9 +9,9 @@ both the script and the regenerated conf/*.txt.
 Fight model behind the numbers: every tile a pass removes costs the boss one hero attack, and a
 player who moves every 1.5 s deals about RATE[kinds] attacks a second (fewer tile kinds, more
 matches); the boss strikes every 2 s for its attack + 0..2. A gate is tuned from the hero the
-player is expected to have there (hero 1000 at an expected level): the time the fight should take
-and the share of the hero's life the boss should take in it (under 30 % keeps three stars, 100 %
-is a loss). A gate with goals, ice, chests or an insect is lost when the boss falls first, so its
+player is expected to have there (hero 1000 at an expected level, with the life his recruits add):
+the time the fight should take, and the win rate it should have, which sets the boss's attack
+from what the boss deals in that fight (boss_strikes.json, measured by calibrate.py). A gate with goals, ice, chests or an insect is lost when the boss falls first, so its
 boss also has to outlast the goals for the strongest hero a player can have there: the balancing
 tool measures, per gate, how many hero attacks the boss has taken by the time the goals are met
 (goal_attacks.json, the 90th percentile of a goal-aware bot), and the boss gets at least that many
@@ -27,9 +27,9 @@ import os
 import random
 
 # --- the starting hero and its expected growth -------------------------------------------------
-# A level brings under a twentieth of the first life, so a few levels short makes a harder
+# A level brings under a thirtieth of the first life, so a few levels short makes a harder
 # fight rather than a lost one.
-START_HERO = dict(firstAttack=80, growAttack=1, firstLife=480, growLife=22)
+START_HERO = dict(firstAttack=80, growAttack=1, firstLife=480, growLife=14)
 RATE = {3: 6.5, 4: 5.5, 5: 5.0, 6: 4.3}  # boss damage per second, in hero attacks, at 1.5 s a move
 GOAL_TILES = {3: 2.6, 4: 1.9, 5: 1.5, 6: 1.2}  # goal tiles a second a goal is sized by
 # The strongest hero a player can have at a gate, against hero 1000 at the expected level: the
@@ -39,8 +39,19 @@ GOAL_TILES = {3: 2.6, 4: 1.9, 5: 1.5, 6: 1.2}  # goal tiles a second a goal is s
 HIGH_LEVEL = lambda level: min(200, level + 20)
 BETTER_HERO = 1.12
 GOAL_MARGIN = 1.25
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "goal_attacks.json")) as f:
+HERE = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(HERE, "goal_attacks.json")) as f:
     GOAL_ATTACKS = {int(k): v for k, v in json.load(f).items()}
+# What the boss deals in a fight, per gate, in strikes of its attack + 1: the 0, 5, ..., 100th
+# percentiles over plays of an unhurt hero at the expected level (calibrate.py measures them).
+# A gate not yet measured is first tuned by FIRST_SHARE, the share of the hero's life its boss
+# should take on average.
+STRIKES_FILE = os.path.join(HERE, "boss_strikes.json")
+BOSS_STRIKES = {}
+if os.path.exists(STRIKES_FILE):
+    with open(STRIKES_FILE) as f:
+        BOSS_STRIKES = {int(k): v for k, v in json.load(f).items()}
+FIRST_SHARE = 0.6
 BOSS_POOL = list(range(1001, 1020))
 FINAL_BOSSES = [1020, 1021, 1022, 1019, 1018, 1017, 1016, 1015]
 MISSIONS = [
@@ -109,9 +120,18 @@ def ice_cells(pattern, cells, limit):
 
 
 # --- gate tuning -------------------------------------------------------------------------------
-def tune_gate(rng, gate_id, progress, level, within, share):
+def strikes_at(gate_id, chance):
+    """Strikes an unhurt hero takes at the expected level in the `chance` share of plays."""
+    quantiles = BOSS_STRIKES[gate_id]
+    at = chance * (len(quantiles) - 1)
+    low = min(int(at), len(quantiles) - 2)
+    return quantiles[low] + (quantiles[low + 1] - quantiles[low]) * (at - low)
+
+
+def tune_gate(rng, gate_id, progress, level, within, chance, more_life):
     """progress 0..1 over the track, `within` 0..9 inside a mission (9 = the mission's boss);
-    `share` is the part of the hero's life the boss should take at the expected level."""
+    `chance` is the win rate the gate should have at the expected level for a hero with `more_life`
+    times the life of hero 1000."""
     boss_gate = within == 9
     kinds = 4 if progress < 0.06 else 5 if progress < 0.45 else 6
     if within == 4 and progress > 0.2:
@@ -162,31 +182,59 @@ def tune_gate(rng, gate_id, progress, level, within, share):
     boss_life = max(seconds * RATE[kinds] * attack, life_for_goals)
     seconds = boss_life / (RATE[kinds] * attack)
     gate["bosslife"] = int(round(boss_life, -1))
-    gate["bossAttack"] = max(1, int(round(2 * share * life / seconds - 1)))
+    if gate_id in BOSS_STRIKES:
+        # The hero outlives the boss's strikes in `chance` of the plays.
+        gate["bossAttack"] = max(1, int(more_life * life / strikes_at(gate_id, chance) - 1))
+    else:
+        gate["bossAttack"] = max(1, int(round(2 * FIRST_SHARE * life / seconds - 1)))
     gate["bossdefense"] = 0
     return gate
 
 
-# Expected levels: the first mission is played with the hero as he comes; from the second on a
-# level every gate and a third; the sea follows the missions, its last pages for evolved heroes.
+# Expected levels, grown by the levels a gate asks for: none in the first mission (the hero as he
+# comes), few in the second, then three levels every four gates; the sea asks for more and more
+# over its pages. A player who buys two levels after each lost fight keeps up with a gate that
+# asks for d levels by winning about 2 / (2 + d) of his fights, so the growth sets the slope.
+def mission_growth(i):
+    return 0 if i < GATES_PER_MISSION else 0.4 if i < 2 * GATES_PER_MISSION else 0.75
+
+
+def sea_growth(j):
+    return 0.4 + 0.5 * j / (ADVENTURE_GATES - 1)
+
+
+# How much more life than hero 1000 the hero a player fights with has at the same level: his
+# recruits (a quality-3 one from the fourth mission, a better one late in the sea), raised from level 1
+# over many gates, so the gap grows gently rather than in steps.
+def life_factor(gate_index):
+    steps = [(0, 1.0), (30, 1.0), (45, 1.25), (80, 1.45), (220, 1.6)]
+    for (a, fa), (b, fb) in zip(steps, steps[1:]):
+        if gate_index <= b:
+            return fa + (fb - fa) * (gate_index - a) / (b - a)
+    return steps[-1][1]
+
+
 def mission_level(i):
-    return 1 if i < GATES_PER_MISSION else 1 + round((i - GATES_PER_MISSION + 1) * 0.75)
+    return 1 + round(sum(mission_growth(k) for k in range(i + 1)))
 
 
 def sea_level(j):
-    return mission_level(len(MISSIONS) * GATES_PER_MISSION - 1) + round(j * 0.75)
+    last = len(MISSIONS) * GATES_PER_MISSION - 1
+    return 1 + round(sum(mission_growth(k) for k in range(last + 1)) + sum(sea_growth(k) for k in range(j + 1)))
 
 
-# The boss's share of the hero's life: gentle in the first mission, then rising within each
-# mission to its last gate and a little over the missions; the sea rises over its pages.
-def mission_share(mission, within):
+# The win rate a gate should have at its expected level: all but certain in the first mission,
+# then falling gently to each mission's last gate; the sea falls page by page and within a page.
+def mission_chance(mission, within):
     if mission == 0:
-        return 0.2 + 0.035 * within
-    return 0.5 + 0.02 * mission + 0.03 * within
+        return 0.99 - 0.005 * within
+    if mission == 1:
+        return 0.96 - 0.012 * within
+    return 0.94 - 0.025 * within
 
 
-def sea_share(j):
-    return 0.5 + 0.25 * j / (ADVENTURE_GATES - 1) + 0.015 * (j % 10)
+def sea_chance(j):
+    return 0.92 - 0.025 * (j // 10) - 0.012 * (j % 10)
 
 
 def level_price(level):
@@ -197,12 +245,18 @@ def level_price(level):
     return (0, 0)
 
 
+# Bailey pays a little more than the levels the gates ask for: the rest buys the levels a lost
+# fight calls for.
+BAILEY_SHARE = 1.0
+SEA_BAILEY_SHARE = 1.25
+
+
 def mission_rewards(gate, within, mission):
     # Bailey pays for about the levels the next gates expect; diamonds (granted on half the
     # wins) build towards a recruit by the second mission and a quality-4 one by the sixth.
     i = mission * GATES_PER_MISSION + within
     bailey, _ = level_price(mission_level(i) + 1)
-    gate["addBeili"] = int(round(20 + 0.75 * 0.9 * max(bailey, 40), -1))
+    gate["addBeili"] = int(round(20 + max(mission_growth(i), 0.75) * BAILEY_SHARE * max(bailey, 40), -1))
     gate["addZhuanshi"] = int(round(8 + 0.5 * i + (10 + 4 * mission if within == 9 else 0)))
     if within in (4, 9):
         gate["awardDaojuId"] = ITEMS[(mission + within) % 5]
@@ -214,11 +268,11 @@ def adventure_rewards(gate, j):
     # page ends pay diamonds towards the evolutions; the rest give items.
     bailey, diamonds = level_price(sea_level(j) + 1)
     if j % 10 == 9:
-        gate["addZhuanshi"] = 20 + j // 5
+        gate["addZhuanshi"] = 30 + j // 3
     elif j % 3 == 0:
-        gate["addZhuanshi"] = 6 + int(round(3 * 0.75 * 1.15 * diamonds))
+        gate["addZhuanshi"] = 6 + int(round(3 * sea_growth(j) * 1.15 * diamonds))
     elif j % 3 == 1:
-        gate["addBeili"] = int(round(3 * 0.75 * 0.9 * max(bailey, 60), -1))
+        gate["addBeili"] = int(round(3 * sea_growth(j) * SEA_BAILEY_SHARE * max(bailey, 60), -1))
     else:
         gate["awardDaojuId"] = ITEMS[(j // 3) % 5]
         gate["awardDaojuNum"] = 1 + j // 50
@@ -235,7 +289,7 @@ def build_gates():
             gate_id = 101 + i
             progress = i / (total - 1)
             level = mission_level(i)
-            gate = tune_gate(rng, gate_id, progress, level, within, mission_share(m, within))
+            gate = tune_gate(rng, gate_id, progress, level, within, mission_chance(m, within), life_factor(i))
             gate["belongMissionId"] = m + 1
             gate["gateType"] = 1
             mission_rewards(gate, within, m)
@@ -246,7 +300,7 @@ def build_gates():
     for j in range(ADVENTURE_GATES):
         progress = j / (ADVENTURE_GATES - 1)
         level = sea_level(j)
-        gate = tune_gate(rng, 40001 + j, progress, level, j % 10, sea_share(j))
+        gate = tune_gate(rng, 40001 + j, progress, level, j % 10, sea_chance(j), life_factor(total + j))
         gate["gateType"] = 2
         adventure_rewards(gate, j)
         adventure.append(gate)
@@ -289,17 +343,22 @@ QUALITY_LIFE = {1: 1.0, 2: 1.25, 3: 1.55, 4: 1.9, 5: 2.35}
 RECRUIT_PRICE = {1: 60, 2: 150, 3: 320, 4: 650, 5: 1200}
 
 
+def hero_figures(quality, bias):
+    sa, sl = QUALITY_ATTACK[quality], QUALITY_LIFE[quality]
+    bias = 1 + (bias - 1) / 3  # attack differs little between heroes; life makes up for it
+    return {
+        "firstAttack": round(START_HERO["firstAttack"] * sa * bias),
+        "firstLife": int(round(START_HERO["firstLife"] * sl / bias, -1)),
+        "growAttack": max(1, round(START_HERO["growAttack"] * sa * bias)),
+        "growLife": round(START_HERO["growLife"] * sl / bias),
+    }
+
+
 def build_heroes():
     out = []
     for hid, zh, en, q, atype, skill_zh, skill_en, bias in HEROES:
-        sa, sl = QUALITY_ATTACK[q], QUALITY_LIFE[q]
-        bias = 1 + (bias - 1) / 3  # attack differs little between heroes; life makes up for it
         rec = {
-            "ID": hid, "name": zh, "enName": en,
-            "firstAttack": round(START_HERO["firstAttack"] * sa * bias),
-            "firstLife": int(round(START_HERO["firstLife"] * sl / bias, -1)),
-            "growAttack": max(1, round(START_HERO["growAttack"] * sa * bias)),
-            "growLife": round(START_HERO["growLife"] * sl / bias),
+            "ID": hid, "name": zh, "enName": en, **hero_figures(q, bias),
             "skill1": hid * 10 + 1, "skill1Name": "连击 Combo",
             "skill2": hid * 10 + 2, "skill2Name": skill_zh, "enSkill2Name": skill_en,
             "skill2AttackTimes": 8 + 2 * q,

@@ -159,13 +159,24 @@ void raiseRecruit(Spent& spent) {
     buyLevels(raised, most, true, spent, 5 * band->m_coastNum);
 }
 
-// What the profile spends before a gate: the careful player raises his recruit; the greedy one
-// buys strength first for the hero he raises (an evolution once the level is capped, then every
-// level), then a recruit of a better quality, and draws the lottery only with what two
-// evolutions would not need.
+// A careful player keeps bailey for kHoardLevels of his fighter's next levels, for the fights he
+// will lose; what he holds beyond that he spends on levels rather than sit on it.
+void spendThePile(Spent& spent) {
+    constexpr int kHoardLevels = 10;
+    const int fighter = MFUtils::getFightHero();
+    const MFUpConf* band = MFJHUPBox::nextBand(fighter);
+    if (band && band->m_coastType == 2)
+        buyLevels(fighter, 1000, true, spent, kHoardLevels * band->m_coastNum);
+}
+
+// What the profile spends before a gate: the careful player raises his recruit and spends his
+// pile; the greedy one buys strength first for the hero he raises (an evolution once the level
+// is capped, then every level), then a recruit of a better quality, and draws the lottery only
+// with what two evolutions would not need.
 void spendBetweenGates(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
         raiseRecruit(spent);
+        spendThePile(spent);
         return;
     }
     if (profile != "greedy") return;
@@ -176,12 +187,15 @@ void spendBetweenGates(const std::string& profile, Spent& spent) {
     if (MFUtils::getZhuangshi() >= MFZhaomuBox::kDrawPrice + reserve) draw(spent);
 }
 
-// What the profile spends after a lost attempt.
+// What the profile spends after a lost attempt. The careful player sees no win rate, only the
+// fight he lost: then an evolution once his level is capped, a better recruit he can pay for,
+// and kLevelsAfterLoss levels for his fighter.
 void spendAfterLoss(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
+        constexpr int kLevelsAfterLoss = 2;
         evolveIfAffordable(MFUtils::getFightHero(), spent);
         recruit(3, spent);
-        buyLevels(MFUtils::getFightHero(), 1, false, spent);
+        buyLevels(MFUtils::getFightHero(), kLevelsAfterLoss, false, spent);
     } else if (profile == "saver") {
         recruit(3, spent);
         buyLevels(MFUtils::getFightHero(), 2, true, spent);
@@ -195,39 +209,6 @@ PlaySettings asHeStands(const CampaignSettings& settings) {
     PlaySettings mine = settings.play;
     if (mine.items == ItemPolicy::Potion) mine.potions = MFUtils::getDaojuNum(BattleHud::kLifeItem);
     return mine;
-}
-
-// The share of `plays` probe plays he would win now, on probe seeds of their own.
-double probe(const MFGateConf& gate, const CampaignSettings& settings, int plays) {
-    std::vector<Job> jobs;
-    const battle::FightSetup fighters = fightersOf(gate);
-    const PlaySettings mine = asHeStands(settings);
-    for (int i = 0; i < plays; ++i)
-        jobs.push_back({&gate, fighters, mine, settings.seed * 31 + 500'000 + static_cast<uint64_t>(i)});
-    int wins = 0;
-    for (const PlayResult& play : runJobs(jobs, settings.workers, false))
-        wins += play.won ? 1 : 0;
-    return static_cast<double>(wins) / plays;
-}
-
-// Before a gate he looks at his chances and buys levels (a better recruit first, when one is
-// affordable) one at a time while he would win less than kWantedChance, as far as he can pay;
-// a hundred probe plays keep a gate he would win 82 % of the time from passing for 90 %.
-void levelWhileItHelps(const MFGateConf& gate, const CampaignSettings& settings, Spent& spent) {
-    constexpr double kWantedChance = 0.9;
-    constexpr int kProbePlays = 100;
-    constexpr int kMostLevels = 15;
-    if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
-    evolveIfAffordable(MFUtils::getFightHero(), spent);
-    recruit(3, spent);
-    for (int bought = 0; bought < kMostLevels; ++bought) {
-        // The fighter's levels help at this gate; at his cap the next step is an evolution.
-        const int fighter = MFUtils::getFightHero();
-        if (buyLevels(fighter, 1, false, spent) == 0 &&
-            (!evolveIfAffordable(fighter, spent) || buyLevels(fighter, 1, false, spent) == 0))
-            return;
-        if (probe(gate, settings, kProbePlays) >= kWantedChance) return;
-    }
 }
 
 // The player's own time, his fights and his waits, on which the game's power tick runs as it
@@ -269,7 +250,6 @@ CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const Campa
     for (const MFGateConf* gate : gates) {
         claimStarAwards();
         spendBetweenGates(settings.profile, spent);
-        if (settings.profile == "upgrade-when-it-helps") levelWhileItHelps(*gate, settings, spent);
         const int hero = MFUtils::getFightHero();
         CampaignRow stop{.gate = gate->m_ID,
                          .hero = hero,

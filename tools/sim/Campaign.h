@@ -8,9 +8,10 @@
 //   player                 never spends;
 //   greedy                 every evolution and level he can afford, at once, a recruit of a
 //                          better quality, and a lottery draw with what two evolutions would not need;
-//   upgrade-when-it-helps  before a gate he would win less than 90 % of the time, levels his
-//                          fighter one at a time until he would (a better recruit first); a level
-//                          after a loss; a recruit not yet fighting gets the bailey he can spare;
+//   upgrade-when-it-helps  a person who sees no win rate, only the fights he loses: after a lost
+//                          fight an evolution at the level cap, a better recruit he can pay for
+//                          and two levels; before a gate he spends only what he holds beyond 10
+//                          levels' worth, and a recruit not yet fighting gets the bailey he can spare;
 //   saver                  levels for bailey only after a loss, diamonds kept for recruits of quality 3 up.
 #include "Report.h"
 #include "Runner.h"

@@ -68,6 +68,7 @@ PlayResult playGate(const MFGateConf& gate, const battle::FightSetup& fighters, 
         setup.boss.life = std::numeric_limits<int>::max() / 2;
         setup.hero.life = std::numeric_limits<int>::max() / 2;
     }
+    if (settings.unhurtHero) setup.hero.life = std::numeric_limits<int>::max() / 2;
     BattleSession session(board, battle::battleRulesOf(gate), setup);
     FightModel& fight = session.fight();
     board.start();

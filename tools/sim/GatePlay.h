@@ -28,6 +28,7 @@ struct PlaySettings {
     double timeLimit = 600;    // fight seconds after which a play counts as given up
     int potions = 0;           // life potions the player holds for the play
     bool goalsOnly = false;    // an unhurt boss that never falls: the play ends once the goals are met
+    bool unhurtHero = false;   // the hero never falls: his life lost shows what the boss deals in a fight
     battle::TraceWriter trace; // every board event with its frame, as the game's --trace
     long openingFrames = 0;    // frames the dealt board rests before the fight starts (the guide)
     long restFrames = 0;       // frames the board must have rested before the bot moves

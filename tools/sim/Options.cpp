@@ -10,10 +10,12 @@ const char* const kUsage =
     "           [--bot first-hint|greedy|goal-aware|lookahead] [--pace S] [--hero ID] [--quality Q]\n"
     "           [--level L | --levels LIST] [--items none|potion] [--jobs N] [--no-jumps] [--json] "
     "[--quiet]\n"
+    "           [--goals-only | --unhurt-hero]\n"
     "       sim --diff CONF_A CONF_B\n"
     "       sim --res DIR --replay GATE:SEED [--bot B] [--pace S] [--hero ID] [--quality Q] [--level L]\n"
     "           [--save NEW_DIR] [--trace FILE] > script.txt\n"
-    "  PROFILE: player (never spends), greedy, upgrade-when-it-helps, saver\n";
+    "  PROFILE: player (never spends), greedy, saver, upgrade-when-it-helps (after a lost fight:\n"
+    "           an evolution at the level cap, a better recruit, two levels)\n";
 
 namespace {
 
@@ -64,8 +66,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     bool seed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
-        if (opt == "--json" || opt == "--quiet" || opt == "--no-jumps" || opt == "--goals-only") {
+        if (opt == "--json" || opt == "--quiet" || opt == "--no-jumps" || opt == "--goals-only" ||
+            opt == "--unhurt-hero") {
             if (opt == "--goals-only") o.play.goalsOnly = true;
+            if (opt == "--unhurt-hero") o.play.unhurtHero = true;
             if (opt == "--json") o.json = true;
             if (opt == "--quiet") o.quiet = true;
             if (opt == "--no-jumps") o.play.jumps = false;

@@ -7,6 +7,7 @@
 
 #include "data/MFGateConf.h"
 #include "data/MFGateConfList.h"
+#include "data/MFUpConf.h"
 #include "shell/MFUtils.h"
 #include "state/MFUserData.h"
 
@@ -37,10 +38,10 @@ class ShippedContent : public ::testing::Test {
         std::filesystem::remove_all(m_dir);
     }
 
-    // Win rate of `gate` over 100 fixed plays with hero 1000 at `level` and `quality`.
-    static double winRate(int gate, int level, int quality = 1) {
+    // Win rate of `gate` over 100 fixed plays with `hero` at `level` and `quality`.
+    static double winRate(int gate, int level, int quality = 1, int hero = 1000) {
         std::string error;
-        EXPECT_TRUE(sim::chooseHero({.id = 1000, .quality = quality, .level = level}, error)) << error;
+        EXPECT_TRUE(sim::chooseHero({.id = hero, .quality = quality, .level = level}, error)) << error;
         const MFGateConf* conf = MFGateConfList::getCopyConfByID(gate);
         EXPECT_TRUE(conf) << gate;
         if (!conf) return 0;
@@ -55,16 +56,35 @@ class ShippedContent : public ::testing::Test {
 
 TEST_F(ShippedContent, GatesAtTheirExpectedLevelStayOnTheCurve) {
     struct Case {
-        int gate, level, quality;
+        int gate, level, quality, hero;
         double least;
     };
     // The first gate and the first two missions as a new player finds them, later missions
-    // and the sea at the level they expect.
+    // and the sea at the level they expect, with the quality-3 recruit he fights with there.
     for (const Case c :
-         {Case{101, 1, 1, 0.97}, Case{110, 1, 1, 0.80}, Case{120, 9, 1, 0.80}, Case{160, 39, 1, 0.35},
-          Case{180, 53, 1, 0.35}, Case{40040, 82, 2, 0.25}, Case{40140, 157, 5, 0.25}}) {
+         {Case{101, 1, 1, 1000, 0.97}, Case{110, 1, 1, 1000, 0.80}, Case{120, 5, 1, 1000, 0.80},
+          Case{160, 35, 3, 1008, 0.35}, Case{180, 50, 3, 1008, 0.35}, Case{40040, 69, 3, 1008, 0.25},
+          Case{40140, 141, 4, 1008, 0.25}}) {
         SCOPED_TRACE("gate " + std::to_string(c.gate) + " level " + std::to_string(c.level));
-        EXPECT_GE(winRate(c.gate, c.level, c.quality), c.least);
+        EXPECT_GE(winRate(c.gate, c.level, c.quality, c.hero), c.least);
+    }
+}
+
+TEST_F(ShippedContent, AMissionGrowsHarderToItsLastGateAndTheSeaOverItsPages) {
+    struct Case {
+        int first, firstLevel, last, lastLevel, quality, hero;
+        double least, fall;
+    };
+    // At the level each gate expects, with a hero as strong as the one a player has there:
+    // the mission's last gate, and a late sea page, are won clearly less often than the start,
+    // yet still often enough.
+    for (const Case c :
+         {Case{161, 36, 170, 43, 2, 1004, 0.2, 0.25}, Case{40001, 50, 40131, 132, 4, 1008, 0.25, 0.2}}) {
+        SCOPED_TRACE("gates " + std::to_string(c.first) + " to " + std::to_string(c.last));
+        const double first = winRate(c.first, c.firstLevel, c.quality, c.hero);
+        const double last = winRate(c.last, c.lastLevel, c.quality, c.hero);
+        EXPECT_GE(last, c.least);
+        EXPECT_GE(first - last, c.fall) << first << " then " << last;
     }
 }
 
@@ -74,7 +94,7 @@ TEST_F(ShippedContent, AHigherLevelNeverLosesAGoalGate) {
     };
     // Goal gates where the boss used to fall before the goals once the hero had levels, at
     // their expected level and twenty above (more than a player who spends every coin has there).
-    for (const Case c : {Case{110, 1}, Case{114, 4}, Case{150, 31}, Case{175, 50}}) {
+    for (const Case c : {Case{110, 1}, Case{114, 3}, Case{150, 27}, Case{175, 46}}) {
         SCOPED_TRACE(c.gate);
         const int quality = c.expected + 20 > 60 ? 2 : 1;
         EXPECT_GE(winRate(c.gate, c.expected + 20, quality), winRate(c.gate, c.expected, quality) - 0.05);
@@ -130,6 +150,45 @@ TEST_F(ShippedContent, ARecruitJoinsAtLevelOneAndIsRaisedUntilHeFights) {
     EXPECT_EQ(run.stops[1].hero, 1000);
     EXPECT_EQ(MFUtils::getHeroLv(1000), 40);
     EXPECT_GT(MFUtils::getHeroLv(recruit), 1);
+}
+
+TEST_F(ShippedContent, TheCarefulPlayerLevelsAfterALostFightAndSpendsOnlyAPileBeforeOne) {
+    struct Case {
+        int gate, bailey;
+        bool pile, wins;
+    };
+    // He sits on what 10 of his next levels cost and buys nothing while he wins, however his
+    // chances look; a pile beyond that goes on levels; a lost fight buys levels.
+    for (const Case c :
+         {Case{101, 250, false, true}, Case{101, 3000, true, true}, Case{180, 300, false, false}}) {
+        SCOPED_TRACE("gate " + std::to_string(c.gate) + " bailey " + std::to_string(c.bailey));
+        std::string error;
+        ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 1}, error)) << error;
+        MFUtils::setBeili(c.bailey);
+        const sim::CampaignRun run = sim::runCampaign(
+            gatesOf({c.gate}),
+            {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+        ASSERT_EQ(run.stops.size(), 1u);
+        const sim::CampaignRow& stop = run.stops.front();
+        EXPECT_EQ(stop.cleared, c.wins);
+        if (c.pile) {
+            // He keeps what 10 levels cost at his first price, less than one more level beyond.
+            const int kept = 10 * MFUtils::getUpConfByLv(2)->m_coastNum;
+            EXPECT_GT(stop.level, 1);
+            EXPECT_GE(stop.bailey, kept);
+            EXPECT_LT(stop.bailey, kept + MFUtils::getUpConfByLv(stop.level + 1)->m_coastNum);
+        } else {
+            EXPECT_EQ(stop.level, 1);
+        }
+        if (c.wins) {
+            EXPECT_EQ(MFUtils::getHeroLv(1000), stop.level) << "no level bought after a win";
+        } else {
+            // 300 bailey pay the nine levels of 30 up to level 10 (the next costs 60).
+            EXPECT_EQ(stop.attempts, sim::kMostAttempts);
+            EXPECT_EQ(MFUtils::getHeroLv(1000), 10);
+            EXPECT_EQ(MFUtils::getBeili(), 30);
+        }
+    }
 }
 
 } // namespace

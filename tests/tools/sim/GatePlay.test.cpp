@@ -117,6 +117,21 @@ TEST(GatePlay, ABossFallingBeforeTheGoalsIsALossThatNamesTheGoal) {
     EXPECT_GT(play.goalsLeft, 0);
 }
 
+TEST(GatePlay, AnUnhurtHeroOutlivesTheBossAndShowsAllItDealt) {
+    PlainGate gate;
+    // A boss the hero cannot outlive: his 320 life go in a few strikes of 100.
+    const PlayResult fell = sim::playGate(gate, fighters(100, 5000), PlaySettings{}, 4);
+    ASSERT_FALSE(fell.won);
+    ASSERT_EQ(sim::reasonName(fell), "heroFell");
+    PlaySettings unhurt;
+    unhurt.unhurtHero = true;
+    const PlayResult play = sim::playGate(gate, fighters(100, 5000), unhurt, 4);
+    EXPECT_TRUE(play.won) << sim::reasonName(play);
+    EXPECT_EQ(play.bossLife, 0);
+    // Every strike of the whole fight is counted, far more than his own life would have taken.
+    EXPECT_GT(play.heroMaxLife - play.heroLife, 5 * 320);
+}
+
 TEST(GatePlay, AnUnhurtBossShowsHowManyAttacksTheGoalsTake) {
     PlainGate gate;
     PlaySettings settings;
