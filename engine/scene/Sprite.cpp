@@ -5,7 +5,6 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/services/SpriteFrameCache.h"
 
-#include <cmath>
 #include <utility>
 
 namespace engine {

@@ -75,7 +75,10 @@ class Sprite : public Node {
 
     void updateDisplayedColor(const Color3B& parentColor) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    // Final: a parent draws its childless sprites straight through quadTo, without a visit each.
+    // Final, both: a parent draws its childless sprites straight through quadTo, without a visit each.
+    void visit(DrawList& list, const AffineTransform& parentToWorld) final {
+        Node::visit(list, parentToWorld);
+    }
     void draw(DrawList& list, const AffineTransform& nodeToWorld) final { quadTo(list, nodeToWorld); }
 
   protected:
