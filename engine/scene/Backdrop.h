@@ -2,7 +2,7 @@
 // Everything a frame drew before this node (and its children: a box's dim over it), drawn once
 // into a picture and shown from that one opaque picture while it holds still. Under a box's
 // see-through dim the screen beneath then costs one screen, not the screen, the dim and the box
-// each frame; at the top of a box, a still box costs one screen in all.
+// each frame; over the board of a battle, the board and its cells cost one picture.
 // The picture is taken as soon as what it shows holds still for a frame. With Motion::Held a
 // screen that keeps moving is caught as it stands after kMovingFramesBeforeHold frames (the boxes
 // beneath have come in by then) and its motion holds still; with Motion::Shown any move shows
