@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/SpriteFrameCache.h"
 
+#include <limits>
 #include <string>
 
 namespace MFBoxKit {
@@ -63,6 +64,8 @@ void addDimmer(engine::Node* box, uint8_t opacity) {
     engine::Backdrop* backdrop = engine::Backdrop::create();
     backdrop->addChild(dimmer);
     box->addChild(backdrop);
+    // And a box that holds still is one picture with all beneath it.
+    box->addChild(engine::Backdrop::create(engine::Backdrop::Motion::Shown), std::numeric_limits<int>::max());
 }
 
 engine::Sprite* addPanel(engine::Node* box, std::string_view picture) {

@@ -275,8 +275,8 @@ TEST_F(BattleFlow, PauseHoldsTheBossUntilContinueAndAWonGateShowsItsResult) {
     EXPECT_NE(childOf<MainLayer>(NBFirstLayer::getInstance()), nullptr);
 }
 
-// Under the pause box the battle holds still: the battle and the dim are one picture with the box
-// drawn over it, until continue shows the live battle again.
+// Under the pause box the battle holds still: the frame is one picture of the battle, the dim and
+// the box, until continue shows the live battle again.
 TEST_F(BattleFlow, ThePausedBattleAndItsBoxAreOnePictureUntilContinue) {
     gameMainLayer* battle = launchIntoGate101();
     ASSERT_NE(battle, nullptr);
@@ -289,12 +289,11 @@ TEST_F(BattleFlow, ThePausedBattleAndItsBoxAreOnePictureUntilContinue) {
     ASSERT_NE(pause, nullptr);
     EXPECT_GT(frame.quadCount(), liveQuads) << "coming in, the box is drawn live over the battle";
     step(60);
-    ASSERT_FALSE(frame.batches().empty());
-    ASSERT_EQ(frame.batches()[0].indexCount, 6u) << "one quad holds the battle and the dim";
+    ASSERT_EQ(frame.quadCount(), 1u);
+    ASSERT_EQ(frame.batches().size(), 1u);
     const engine::Texture2D* picture = frame.batches()[0].texture;
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pixelsWide(), 640) << "the whole frame";
-    EXPECT_LT(frame.quadCount(), liveQuads / 2) << "only the box is drawn over the picture";
     press(buttonIn(pause, MFPauseBox::kTagContinue));
     step();
     EXPECT_GT(frame.quadCount(), 50u);

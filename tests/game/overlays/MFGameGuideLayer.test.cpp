@@ -71,7 +71,7 @@ TEST_F(Guide, SwallowsAtOnceShowsItsFigureAfterASecondAndTakesTapsFromOnePointEi
     tap({320, 480});
     seconds(1.0f);
     EXPECT_TRUE(figure->isVisible());
-    EXPECT_EQ(guide->getChildrenCount(), children + 1) << "the dimmer";
+    EXPECT_EQ(guide->getChildrenCount(), children + 2) << "the dimmer and the picture of the still guide";
     seconds(0.7f);
     tap({320, 480});
     EXPECT_FALSE(guide->isReady());

@@ -202,7 +202,9 @@ TEST_F(ResultBox, ALossShowsOnlyItsTitleAndReturnsAfterTwoAndAHalfSeconds) {
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("skill_1002.plist");
     open(2, 2, 2, 10, 5, 0, 0);
     EXPECT_EQ(audio->count("playEffect music/music_loss.mp3"), 1u);
-    engine::Node* title = box->getChildren().back();
+    // The last child but the picture of the still box on top.
+    const auto& children = box->getChildren();
+    engine::Node* title = children[children.size() - 2];
     seconds(0.25f);
     EXPECT_GT(title->getScale(), 0.1f);
     EXPECT_LT(title->getScale(), 1.0f); // still growing
