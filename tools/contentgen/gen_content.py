@@ -246,9 +246,13 @@ def level_price(level):
 
 
 # Bailey pays a little more than the levels the gates ask for: the rest buys the levels a lost
-# fight calls for.
+# fight calls for. The sea pays more towards its end, where a losing player earns nothing else
+# and the 106-120 band's price would leave him short of his cap.
 BAILEY_SHARE = 1.0
-SEA_BAILEY_SHARE = 1.25
+
+
+def sea_bailey_share(j):
+    return 1.25 + 0.5 * j / (ADVENTURE_GATES - 1)
 
 
 def mission_rewards(gate, within, mission):
@@ -272,7 +276,7 @@ def adventure_rewards(gate, j):
     elif j % 3 == 0:
         gate["addZhuanshi"] = 6 + int(round(3 * sea_growth(j) * 1.15 * diamonds))
     elif j % 3 == 1:
-        gate["addBeili"] = int(round(3 * sea_growth(j) * SEA_BAILEY_SHARE * max(bailey, 60), -1))
+        gate["addBeili"] = int(round(3 * sea_growth(j) * sea_bailey_share(j) * max(bailey, 60), -1))
     else:
         gate["awardDaojuId"] = ITEMS[(j // 3) % 5]
         gate["awardDaojuNum"] = 1 + j // 50
