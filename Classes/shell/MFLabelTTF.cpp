@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 const std::string& MFLabelTTF::fontFile() {
     static const std::string game = kFont;
@@ -117,36 +118,45 @@ engine::Image outlined(const engine::Image& text, float radius, int pad, engine:
     const int tw = text.width, th = text.height;
     engine::Image out{tw + 2 * pad, th + 2 * pad, {}};
     out.pixels.assign(size_t(out.width) * size_t(out.height) * 4, 0);
-    auto alpha = [&](int x, int y) {
-        return text.pixels[(size_t(std::clamp(y, 0, th - 1)) * size_t(tw) +
-                            size_t(std::clamp(x, 0, tw - 1))) *
-                               4 +
-                           3] /
-               255.f;
-    };
+    // The text's coverage with its edge pixels repeated one further out, so a stamp's four
+    // samples need no clamping (a label is composed often; this loop is most of its cost).
+    const int aw = tw + 2;
+    std::vector<float> alpha(size_t(aw) * size_t(th + 2));
+    for (int y = -1; y <= th; ++y)
+        for (int x = -1; x <= tw; ++x)
+            alpha[size_t(y + 1) * size_t(aw) + size_t(x + 1)] =
+                text.pixels[(size_t(std::clamp(y, 0, th - 1)) * size_t(tw) +
+                             size_t(std::clamp(x, 0, tw - 1))) *
+                                4 +
+                            3] /
+                255.f;
     const uint8_t edges[3] = {edge.r, edge.g, edge.b};
     for (int degrees = 0; degrees <= 360; degrees += 5) {
         const float a = engine::degreesToRadians(static_cast<float>(degrees));
-        // The text's left and top edge for this stamp (rows go down, the circle's y up).
+        // The text's left and top edge for this stamp (rows go down, the circle's y up). Output
+        // pixel x reads the text at x + ox (+ fx of the way to the next), the same for every x.
         const float left = pad + std::sin(a) * radius, top = pad - std::cos(a) * radius;
+        const int ox = int(std::floor(-left)), oy = int(std::floor(-top));
+        const float fx = -left - ox, fy = -top - oy;
+        const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
         for (int y = 0; y < out.height; ++y) {
             const float v = y + 0.5f - top; // the pixel centre in the text's pixels
             if (v < 0 || v >= th) continue;
-            const int y0 = int(std::floor(v - 0.5f));
-            const float fy = v - 0.5f - y0;
-            for (int x = 0; x < out.width; ++x) {
+            const float* row0 = alpha.data() + size_t(y + oy + 1) * size_t(aw) + 1;
+            const float* row1 = row0 + aw;
+            uint8_t* p = out.pixels.data() + size_t(y) * size_t(out.width) * 4;
+            for (int x = 0; x < out.width; ++x, p += 4) {
                 const float u = x + 0.5f - left;
                 if (u < 0 || u >= tw) continue;
-                const int x0 = int(std::floor(u - 0.5f));
-                const float fx = u - 0.5f - x0;
-                const float cover = (alpha(x0, y0) * (1 - fx) + alpha(x0 + 1, y0) * fx) * (1 - fy) +
-                                    (alpha(x0, y0 + 1) * (1 - fx) + alpha(x0 + 1, y0 + 1) * fx) * fy;
+                const int x0 = x + ox;
+                const float cover = w00 * row0[x0] + w10 * row0[x0 + 1] + w01 * row1[x0] + w11 * row1[x0 + 1];
                 const float light = cover * cover;
                 if (light <= 0) continue;
-                uint8_t* p = out.pixels.data() + (size_t(y) * size_t(out.width) + size_t(x)) * 4;
+                // Rounded by hand: every value is positive, and a library call a channel is a
+                // quarter of a label's cost.
                 for (int c = 0; c < 3; ++c)
-                    p[c] = uint8_t(std::min(255, p[c] + int(std::lround(edges[c] * light))));
-                p[3] = uint8_t(std::min(255, p[3] + int(std::lround(255 * light))));
+                    p[c] = uint8_t(std::min(255, p[c] + int(edges[c] * light + 0.5f)));
+                p[3] = uint8_t(std::min(255, p[3] + int(255 * light + 0.5f)));
             }
         }
     }
@@ -156,8 +166,8 @@ engine::Image outlined(const engine::Image& text, float radius, int pad, engine:
             const int a = text.pixels[(size_t(y) * size_t(tw) + size_t(x)) * 4 + 3];
             uint8_t* p = out.pixels.data() + (size_t(y + pad) * size_t(out.width) + size_t(x + pad)) * 4;
             for (int c = 0; c < 3; ++c)
-                p[c] = uint8_t(std::lround((inks[c] * a + p[c] * (255 - a)) / 255.f));
-            p[3] = uint8_t(std::lround((255 * a + p[3] * (255 - a)) / 255.f));
+                p[c] = uint8_t((inks[c] * a + p[c] * (255 - a)) / 255.f + 0.5f);
+            p[3] = uint8_t((255 * a + p[3] * (255 - a)) / 255.f + 0.5f);
         }
     return out;
 }
