@@ -84,12 +84,15 @@ std::optional<ImageSize> imageSize(std::string_view bytes) {
     return ImageSize{width, height};
 }
 
-std::optional<Image> loadImage(const std::string& name) {
+std::optional<std::string> readPictureFile(const std::string& name) {
     auto bytes = FileUtils::instance().getStringFromFile(name);
-    if (!bytes) {
-        ENGINE_LOGW("picture missing: %s", name.c_str());
-        return std::nullopt;
-    }
+    if (!bytes) ENGINE_LOGW("picture missing: %s", name.c_str());
+    return bytes;
+}
+
+std::optional<Image> loadImage(const std::string& name) {
+    auto bytes = readPictureFile(name);
+    if (!bytes) return std::nullopt;
     return decodeImage(*bytes, name);
 }
 

@@ -22,6 +22,8 @@ struct Image {
 // "alpha" says "premultiplied" was multiplied when the pack was made and is taken as it is.
 // `nameForLog` names the picture in the warning when the bytes are not a picture.
 std::optional<Image> decodeImage(std::string_view bytes, const std::string& nameForLog);
+// A picture file's bytes through FileUtils (search paths); nullopt with a warning naming it when missing.
+std::optional<std::string> readPictureFile(const std::string& name);
 // Reads a picture through FileUtils (search paths); nullopt with a warning naming it when missing or broken.
 std::optional<Image> loadImage(const std::string& name);
 struct ImageSize {

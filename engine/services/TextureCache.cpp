@@ -1,7 +1,6 @@
 #include "engine/services/TextureCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/ImageLoader.h"
 
 #include <memory>
@@ -15,11 +14,8 @@ TextureCache& TextureCache::instance() {
 
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* cached = textureForKey(name)) return cached;
-    auto bytes = FileUtils::instance().getStringFromFile(name);
-    if (!bytes) {
-        ENGINE_LOGW("picture missing: %s", name.c_str());
-        return nullptr;
-    }
+    auto bytes = readPictureFile(name);
+    if (!bytes) return nullptr;
     const auto size = imageSize(*bytes);
     if (!size) {
         ENGINE_LOGW("picture %s cannot be decoded: not a picture", name.c_str());
