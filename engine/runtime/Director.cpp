@@ -6,6 +6,7 @@
 #include "engine/render/ContentScale.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThreadQueue.h"
+#include "engine/scene/Backdrop.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/TextureCache.h"
 
@@ -247,6 +248,8 @@ void Director::releasePicturesNotDrawn() {
     std::set<const Texture2D*> drawn;
     for (const DrawBatch& batch : m_drawList.batches())
         drawn.insert(batch.texture);
+    // What a shown picture holds is drawn again from its pictures when it changes.
+    Backdrop::addShownBeneath(drawn);
     TextureCache::instance().releasePixelsExcept(drawn);
 }
 
@@ -259,6 +262,7 @@ void Director::drawFrame() {
     if (m_runningScene) m_runningScene->visit(m_drawList, AffineTransform::identity());
     m_drawList.hideCovered({{0, 0}, m_designSize});
     m_drawList.joinBatches();
+    Backdrop::redrawReleased(m_drawList);
     renderer.draw(m_drawList, Projection{m_designSize, viewport()});
     renderer.endTarget();
     if (m_backend) m_backend->present();

@@ -10,6 +10,26 @@
 
 namespace engine {
 
+namespace {
+// Every backdrop alive, so a picture can find those it took in.
+std::vector<Backdrop*>& everyBackdrop() {
+    static std::vector<Backdrop*> all;
+    return all;
+}
+bool draws(const DrawList& list, const Texture2D* texture) {
+    return std::ranges::any_of(list.batches(),
+                               [texture](const DrawBatch& b) { return b.texture == texture; });
+}
+} // namespace
+
+Backdrop::Backdrop() {
+    everyBackdrop().push_back(this);
+}
+
+Backdrop::~Backdrop() {
+    std::erase(everyBackdrop(), this);
+}
+
 Backdrop* Backdrop::create(Motion motion) {
     Backdrop* backdrop = makeAutoreleased<Backdrop>();
     if (backdrop) backdrop->m_motion = motion;
@@ -51,6 +71,39 @@ void Backdrop::visit(DrawList& list, const AffineTransform& parentToWorld) {
     list.clear();
     showPicture(list, frame);
     m_shown = true;
+}
+
+void Backdrop::onExit() {
+    Node::onExit();
+    m_target.reset();
+    m_beneath = {};
+    m_painted.clear();
+    m_drawn = false;
+    m_released = false;
+    if (m_motion == Motion::Held) Director::instance().releaseUnusedPictures();
+}
+
+void Backdrop::redrawReleased(const DrawList& list) {
+    // A copy: painting may release others, never add or remove backdrops.
+    const std::vector<Backdrop*> all = everyBackdrop();
+    for (Backdrop* b : all)
+        if (b->m_released && b->m_drawn && draws(list, b->m_target->texture()))
+            b->paint(b->m_painted, b->m_paintedFrame);
+}
+
+void Backdrop::addShownBeneath(std::set<const Texture2D*>& textures) {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Backdrop* b : everyBackdrop()) {
+            if (!b->m_drawn || !b->m_target || !textures.contains(b->m_target->texture())) continue;
+            for (const RefPtr<Texture2D>& texture : b->m_beneath.textures)
+                grew = textures.insert(texture.get()).second || grew;
+        }
+    }
+}
+
+bool Backdrop::holdsMemory() const {
+    return m_target && !m_released;
 }
 
 bool Backdrop::samePictures(const Beneath& before, const DrawList& list, const Frame& frame) {
@@ -114,14 +167,29 @@ bool Backdrop::drawPicture(DrawList& list, const Frame& frame) {
     m_bounds = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
     list.hideCovered(view);
     list.joinBatches();
-    Renderer& renderer = Renderer::instance();
-    renderer.beginTarget(m_target.get(), frame.clear, true);
-    renderer.draw(list, Projection{frame.design, frame.viewport});
-    renderer.endTarget();
+    m_painted = list;
+    m_paintedFrame = frame;
+    paint(m_painted, frame);
     m_target->texture()->noteDrawnInto();
     m_drawn = true;
     ++m_picturesDrawn;
     return true;
+}
+
+void Backdrop::paint(const DrawList& what, const Frame& frame) {
+    m_released = false;
+    redrawReleased(what);
+    Renderer& renderer = Renderer::instance();
+    renderer.beginTarget(m_target.get(), frame.clear, true);
+    renderer.draw(what, Projection{frame.design, frame.viewport});
+    renderer.endTarget();
+    // The pictures this one took in are not needed until a frame shows them again.
+    for (Backdrop* b : everyBackdrop()) {
+        if (b == this || !b->m_target || b->m_released || !draws(what, b->m_target->texture())) continue;
+        b->m_target->releaseGL();
+        b->m_target->texture()->releaseGL();
+        b->m_released = true;
+    }
 }
 
 void Backdrop::showPicture(DrawList& list, const Frame& frame) const {

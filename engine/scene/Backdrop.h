@@ -8,12 +8,16 @@
 // beneath have come in by then) and its motion holds still; with Motion::Shown any move shows
 // live until it ends. The picture is taken again when a picture beneath changes (a text, a number
 // drawn into a texture, a picture shown or gone), on a resize and after a lost context.
+// A picture taken into a later one (the board under a box, the held screen under a still box)
+// lets its memory go and is drawn again from what it showed once a frame shows it again, so a
+// stack of them costs one frame-sized picture while it holds still.
 // Main thread only.
 #include "engine/base/Ref.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/Node.h"
 
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -25,8 +29,19 @@ class Backdrop : public Node {
 
     enum class Motion { Held, Shown };
     static Backdrop* create(Motion motion = Motion::Held);
+    Backdrop();
+    ~Backdrop() override;
 
     void visit(DrawList& list, const AffineTransform& parentToWorld) override;
+    // A held screen goes with its box: what only the box drew may leave memory.
+    void onExit() override;
+
+    // Before `list` is drawn: the pictures in it that let their memory go are drawn again.
+    static void redrawReleased(const DrawList& list);
+    // Adds to `textures` what the pictures among them show, through pictures of pictures.
+    static void addShownBeneath(std::set<const Texture2D*>& textures);
+    // Whether the picture has its memory now (it lets it go while a later picture holds it).
+    bool holdsMemory() const;
 
     // Whether the last frame showed the picture rather than the screen beneath.
     bool showsPicture() const { return m_shown; }
@@ -60,12 +75,17 @@ class Backdrop : public Node {
     static bool sameExactly(const Beneath& before, const DrawList& list);
     static void take(Beneath& into, const DrawList& list, const Frame& frame);
     bool drawPicture(DrawList& list, const Frame& frame);
+    // Draws `what` into the target and lets the pictures it took in go.
+    void paint(const DrawList& what, const Frame& frame);
     void showPicture(DrawList& list, const Frame& frame) const;
 
     Beneath m_beneath;
+    DrawList m_painted; // what the picture was drawn from, to draw it again after its memory went
+    Frame m_paintedFrame;
     RefPtr<RenderTarget> m_target;
-    Rect m_bounds;        // of what the picture shows, in design units
-    bool m_drawn = false; // the picture holds m_beneath
+    bool m_released = false; // its memory went while a later picture held it
+    Rect m_bounds;           // of what the picture shows, in design units
+    bool m_drawn = false;    // the picture holds m_beneath
     Motion m_motion = Motion::Held;
     bool m_shown = false;
     int m_movingFrames = 0; // since the pictures beneath last changed

@@ -243,4 +243,35 @@ TEST_F(BackdropTest, APictureCoversOnlyWhatItHolds) {
         << "the stripes' 16 x 16 units";
 }
 
+// Pictures taken into later ones (a still part of the screen under a box, the held screen under
+// a still box) let their memory go and are drawn again, as they were, once a frame shows them.
+TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsItAgain) {
+    Backdrop* still = Backdrop::create(Backdrop::Motion::Shown);
+    scene->addChild(still, 5);
+    const std::vector<uint8_t> before = frame();
+    ASSERT_TRUE(frame() == before);
+    ASSERT_TRUE(still->showsPicture());
+    openBox();
+    Backdrop* top = Backdrop::create(Backdrop::Motion::Shown);
+    box->addChild(top, 100);
+    frames(3);
+    ASSERT_TRUE(top->showsPicture());
+    EXPECT_FALSE(still->holdsMemory());
+    EXPECT_FALSE(backdrop->holdsMemory());
+    EXPECT_TRUE(top->holdsMemory());
+    // The box moves: the held screen shows again, drawn as it was; the still part stays in it.
+    panel->setPositionX(25);
+    int w = 0, h = 0;
+    frames(1);
+    EXPECT_FALSE(top->showsPicture());
+    EXPECT_TRUE(designArea(Renderer::instance().readPixels(w, h)) == capture());
+    EXPECT_TRUE(backdrop->holdsMemory());
+    EXPECT_FALSE(still->holdsMemory());
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "drawn again, not taken again";
+    box->removeFromParentAndCleanup(true);
+    EXPECT_TRUE(frame() == before);
+    EXPECT_TRUE(still->holdsMemory());
+    EXPECT_EQ(still->picturesDrawn(), 1u);
+}
+
 } // namespace

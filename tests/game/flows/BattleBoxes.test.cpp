@@ -28,13 +28,18 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Backdrop.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/SpriteFrame.h"
+#include "engine/services/SpriteFrameCache.h"
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -299,6 +304,44 @@ TEST_F(BattleFlow, ThePausedBattleAndItsBoxAreOnePictureUntilContinue) {
     EXPECT_GT(frame.quadCount(), 50u);
     for (const engine::DrawBatch& batch : frame.batches())
         EXPECT_NE(batch.texture, picture);
+}
+
+// Pictures cost memory only while a frame needs them: under the still pause box only its one
+// picture holds a frame-sized texture (the board's and the held battle's went into it), and when
+// the box closes its sheet leaves memory and the board's picture is drawn again.
+TEST_F(BattleFlow, APausedBattleHoldsOnePictureAndTheBoxsSheetGoesWithTheBox) {
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    step(60);
+    const auto backdrops = [] {
+        std::vector<const engine::Backdrop*> all;
+        std::function<void(const engine::Node*)> walk = [&](const engine::Node* node) {
+            if (auto* b = dynamic_cast<const engine::Backdrop*>(node)) all.push_back(b);
+            for (const engine::Node* child : node->getChildren())
+                walk(child);
+        };
+        walk(engine::Director::instance().getRunningScene());
+        return all;
+    };
+    const auto holdingMemory = [&] {
+        return std::ranges::count_if(backdrops(), [](const engine::Backdrop* b) { return b->holdsMemory(); });
+    };
+    ASSERT_EQ(holdingMemory(), 1) << "the board's picture";
+    press(battle->hud().button(BattleHud::kPause));
+    MFPauseBox* pause = boxOnTop<MFPauseBox>();
+    ASSERT_NE(pause, nullptr);
+    engine::SpriteFrame* boxFrame = engine::SpriteFrameCache::instance().pictureFrame("img/pause_bg.png");
+    ASSERT_NE(boxFrame, nullptr);
+    engine::Texture2D* sheet = boxFrame->texture();
+    step(60);
+    ASSERT_EQ(engine::Director::instance().drawList().quadCount(), 1u) << "the still box is one picture";
+    EXPECT_EQ(backdrops().size(), 3u) << "the board's, the held battle's and the box's";
+    EXPECT_EQ(holdingMemory(), 1) << "only the box's picture";
+    EXPECT_TRUE(sheet->holdsPixels());
+    press(buttonIn(pause, MFPauseBox::kTagContinue));
+    step(2);
+    EXPECT_EQ(holdingMemory(), 1) << "the board's picture, drawn again";
+    EXPECT_FALSE(sheet->holdsPixels()) << "the box's sheet went with the box";
 }
 
 TEST_F(BattleFlow, AWonGatesAgainButtonPlaysItOnceMore) {
