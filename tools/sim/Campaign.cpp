@@ -70,9 +70,9 @@ void fightWithTheStrongest() {
     MFUtils::setFightHero(best);
 }
 
-// Hires the best candidate he can pay for, of at least `minQuality`, who would be stronger than
-// the hero he raises at that hero's level (he joins at level 1 and is levelled up from there);
-// the reward grant is the reveal's own.
+// Hires the best candidate he can pay for, of at least `minQuality` and a better quality than the
+// hero he raises, who would be stronger than that hero at his level (he joins at level 1 and is levelled up
+// from there); the reward grant is the reveal's own.
 bool recruit(int minQuality, Spent& spent) {
     const MFHeroConf* best = nullptr;
     const int raised = trainee();
@@ -80,7 +80,9 @@ bool recruit(int minQuality, Spent& spent) {
     const int level = MFUtils::getHeroLv(raised);
     for (int id : MFZhaomuBox::kCandidates) {
         const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(id);
+        // A better quality than the one he raises, not a twin of it who would start again at level 1.
         if (!hero || MFUtils::getYongyouHero(id) || hero->m_pinzhi < minQuality) continue;
+        if (hero->m_pinzhi <= MFUtils::getHeroPinzhi(raised)) continue;
         if (hero->m_zhaomuValue > MFUtils::getZhuangshi() || hero->m_zhaomuValue < 0) continue;
         if (raisedConf && strengthAt(*hero, level) <= strengthAt(*raisedConf, level)) continue;
         if (!best || hero->m_pinzhi > best->m_pinzhi) best = hero;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -216,6 +217,23 @@ TEST_F(ShippedContent, AfterALostFightHisRecruitGetsTheBaileyToTakeOver) {
     EXPECT_GT(MFUtils::getHeroLv(1012), 10);
     EXPECT_EQ(MFUtils::getHeroLv(1000), 50)
         << "his bailey went to the recruit, not two levels of the fighter";
+}
+
+TEST_F(ShippedContent, AfterLostFightsHeHiresABetterQualityOnceNotItsTwins) {
+    // A quality-4 fighter who loses every fight, with diamonds for two quality-5 recruits: the
+    // second would only start again at level 1.
+    std::string error;
+    ASSERT_TRUE(sim::chooseHero({.id = 1012, .level = 80}, error)) << error;
+    MFUtils::addZhuangshi(3000);
+    const sim::CampaignRun run = sim::runCampaign(
+        gatesOf({40140}),
+        {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+    ASSERT_EQ(run.stops.size(), 1u);
+    int best = 0, owned = 0;
+    for (int id : MFUtils::getYongyouHero())
+        ++owned, best = std::max(best, MFUtils::getHeroPinzhi(id));
+    EXPECT_EQ(best, 5);
+    EXPECT_EQ(owned, 3) << "hero 1000 of the fresh save, his fighter and one quality-5 recruit";
 }
 
 TEST_F(ShippedContent, AStuckPlayerReplaysAWonMissionGateForWhatHisNextStepCosts) {
