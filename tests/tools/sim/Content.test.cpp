@@ -146,6 +146,9 @@ TEST_F(ShippedContent, ARecruitJoinsAtLevelOneAndIsRaisedUntilHeFights) {
     std::string error;
     ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 40}, error)) << error;
     MFUtils::addZhuangshi(2000);
+    // Short of his first level until the first win's bailey comes.
+    MFUtils::setBeili(MFUtils::getUpConfByLv(2)->m_coastNum -
+                      MFGateConfList::getCopyConfByID(101)->m_addBeili);
     const sim::CampaignRun run = sim::runCampaign(
         gatesOf({101, 102}), {.profile = "greedy", .play = {}, .plays = 1, .seed = 1, .workers = 1});
     ASSERT_EQ(run.stops.size(), 2u);
