@@ -145,7 +145,11 @@ void MFGameGuideLayer::addGoals() {
         engine::Sprite* picture = MFUtils::create(MFUtils::fileToEn(goal.picture), 2);
         if (!picture) continue;
         picture->setAnchorPoint({0, 0.5f});
-        picture->setPosition(english ? 63 : 90, goal.y + grow);
+        const float x = english ? 63 : 90;
+        picture->setPosition(x, goal.y + grow);
+        // A long goal (English words run wider) shrinks to stay inside the bubble's frame.
+        const float room = b.width - x - 40;
+        if (picture->getContentSize().width > room) picture->setScale(room / picture->getContentSize().width);
         m_bubble->addChild(picture);
     }
 }

@@ -27,10 +27,13 @@ class MFLabelTTF : public engine::Node {
         return createWithOut(text, size, kInkOnCream, kEdgeOnCream);
     }
     using engine::Node::init;
-    bool init(std::string_view text, float size, engine::Color3B colour, engine::Color3B outline) {
-        return initWithString(text, size, colour, outline);
+    // `box` and `floor` as setBox takes them, so a boxed text is composed once.
+    bool init(std::string_view text, float size, engine::Color3B colour, engine::Color3B outline,
+              engine::Size box = {}, float floor = 0) {
+        return initWithString(text, size, colour, outline, box, floor);
     }
-    bool initWithString(std::string_view text, float size, engine::Color3B colour, engine::Color3B outline);
+    bool initWithString(std::string_view text, float size, engine::Color3B colour, engine::Color3B outline,
+                        engine::Size box = {}, float floor = 0);
 
     // Rebuilds with the new text at the stored (whole-number) size.
     void setString(std::string_view text);
@@ -49,7 +52,7 @@ class MFLabelTTF : public engine::Node {
     const engine::Size& getBox() const { return m_box; }
     // The size the text is drawn at: the font size, or less where the box asked for it.
     float getDrawnSize() const { return m_drawnSize; }
-    // Same as create, then setBox.
+    // Same as create, then setBox, but composed once.
     static MFLabelTTF* createInBox(std::string_view text, float size, engine::Color3B colour,
                                    engine::Size box, float floor = 0);
 

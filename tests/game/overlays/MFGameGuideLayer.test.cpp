@@ -173,6 +173,23 @@ TEST_P(GuideLanguage, EveryTipStaysInsideTheBubble) {
     }
 }
 
+// The goal lines are pictures with words; the long English ones too stay inside the frame.
+TEST_P(GuideLanguage, EveryGoalStaysInsideTheBubble) {
+    MFGateConf all;
+    all.m_hasIce = all.m_hasChestGoal = all.m_hasTileGoal = true;
+    all.m_insertId = 1;
+    MFGameGuideLayer* guide = open(&all, 0);
+    const engine::Size bubble = guide->getBubble()->getPreferredSize();
+    int goals = 0;
+    for (const engine::Node* child : guide->getBubble()->getChildren()) {
+        if (child == guide->getTextHolder()) continue;
+        ++goals;
+        EXPECT_LE(child->boundingBox().maxX(), bubble.width - 30)
+            << "the goal at y " << child->getPosition().y;
+    }
+    EXPECT_EQ(goals, 6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, GuideLanguage,
                          ::testing::Values(TipLanguage{"en", "Oh dear, a defeat! Never mind.", 26},
                                            TipLanguage{"zh-CN", "阿拉，失败了呢！没关系", 33},

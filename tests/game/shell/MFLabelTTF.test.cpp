@@ -1,4 +1,5 @@
 #include "shell/MFLabelTTF.h"
+#include "shell/OutlinedText.h"
 
 #include "ShellFixture.h"
 
@@ -7,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -166,4 +168,85 @@ TEST_F(MFLabelTTFBox, TextAndOutlineAreOnePictureOnASharedPage) {
     scene->removeAllChildrenWithCleanup(true);
     engine::AutoreleasePool::current().drain();
     EXPECT_EQ(MFLabelTTF::pages().pageCount(), pagesBefore);
+}
+
+namespace {
+// The outline as first written, slowly: every output pixel sums the squared coverage of all 73
+// stamps, each read between pixels from the text with its edge pixels repeated outwards.
+engine::Image outlinedByDefinition(const engine::Image& text, float radius, int pad, engine::Color3B ink,
+                                   engine::Color3B edge) {
+    const int tw = text.width, th = text.height;
+    engine::Image out{tw + 2 * pad, th + 2 * pad, {}};
+    out.pixels.assign(size_t(out.width) * size_t(out.height) * 4, 0);
+    const auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, tw - 1);
+        y = std::clamp(y, 0, th - 1);
+        return text.pixels[(size_t(y) * size_t(tw) + size_t(x)) * 4 + 3] / 255.f;
+    };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            float cover = 0;
+            for (int degrees = 0; degrees <= 360; degrees += 5) {
+                const float a = engine::degreesToRadians(float(degrees));
+                const float u = x + 0.5f - (pad + std::sin(a) * radius);
+                const float v = y + 0.5f - (pad - std::cos(a) * radius);
+                if (u < 0 || u >= tw || v < 0 || v >= th) continue;
+                const int x0 = int(std::floor(u - 0.5f)), y0 = int(std::floor(v - 0.5f));
+                const float fx = u - 0.5f - x0, fy = v - 0.5f - y0;
+                const float c = (1 - fx) * (1 - fy) * at(x0, y0) + fx * (1 - fy) * at(x0 + 1, y0) +
+                                (1 - fx) * fy * at(x0, y0 + 1) + fx * fy * at(x0 + 1, y0 + 1);
+                cover += c * c;
+            }
+            cover = std::min(cover, 1.f);
+            const bool onText = x >= pad && x < pad + tw && y >= pad && y < pad + th;
+            const float inked = onText ? at(x - pad, y - pad) : 0;
+            uint8_t* p = out.pixels.data() + (size_t(y) * size_t(out.width) + size_t(x)) * 4;
+            const engine::Color3B both[2] = {ink, edge};
+            for (int c = 0; c < 3; ++c) {
+                const float i = (&both[0].r)[c], e = (&both[1].r)[c];
+                p[c] = uint8_t(std::lround(i * inked + e * cover * (1 - inked)));
+            }
+            p[3] = uint8_t(std::lround(255 * (inked + cover * (1 - inked))));
+        }
+    return out;
+}
+} // namespace
+
+// The outline is composed only where ink is near, and a pixel stops adding stamps once it is
+// full: the picture must be the one every stamp everywhere gives, the outline in its own colour
+// (a light edge stays its colour where stamps pile up, never brighter than its coverage).
+TEST_F(MFLabelTTFBox, TheQuickOutlineIsTheOneEveryStampGives) {
+    struct Outline {
+        const char* text;
+        int pixelSize;
+        float radius;
+        engine::Color3B ink, edge;
+    };
+    const Outline kOutlines[] = {
+        {"Crew 120", 30, 2.f, engine::Color3B::white(), {0, 0, 0}},
+        {"招募英雄", 33, 2.2f, MFLabelTTF::kInkOnCream, MFLabelTTF::kEdgeOnCream},
+        {"Lv:1/200", 18, 1.2f, {255, 0, 0}, {0, 0, 255}},
+        {"Hundred Cannons", 54, 3.6f, {20, 200, 40}, {200, 120, 60}},
+    };
+    for (const Outline& o : kOutlines) {
+        SCOPED_TRACE(o.text);
+        engine::TextStyle style;
+        style.fontFile = MFLabelTTF::fontFile();
+        style.pixelSize = o.pixelSize;
+        const engine::Image text = engine::TextRasterizer::instance().render(o.text, style);
+        ASSERT_FALSE(text.empty());
+        const int pad = int(std::ceil(o.radius)) + 1;
+        const engine::Image quick = composeOutlined(text, o.radius, pad, o.ink, o.edge);
+        const engine::Image slow = outlinedByDefinition(text, o.radius, pad, o.ink, o.edge);
+        ASSERT_EQ(quick.width, slow.width);
+        ASSERT_EQ(quick.height, slow.height);
+        int worst = 0, edged = 0;
+        for (size_t i = 0; i < slow.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(int(quick.pixels[i]) - int(slow.pixels[i])));
+        for (size_t i = 0; i < slow.pixels.size(); i += 4)
+            edged += slow.pixels[i + 3] == 255 && slow.pixels[i] == o.edge.r &&
+                     slow.pixels[i + 1] == o.edge.g && slow.pixels[i + 2] == o.edge.b;
+        EXPECT_LE(worst, 1);
+        EXPECT_GT(edged, 50) << "a full outline in its own colour";
+    }
 }
