@@ -316,11 +316,11 @@ int main(int argc, char** argv) {
         std::optional<TourRecorder> tour;
         if (!options->layoutReport.empty() || !options->contactSheet.empty())
             tour.emplace(options->layoutReport, options->contactSheet);
-        // The headless context starts on a thread while the game launches; a start that failed
-        // is known here, before the first frame.
+        // The headless context starts on a thread while the game launches and the first
+        // screen's pictures are decoded; a start that failed is known here, before its frame.
         if (!launch()) {
             result = 1;
-        } else if (!backend->ready()) {
+        } else if (director.decodeShownPictures(); !backend->ready()) {
             result = noDisplay();
         } else {
             std::optional<engine::FrameStatsRecorder> stats;
