@@ -33,9 +33,15 @@ struct BackendConfig {
 class Backend {
   public:
     virtual ~Backend() = default;
-    // Creates the backend and installs its renderer (Renderer::setInstance) and, on the
-    // desktop, its audio engine. Null with a logged reason (no display, no GL) on failure.
+    // Creates the backend and installs its renderer (Renderer::setInstance, or a pending one
+    // while the context starts: see ready()) and, on the desktop, its audio engine. Null with a
+    // logged reason (no display, no GL) on failure.
     static std::unique_ptr<Backend> create(const BackendConfig& config);
+
+    // Waits for a GL context still starting on another thread (headless) and makes it current
+    // on this one; false, the reason logged, when it could not start (the renderer is then a null
+    // one). Anything that needs the renderer before this waits the same way.
+    virtual bool ready() { return true; }
 
     virtual BackendKind kind() const = 0;
     // Size of the drawable in pixels.

@@ -5,7 +5,10 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdio>
 #include <cstring>
+#include <future>
+#include <string>
 
 namespace engine {
 namespace {
@@ -18,62 +21,45 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
-// No display at all: a surfaceless EGL context through Mesa, drawing into an
-// off-screen target the size of the window.
+// What went wrong, as one line (the thread that starts the context cannot log in order).
+std::string failure(const char* format, EGLint error = EGL_SUCCESS) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, unsigned(error));
+    return text;
+}
+
+// No display at all: a surfaceless EGL context through Mesa, drawing into an off-screen target
+// the size of the window. Loading the driver and making the context is the slowest part of a
+// start, so it runs on a thread while the game reads its pack, store and tables; the context is
+// made current on the game's thread when the renderer is first asked for (ready()).
 class HeadlessBackend : public Backend {
   public:
     ~HeadlessBackend() override {
+        // A start still running ends before what it fills in goes.
+        if (m_start.valid()) m_start.wait();
+        if (m_pending) Renderer::setPending(nullptr);
         // Our renderer deletes its GL objects while the context is still current.
-        if (&Renderer::instance() == m_renderer) Renderer::setInstance(nullptr);
+        if (m_renderer && &Renderer::instance() == m_renderer) Renderer::setInstance(nullptr);
         destroyContext();
         // The display stays initialised for the life of the process (EGL hands out one per
         // platform anyway): terminating it unloads Mesa's driver, which the next backend reloads.
         eglReleaseThread();
     }
 
-    bool start(const BackendConfig& config) {
-        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-            ENGINE_LOGE(
-                "headless backend: EGL lacks EGL_MESA_platform_surfaceless (is libegl-mesa0 installed?)");
-            return false;
-        }
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) {
-            ENGINE_LOGE("headless backend: EGL has no eglGetPlatformDisplayEXT");
-            return false;
-        }
-        m_display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr)) {
-            ENGINE_LOGE(
-                "headless backend: no surfaceless EGL display (error 0x%x; is libgl1-mesa-dri installed?)",
-                eglGetError());
-            m_display = EGL_NO_DISPLAY;
-            return false;
-        }
-        if (!hasExtension(eglQueryString(m_display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
-            ENGINE_LOGE("headless backend: EGL lacks EGL_KHR_surfaceless_context");
-            return false;
-        }
-        if (!eglBindAPI(EGL_OPENGL_ES_API) || !makeContext()) return false;
-        if (hasExtension(eglQueryString(m_display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
-            m_createSync = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
-            m_waitSync =
-                reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
-            m_destroySync =
-                reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
-        }
-        if (!m_createSync || !m_waitSync || !m_destroySync) {
-            m_createSync = nullptr;
-            ENGINE_LOGI("headless backend: no EGL fences; every frame waits with a finish");
-        }
-        auto renderer =
-            std::make_unique<GLRenderer>(config.windowWidth, config.windowHeight, ScreenKind::Offscreen);
-        m_renderer = renderer.get();
-        Renderer::setInstance(std::move(renderer));
+    void start(const BackendConfig& config) {
         m_frame = {float(config.windowWidth), float(config.windowHeight)};
-        return true;
+        m_start = std::async(std::launch::async, [this] {
+            std::string error = startContext();
+            eglReleaseThread();
+            return error;
+        });
+        Renderer::setPending([this] { return finishStart(); });
+        m_pending = true;
+    }
+
+    bool ready() override {
+        if (m_pending) Renderer::instance(); // runs finishStart()
+        return m_renderer != nullptr;
     }
 
     BackendKind kind() const override { return BackendKind::Headless; }
@@ -95,30 +81,81 @@ class HeadlessBackend : public Backend {
     bool realTime() const override { return false; }
 
     bool recreateContext() override {
+        if (!ready()) return false;
         destroyContext();
-        if (!makeContext()) return false;
+        if (std::string error = createContext(); !error.empty() || !makeCurrent()) {
+            if (!error.empty()) ENGINE_LOGE("headless backend: %s", error.c_str());
+            return false;
+        }
         Renderer::instance().reloadAfterContextLoss();
         return true;
     }
 
   private:
-    bool makeContext() {
+    // On the starting thread: the display, its driver and a context (not current anywhere yet).
+    // Empty when all went well, else the reason.
+    std::string startContext() {
+        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
+            return "EGL lacks EGL_MESA_platform_surfaceless (is libegl-mesa0 installed?)";
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay) return "EGL has no eglGetPlatformDisplayEXT";
+        m_display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr)) {
+            m_display = EGL_NO_DISPLAY;
+            return failure("no surfaceless EGL display (error 0x%x; is libgl1-mesa-dri installed?)",
+                           eglGetError());
+        }
+        const char* extensions = eglQueryString(m_display, EGL_EXTENSIONS);
+        if (!hasExtension(extensions, "EGL_KHR_surfaceless_context"))
+            return "EGL lacks EGL_KHR_surfaceless_context";
+        if (hasExtension(extensions, "EGL_KHR_fence_sync")) {
+            m_createSync = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+            m_waitSync =
+                reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+            m_destroySync =
+                reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        }
+        if (!m_createSync || !m_waitSync || !m_destroySync) m_createSync = nullptr;
+        return createContext();
+    }
+
+    // On the game's thread, once: waits for the start, makes the context current and gives the
+    // renderer; null (the reason logged) when the context could not start.
+    std::unique_ptr<Renderer> finishStart() {
+        m_pending = false;
+        if (std::string error = m_start.get(); !error.empty()) {
+            ENGINE_LOGE("headless backend: %s", error.c_str());
+            return nullptr;
+        }
+        if (!makeCurrent()) return nullptr;
+        if (!m_createSync) ENGINE_LOGI("headless backend: no EGL fences; every frame waits with a finish");
+        auto renderer =
+            std::make_unique<GLRenderer>(int(m_frame.width), int(m_frame.height), ScreenKind::Offscreen);
+        m_renderer = renderer.get();
+        return renderer;
+    }
+
+    std::string createContext() {
+        if (!eglBindAPI(EGL_OPENGL_ES_API)) return failure("no GL ES API (error 0x%x)", eglGetError());
         // No surface is ever made, so any surface type will do (a zero mask matches all).
         const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, 0,
                                         EGL_NONE};
         EGLConfig eglConfig = nullptr;
         EGLint count = 0;
-        if (!eglChooseConfig(m_display, configAttribs, &eglConfig, 1, &count) || count == 0) {
-            ENGINE_LOGE("headless backend: no EGL config for GL ES 2 (error 0x%x)", eglGetError());
-            return false;
-        }
+        if (!eglChooseConfig(m_display, configAttribs, &eglConfig, 1, &count) || count == 0)
+            return failure("no EGL config for GL ES 2 (error 0x%x)", eglGetError());
         const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
         m_context = eglCreateContext(m_display, eglConfig, EGL_NO_CONTEXT, contextAttribs);
-        if (m_context == EGL_NO_CONTEXT) {
-            ENGINE_LOGE("headless backend: no GL ES 2 context (error 0x%x)", eglGetError());
-            return false;
-        }
-        if (!eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context)) {
+        if (m_context == EGL_NO_CONTEXT) return failure("no GL ES 2 context (error 0x%x)", eglGetError());
+        return {};
+    }
+
+    bool makeCurrent() {
+        // The bound API is the calling thread's own.
+        if (!eglBindAPI(EGL_OPENGL_ES_API) ||
+            !eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context)) {
             ENGINE_LOGE("headless backend: context cannot be made current (error 0x%x)", eglGetError());
             destroyContext();
             return false;
@@ -142,11 +179,15 @@ class HeadlessBackend : public Backend {
         m_context = EGL_NO_CONTEXT;
     }
 
+    // Filled in by the starting thread; read here only once m_start has given its result.
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLContext m_context = EGL_NO_CONTEXT;
     PFNEGLCREATESYNCKHRPROC m_createSync = nullptr; // null: no fences, present() finishes instead
     PFNEGLCLIENTWAITSYNCKHRPROC m_waitSync = nullptr;
     PFNEGLDESTROYSYNCKHRPROC m_destroySync = nullptr;
+
+    std::future<std::string> m_start;     // the context's start: empty, or why it failed
+    bool m_pending = false;               // the renderer's pending start is ours
     EGLSyncKHR m_fence = EGL_NO_SYNC_KHR; // the frame before, still drawing
     const Renderer* m_renderer = nullptr; // the one we installed (owned by Renderer::instance())
     Size m_frame;
@@ -156,7 +197,7 @@ class HeadlessBackend : public Backend {
 
 std::unique_ptr<Backend> createHeadlessBackend(const BackendConfig& config) {
     auto backend = std::make_unique<HeadlessBackend>();
-    if (!backend->start(config)) return nullptr;
+    backend->start(config);
     return backend;
 }
 

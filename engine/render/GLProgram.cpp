@@ -100,7 +100,8 @@ bool GLProgram::build() {
 }
 
 bool GLProgram::link() {
-    if (!Renderer::instance().hasGL()) return true;
+    // While the context starts (or without GL) the program is built at its first use.
+    if (Renderer::pending() || !Renderer::instance().hasGL()) return true;
     releaseGL();
     return build();
 }

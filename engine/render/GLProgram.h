@@ -22,7 +22,8 @@ class GLProgram : public Ref, public GpuResource {
     ~GLProgram() override;
     bool init(std::string vertexSource, std::string fragmentSource);
 
-    // Compiles and links now; false with the compiler's log when that fails. Without GL: true.
+    // Compiles and links now; false with the compiler's log when that fails. Without GL, or while
+    // the context is still starting: true (it is built at its first use).
     bool link();
     // Looks up u_mvp and u_texture and points the sampler at unit 0 (link() does this too).
     void updateUniforms();

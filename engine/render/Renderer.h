@@ -4,6 +4,7 @@
 #include "engine/base/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +35,16 @@ class Renderer {
     virtual ~Renderer() = default;
     // The renderer of the running backend (a null renderer until a backend installs one).
     static Renderer& instance();
-    // Installs `renderer` (null: a null renderer); the previous one is destroyed first.
+    // Installs `renderer` (null: a null renderer); the previous one is destroyed first. A
+    // pending start is dropped.
     static void setInstance(std::unique_ptr<Renderer> renderer);
+    // A backend whose context is still starting on another thread: the first instance() call
+    // runs `finish` (which waits for it, makes it current here and returns its renderer, or null
+    // when it failed), so no GL call can come before the context is ready.
+    static void setPending(std::function<std::unique_ptr<Renderer>()> finish);
+    // Whether instance() would wait for a starting context (work that can be done later, such as
+    // building a program, should not).
+    static bool pending();
 
     virtual bool hasGL() const = 0;
     // Starts drawing into `target` (null: the screen/off-screen frame) and clears it to `clear`.

@@ -23,10 +23,15 @@ Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> pixels)
     return makeAutoreleased<Texture2D>(width, height, std::move(pixels));
 }
 
-bool Texture2D::acceptsSize(int width, int height) const {
+bool Texture2D::acceptsSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         ENGINE_LOGW("texture of %d x %d pixels refused: empty", width, height);
         return false;
+    }
+    // Asking a renderer whose context still starts would wait for it: asked at the upload then.
+    if (Renderer::pending()) {
+        m_limitUnchecked = true;
+        return true;
     }
     int limit = Renderer::instance().maxTextureSize();
     if (width > limit || height > limit) {
@@ -144,6 +149,13 @@ void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
 }
 
 void Texture2D::upload() {
+    if (m_limitUnchecked) m_refused = !acceptsSize(m_width, m_height);
+    m_limitUnchecked = false;
+    if (m_refused) {
+        // Too big for this GPU: nothing of it is drawn.
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return;
+    }
     ensurePixels();
     if (m_name == 0) glGenTextures(1, &m_name);
     glBindTexture(GL_TEXTURE_2D, m_name);
@@ -162,6 +174,7 @@ void Texture2D::upload() {
 unsigned Texture2D::bindGL() {
     if (m_name == 0 || m_dirty) {
         upload();
+        if (m_refused) return 0;
     } else {
         glBindTexture(GL_TEXTURE_2D, m_name);
         if (m_dirtyTop < m_dirtyBottom) {

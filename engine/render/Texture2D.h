@@ -20,7 +20,8 @@ class Texture2D : public Ref, public GpuResource {
   public:
     // Autoreleased texture of premultiplied RGBA8 pixels (width × height × 4 bytes, top row first).
     // Null with a warning when the size is empty, the byte count is wrong or the size exceeds
-    // the renderer's limit.
+    // the renderer's limit (made while the context still starts: refused, with the warning, at
+    // its first upload, drawing nothing).
     static Texture2D* create(int width, int height, std::vector<uint8_t> pixels);
     // Reads the pixels again (a picture file): width × height × 4 bytes, nullopt when it cannot.
     using PixelSource = std::function<std::optional<std::vector<uint8_t>>()>;
@@ -89,7 +90,7 @@ class Texture2D : public Ref, public GpuResource {
     void restored() override;
 
   private:
-    bool acceptsSize(int width, int height) const;
+    bool acceptsSize(int width, int height);
     void ensurePixels() const;
     void upload();
     int m_width = 0, m_height = 0;
@@ -101,6 +102,8 @@ class Texture2D : public Ref, public GpuResource {
     unsigned m_name = 0;
     size_t m_residentBytes = 0;            // counted in residentBytes() while uploaded
     bool m_dirty = true;                   // pixels changed since the upload
+    bool m_limitUnchecked = false;         // made before the GPU's limit was known
+    bool m_refused = false;                // over the GPU's limit: never uploaded
     int m_dirtyTop = 0, m_dirtyBottom = 0; // rows replaced since the upload, when not all of it
     mutable bool m_opaque = false;
     mutable unsigned m_pixelsVersion = 0;

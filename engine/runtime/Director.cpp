@@ -8,6 +8,7 @@
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/scene/Backdrop.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/services/TextureCache.h"
 
 #include <algorithm>
@@ -59,6 +60,18 @@ void Director::setBackend(Backend* backend) {
 
 bool Director::recreateContext() {
     return m_backend && m_backend->recreateContext();
+}
+
+void Director::decodeShownPictures() {
+    std::vector<Node*> open{m_nextScene ? m_nextScene.get() : m_runningScene.get()};
+    while (!open.empty()) {
+        Node* node = open.back();
+        open.pop_back();
+        if (!node || !node->isVisible()) continue;
+        if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && sprite->getTexture())
+            sprite->getTexture()->isOpaque(); // decodes it
+        open.insert(open.end(), node->getChildren().begin(), node->getChildren().end());
+    }
 }
 
 // ---- scenes

@@ -46,6 +46,9 @@ class Director {
     // Has the backend throw its GL context away and make every GL object anew, as a phone
     // does when its surface is lost. False where there is no context to lose.
     bool recreateContext();
+    // Decodes the pictures of the visible sprites of the scene about to show (or showing), so a
+    // start can do it while the GL context is still starting instead of in the first frame.
+    void decodeShownPictures();
     // The delegate told about background and foreground. Not owned.
     void setApplication(Application* application) { m_application = application; }
     Application* getApplication() const { return m_application; }

@@ -46,11 +46,6 @@ Node::~Node() {
 
 // ---- placement
 
-void Node::setPosition(const Vec2& position) {
-    m_position = position;
-    markTransformDirty();
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     m_anchorPoint = anchor;
     markTransformDirty();
@@ -63,21 +58,6 @@ void Node::setContentSize(const Size& size) {
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchorPointForPosition = ignore;
-    markTransformDirty();
-}
-
-void Node::setScale(float scale) {
-    setScale(scale, scale);
-}
-
-void Node::setScale(float scaleX, float scaleY) {
-    m_scaleX = scaleX;
-    m_scaleY = scaleY;
-    markTransformDirty();
-}
-
-void Node::setRotation(float degrees) {
-    m_rotation = degrees;
     markTransformDirty();
 }
 

@@ -30,9 +30,13 @@ class Node : public Ref {
     ~Node() override;
     virtual bool init() { return true; }
 
-    // ---- placement (parent space; rotation in degrees, clockwise, y up)
+    // ---- placement (parent space; rotation in degrees, clockwise, y up). No kind places itself
+    // differently, so the setters are plain stores the caller's loop can keep inline.
     const Vec2& getPosition() const { return m_position; }
-    virtual void setPosition(const Vec2& position);
+    void setPosition(const Vec2& position) {
+        m_position = position;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     float getPositionX() const { return m_position.x; }
     float getPositionY() const { return m_position.y; }
@@ -53,12 +57,19 @@ class Node : public Ref {
     float getScale() const { return m_scaleX; }
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
-    virtual void setScale(float scale);
-    virtual void setScale(float scaleX, float scaleY);
+    void setScale(float scale) { setScale(scale, scale); }
+    void setScale(float scaleX, float scaleY) {
+        m_scaleX = scaleX;
+        m_scaleY = scaleY;
+        markTransformDirty();
+    }
     void setScaleX(float scaleX) { setScale(scaleX, m_scaleY); }
     void setScaleY(float scaleY) { setScale(m_scaleX, scaleY); }
     float getRotation() const { return m_rotation; }
-    virtual void setRotation(float degrees);
+    void setRotation(float degrees) {
+        m_rotation = degrees;
+        markTransformDirty();
+    }
 
     // ---- tree
     void addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0); }
@@ -185,11 +196,9 @@ class Node : public Ref {
 
   protected:
     void markTransformDirty() { m_transformDirty = m_worldDirty = true; }
-    // Set by Sprite, whose draw nothing overrides: without children of its own it is drawn
-    // straight from its parent's visit.
-    bool m_drawsSpriteQuad = false;
 
   private:
+    friend class Sprite;
     template <class T> static std::string selectorKey(void (T::*selector)(float)) {
         std::string key(1 + sizeof(selector), '\0');
         key[0] = '\x01'; // never the first byte of a readable key
@@ -213,12 +222,33 @@ class Node : public Ref {
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void dropHandlers();
 
-    // Laid out by use: what every visit reads, then what a moving node needs, then the rest,
-    // so a frame touches few cache lines per node.
+    // Laid out by use: the rest first, then what every visit and every moving node reads, last,
+    // so that a kind's own drawing fields follow on and a frame touches few cache lines per node.
+    Scheduler* m_scheduler;
+    ActionManager* m_actionManager;
+    uint64_t m_orderOfArrival = 0;
+    int m_tag = kInvalidTag;
+    bool m_running = false;
+    bool m_usedScheduler = false;
+    bool m_cascadeColor = false, m_cascadeOpacity = false;
+    std::string m_name;
+    mutable AffineTransform m_worldInverse;
+    mutable uint64_t m_worldInverseStamp = 0; // the world stamp m_worldInverse was made from
+    void* m_userData = nullptr;
+    RefPtr<Ref> m_userObject;
+    Color3B m_color;
+    uint8_t m_opacity = 255;
+
     bool m_visible = true;
     mutable bool m_transformDirty = true, m_worldDirty = true;
     mutable bool m_childrenUnsorted = false;
     mutable bool m_worldMovesOnly = true; // the world transform is a translation
+    // Set by Sprite, whose draw nothing overrides: without children of its own it is drawn
+    // straight from its parent's visit.
+    bool m_drawsSpriteQuad = false;
+    bool m_ignoreAnchorPointForPosition = false;
+    uint8_t m_displayedOpacity = 255;
+    Color3B m_displayedColor;
     int m_zOrder = 0;
     float m_rotation = 0;
     // The world transform is valid while m_worldDirty is clear and the parent's world stamp is
@@ -232,25 +262,8 @@ class Node : public Ref {
     Vec2 m_anchorPoint;
     Size m_contentSize;
     float m_scaleX = 1, m_scaleY = 1;
-    bool m_ignoreAnchorPointForPosition = false;
     mutable AffineTransform m_transform;
     mutable AffineTransform m_world;
-    Color3B m_color, m_displayedColor;
-    uint8_t m_opacity = 255, m_displayedOpacity = 255;
-    bool m_cascadeColor = false, m_cascadeOpacity = false;
-    bool m_running = false;
-    bool m_usedScheduler = false;
-
-    Scheduler* m_scheduler;
-    ActionManager* m_actionManager;
-    uint64_t m_orderOfArrival = 0;
-    int m_tag = kInvalidTag;
-    std::string m_name;
-    mutable AffineTransform m_worldInverse;
-    mutable uint64_t m_worldInverseStamp = 0; // the world stamp m_worldInverse was made from
-
-    void* m_userData = nullptr;
-    RefPtr<Ref> m_userObject;
 };
 
 } // namespace engine

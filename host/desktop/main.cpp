@@ -285,12 +285,13 @@ int main(int argc, char** argv) {
     config.kind = options->headless ? engine::BackendKind::Headless : engine::BackendKind::Desktop;
     config.windowWidth = options->width;
     config.windowHeight = options->height;
-    std::unique_ptr<engine::Backend> backend = engine::Backend::create(config);
-    if (!backend) {
+    const auto noDisplay = [&] {
         std::fprintf(stderr, "tarrowind: no %s display (see the log above)\n",
                      options->headless ? "headless" : "window");
         return 1;
-    }
+    };
+    std::unique_ptr<engine::Backend> backend = engine::Backend::create(config);
+    if (!backend) return noDisplay();
     // The simulated host answers the language and offer-wall calls a phone's host would.
     DesktopHostBridge::Options host = options->host;
     host.pointsFile = engine::KeyValueStore::defaultDirectory() + DesktopHostBridge::kPointsFileName;
@@ -315,15 +316,19 @@ int main(int argc, char** argv) {
         std::optional<TourRecorder> tour;
         if (!options->layoutReport.empty() || !options->contactSheet.empty())
             tour.emplace(options->layoutReport, options->contactSheet);
-        if (launch()) {
+        // The headless context starts on a thread while the game launches and the first
+        // screen's pictures are decoded; a start that failed is known here, before its frame.
+        if (!launch()) {
+            result = 1;
+        } else if (director.decodeShownPictures(); !backend->ready()) {
+            result = noDisplay();
+        } else {
             std::optional<engine::FrameStatsRecorder> stats;
             if (!options->stats.empty()) stats.emplace(started);
             runFrames(*options, script, *backend, stats ? &*stats : nullptr, tour ? &*tour : nullptr, launch);
             if (!options->screenshot.empty() && !backend->writeScreenshot(options->screenshot)) result = 1;
             if (stats && !stats->write(options->stats)) result = 1;
             if (tour && !tour->finish() && result == 0) result = 3;
-        } else {
-            result = 1;
         }
         director.purge();
         director.setApplication(nullptr);

@@ -229,7 +229,7 @@ def mission_chance(mission, within):
     if mission == 0:
         return 0.99 - 0.005 * within
     if mission == 1:
-        return 0.96 - 0.012 * within
+        return 0.975 - 0.006 * within
     return 0.94 - 0.025 * within
 
 
@@ -260,7 +260,7 @@ def mission_rewards(gate, within, mission):
     # wins) build towards a recruit by the second mission and a quality-4 one by the sixth.
     i = mission * GATES_PER_MISSION + within
     bailey, _ = level_price(mission_level(i) + 1)
-    gate["addBeili"] = int(round(20 + max(mission_growth(i), 0.75) * BAILEY_SHARE * max(bailey, 40), -1))
+    gate["addBeili"] = int(round(20 + mission_growth(i) * BAILEY_SHARE * bailey, -1))
     gate["addZhuanshi"] = int(round(8 + 0.5 * i + (10 + 4 * mission if within == 9 else 0)))
     if within in (4, 9):
         gate["awardDaojuId"] = ITEMS[(mission + within) % 5]
@@ -405,7 +405,7 @@ def build_sells():
 
 
 def build_awards():
-    steps = [(10, 1, 20), (20, 2, 300), (30, 6001, 2), (45, 1, 40), (60, 1004, 1), (80, 3, 10),
+    steps = [(10, 1, 20), (20, 2, 100), (30, 6001, 2), (45, 1, 40), (60, 1004, 1), (80, 3, 10),
              (100, 2, 1200), (120, 6002, 3), (140, 1, 100), (160, 1008, 1), (185, 6000, 5),
              (210, 2, 3000), (240, 1012, 1)]
     return [{"ID": k + 1, "get_num": s, "award_type": t, "award_num": n} for k, (s, t, n) in enumerate(steps)]

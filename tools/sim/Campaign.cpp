@@ -8,6 +8,7 @@
 #include "data/MFAwardConfList.h"
 #include "data/MFChoujianConf.h"
 #include "data/MFGateConf.h"
+#include "data/MFGateConfList.h"
 #include "data/MFHeroConf.h"
 #include "data/MFHeroConfList.h"
 #include "data/MFUpConf.h"
@@ -69,9 +70,9 @@ void fightWithTheStrongest() {
     MFUtils::setFightHero(best);
 }
 
-// Hires the best candidate he can pay for, of at least `minQuality`, who would be stronger than
-// the hero he raises at that hero's level (he joins at level 1 and is levelled up from there);
-// the reward grant is the reveal's own.
+// Hires the best candidate he can pay for, of at least `minQuality` and a better quality than the
+// hero he raises, who would be stronger than that hero at his level (he joins at level 1 and is levelled up
+// from there); the reward grant is the reveal's own.
 bool recruit(int minQuality, Spent& spent) {
     const MFHeroConf* best = nullptr;
     const int raised = trainee();
@@ -79,7 +80,9 @@ bool recruit(int minQuality, Spent& spent) {
     const int level = MFUtils::getHeroLv(raised);
     for (int id : MFZhaomuBox::kCandidates) {
         const MFHeroConf* hero = MFHeroConfList::getInstance()->getHeroConfByID(id);
+        // A better quality than the one he raises, not a twin of it who would start again at level 1.
         if (!hero || MFUtils::getYongyouHero(id) || hero->m_pinzhi < minQuality) continue;
+        if (hero->m_pinzhi <= MFUtils::getHeroPinzhi(raised)) continue;
         if (hero->m_zhaomuValue > MFUtils::getZhuangshi() || hero->m_zhaomuValue < 0) continue;
         if (raisedConf && strengthAt(*hero, level) <= strengthAt(*raisedConf, level)) continue;
         if (!best || hero->m_pinzhi > best->m_pinzhi) best = hero;
@@ -148,15 +151,21 @@ void claimStarAwards() {
     fightWithTheStrongest();
 }
 
+// Whether `hero`'s next step can be paid in bailey: a capped hero or a diamond band cannot use it.
+bool takesBailey(int hero) {
+    const MFUpConf* band = MFJHUPBox::nextBand(hero);
+    return band && band->m_coastType == 2;
+}
+
 // A careful player raises a recruit who is not yet his fighter with the bailey he can spare: up to
-// his fighter's level, keeping what five of the fighter's next levels cost for the gates ahead.
-void raiseRecruit(Spent& spent) {
+// his fighter's level, keeping what `keepLevels` of the fighter's next levels cost for the gates
+// ahead; bailey his fighter cannot use (capped, or levels paid in diamonds) all goes to the recruit.
+void raiseRecruit(int keepLevels, Spent& spent) {
     const int fighter = MFUtils::getFightHero();
     const int raised = trainee();
-    const MFUpConf* band = MFJHUPBox::nextBand(fighter);
-    if (raised == fighter || !band || band->m_coastType != 2) return;
-    const int most = MFUtils::getHeroLv(fighter) - MFUtils::getHeroLv(raised);
-    buyLevels(raised, most, true, spent, 5 * band->m_coastNum);
+    if (raised == fighter) return;
+    const int keep = takesBailey(fighter) ? keepLevels * MFJHUPBox::nextBand(fighter)->m_coastNum : 0;
+    buyLevels(raised, MFUtils::getHeroLv(fighter) - MFUtils::getHeroLv(raised), true, spent, keep);
 }
 
 // A careful player keeps bailey for kHoardLevels of his fighter's next levels, for the fights he
@@ -164,9 +173,8 @@ void raiseRecruit(Spent& spent) {
 void spendThePile(Spent& spent) {
     constexpr int kHoardLevels = 10;
     const int fighter = MFUtils::getFightHero();
-    const MFUpConf* band = MFJHUPBox::nextBand(fighter);
-    if (band && band->m_coastType == 2)
-        buyLevels(fighter, 1000, true, spent, kHoardLevels * band->m_coastNum);
+    if (takesBailey(fighter))
+        buyLevels(fighter, 1000, true, spent, kHoardLevels * MFJHUPBox::nextBand(fighter)->m_coastNum);
 }
 
 // What the profile spends before a gate: the careful player raises his recruit and spends his
@@ -175,7 +183,7 @@ void spendThePile(Spent& spent) {
 // with what two evolutions would not need.
 void spendBetweenGates(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
-        raiseRecruit(spent);
+        raiseRecruit(5, spent);
         spendThePile(spent);
         return;
     }
@@ -188,13 +196,15 @@ void spendBetweenGates(const std::string& profile, Spent& spent) {
 }
 
 // What the profile spends after a lost attempt. The careful player sees no win rate, only the
-// fight he lost: then an evolution once his level is capped, a better recruit he can pay for,
-// and kLevelsAfterLoss levels for his fighter.
+// fight he lost: then an evolution once his level is capped, a better recruit he can pay for, all
+// the bailey a recruit not yet fighting needs to take over (a recruit's first levels cost far less
+// than his fighter's next ones), and kLevelsAfterLoss levels for the hero who fights.
 void spendAfterLoss(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
         constexpr int kLevelsAfterLoss = 2;
         evolveIfAffordable(MFUtils::getFightHero(), spent);
         recruit(3, spent);
+        raiseRecruit(0, spent);
         buyLevels(MFUtils::getFightHero(), kLevelsAfterLoss, false, spent);
     } else if (profile == "saver") {
         recruit(3, spent);
@@ -241,6 +251,71 @@ class PlayerTime {
     double m_untilTick = MFUserData::kTickInterval;
 };
 
+// One play of `gate` by the player himself, on a seed of his own: a mission gate waits for power
+// to enter, and a win ends through the game's own gate end, which grants what a win of it grants
+// (a replayed mission gate pays its rewards again; a sea gate pays only once).
+struct Attempt {
+    bool won = false;
+    battle::GateResult result;
+};
+Attempt attempt(const MFGateConf& gate, const CampaignSettings& settings, uint64_t seed, PlayerTime& time,
+                CampaignRow& stop) {
+    if (gate.m_gateType != MFGateConf::kAdventureGate) stop.waited += time.waitForPower();
+    const PlayResult play = playGate(gate, fightersOf(gate), asHeStands(settings), seed);
+    time.pass(play.seconds);
+    if (play.potions) MFUtils::addDaojuNum(BattleHud::kLifeItem, -play.potions);
+    if (!play.won) return {};
+    engine::Random::instance().fixSeed(seed); // the reward's own draw
+    const battle::GateResult result = battle::finishGate(
+        gate, {.heroWon = true, .heroLife = play.heroLife, .heroMaxLife = play.heroMaxLife});
+    engine::Random::instance().unfixSeed();
+    return {result.won(), result};
+}
+
+// What the fighter's next step costs and in which currency: a level, else the evolution at his
+// cap; nothing once he has neither.
+struct Step {
+    bool diamonds = false;
+    int price = 0;
+};
+Step nextStep(int hero) {
+    if (const MFUpConf* band = MFJHUPBox::nextBand(hero)) return {band->m_coastType == 1, band->m_coastNum};
+    return {true, MFJHUPBox::evolutionPrice(MFUtils::getHeroPinzhi(hero))};
+}
+
+int held(const Step& step) {
+    return step.diamonds ? MFUtils::getZhuangshi() : MFUtils::getBeili();
+}
+
+// The mission gate he has won that pays most of what he is short of; null before any win.
+const MFGateConf* bestPayingWonGate(const Step& step) {
+    const MFGateConf* best = nullptr;
+    const auto pay = [&](const MFGateConf& gate) {
+        return step.diamonds ? gate.m_addZhuanshi : gate.m_addBeili;
+    };
+    for (const auto& [id, gate] : MFGateConfList::getInstance()->all())
+        if (gate->m_gateType != MFGateConf::kAdventureGate && MFUtils::getGateStar(id) > 0 &&
+            (!best || pay(*gate) > pay(*best)))
+            best = gate.get();
+    return best;
+}
+
+// A player who lost and could buy nothing goes back to a gate he has won for the coin his
+// fighter's next step needs, while he is within kMostReplays at this gate; returns whether he
+// can pay that step now.
+bool replayForCoin(const CampaignSettings& settings, PlayerTime& time, CampaignRow& stop) {
+    const Step step = nextStep(MFUtils::getFightHero());
+    const MFGateConf* gate = step.price > 0 ? bestPayingWonGate(step) : nullptr;
+    if (!gate) return false;
+    while (held(step) < step.price && stop.replays < kMostReplays) {
+        const uint64_t seed = settings.seed * 7919 + static_cast<uint64_t>(stop.gate) * 131 +
+                              static_cast<uint64_t>(stop.replays) + 2'000'000;
+        ++stop.replays;
+        attempt(*gate, settings, seed, time, stop);
+    }
+    return held(step) >= step.price;
+}
+
 } // namespace
 
 CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const CampaignSettings& settings) {
@@ -268,28 +343,26 @@ CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const Campa
         run.gates.push_back({figures, feasibilityOf(*gate, fighters.hero.attack), gate});
         run.levels.insert(run.levels.end(), plays.size(), stop.level);
         run.plays.insert(run.plays.end(), plays.begin(), plays.end());
-        // Then he plays it himself, on seeds of his own; a mission gate needs power to enter.
-        const bool needsPower = gate->m_gateType != MFGateConf::kAdventureGate;
-        for (int attempt = 0; attempt < kMostAttempts && !stop.cleared; ++attempt) {
+        // Then he plays it himself, on seeds of his own.
+        for (int attempted = 0; attempted < kMostAttempts && !stop.cleared; ++attempted) {
             ++stop.attempts;
-            if (needsPower) stop.waited += time.waitForPower();
             const uint64_t seed = settings.seed * 7919 + static_cast<uint64_t>(gate->m_ID) * 131 +
-                                  static_cast<uint64_t>(attempt) + 1'000'000;
-            const PlayResult play = playGate(*gate, fightersOf(*gate), asHeStands(settings), seed);
-            time.pass(play.seconds);
-            if (play.potions) MFUtils::addDaojuNum(BattleHud::kLifeItem, -play.potions);
-            if (play.won) {
-                engine::Random::instance().fixSeed(seed); // the reward's own draw
-                const battle::GateResult result = battle::finishGate(
-                    *gate, {.heroWon = true, .heroLife = play.heroLife, .heroMaxLife = play.heroMaxLife});
-                engine::Random::instance().unfixSeed();
-                stop.cleared = result.won();
-                stop.stars = result.stars;
-                stop.baileyEarned = result.bailey;
-                stop.diamondsEarned = result.diamonds;
+                                  static_cast<uint64_t>(attempted) + 1'000'000;
+            const Attempt mine = attempt(*gate, settings, seed, time, stop);
+            if (mine.won) {
+                stop.cleared = true;
+                stop.stars = mine.result.stars;
+                stop.baileyEarned = mine.result.bailey;
+                stop.diamondsEarned = mine.result.diamonds;
                 break;
             }
+            const Spent before = spent;
             spendAfterLoss(settings.profile, spent);
+            const bool boughtNothing = spent.upgrades == before.upgrades &&
+                                       spent.recruits == before.recruits && spent.draws == before.draws;
+            // Stuck: he earns the coin elsewhere, then spends it as after the loss.
+            if (boughtNothing && settings.profile != "player" && replayForCoin(settings, time, stop))
+                spendAfterLoss(settings.profile, spent);
         }
         stop.upgrades = spent.upgrades;
         stop.recruits = spent.recruits;
@@ -299,8 +372,8 @@ CampaignRun runCampaign(const std::vector<const MFGateConf*>& gates, const Campa
         stop.playedSeconds = time.seconds();
         run.stops.push_back(stop);
         if (settings.progress)
-            std::fprintf(stderr, "\rcampaign: gate %d, level %d, %d attempts   ", gate->m_ID, stop.level,
-                         stop.attempts);
+            std::fprintf(stderr, "\rcampaign: gate %d, level %d, %d attempts, %d replays   ", gate->m_ID,
+                         stop.level, stop.attempts, stop.replays);
     }
     if (settings.progress) std::fputc('\n', stderr);
     return run;

@@ -4,14 +4,16 @@
 // (or gives up after kMostAttempts), the win paying the real rewards through the end of the
 // gate, and star awards are claimed as they come. Between gates and after a loss he spends
 // by his profile (a recruit joins at level 1, as the game grants him, and fights once he is the
-// strongest):
+// strongest). A spender who loses and can buy nothing replays the won mission gate that pays most
+// of what his fighter's next step costs, until he can pay it (up to kMostReplays a gate):
 //   player                 never spends;
 //   greedy                 every evolution and level he can afford, at once, a recruit of a
 //                          better quality, and a lottery draw with what two evolutions would not need;
 //   upgrade-when-it-helps  a person who sees no win rate, only the fights he loses: after a lost
-//                          fight an evolution at the level cap, a better recruit he can pay for
-//                          and two levels; before a gate he spends only what he holds beyond 10
-//                          levels' worth, and a recruit not yet fighting gets the bailey he can spare;
+//                          fight an evolution at the level cap, a recruit of a better quality
+//                          he can pay for, the bailey a recruit needs to take over, and two
+//                          levels; before a gate he spends only what he holds beyond 10 levels'
+//                          worth, and a recruit not yet fighting gets the bailey he can spare;
 //   saver                  levels for bailey only after a loss, diamonds kept for recruits of quality 3 up.
 #include "Report.h"
 #include "Runner.h"
@@ -31,6 +33,8 @@ struct CampaignSettings {
 };
 
 inline constexpr int kMostAttempts = 30;
+// Plays of won gates for coin a stuck player makes at one gate.
+inline constexpr int kMostReplays = 30;
 
 struct CampaignRun {
     std::vector<GateRow> gates;

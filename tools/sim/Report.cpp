@@ -186,14 +186,13 @@ void writePlaysJsonl(const std::string& path, const std::vector<PlayResult>& pla
 
 void writeCampaignCsv(const std::string& path, const std::vector<CampaignRow>& rows) {
     std::ofstream out(path);
-    out << "gate,hero,quality,level,bailey,diamonds,attempts,cleared,stars,upgrades,recruits,draws,bailey_"
-           "earned,"
-           "diamonds_earned,waited_s,power,potions,played_s\n";
+    out << "gate,hero,quality,level,bailey,diamonds,attempts,replays,cleared,stars,upgrades,recruits,draws,"
+           "bailey_earned,diamonds_earned,waited_s,power,potions,played_s\n";
     for (const CampaignRow& r : rows)
         out << r.gate << ',' << r.hero << ',' << r.quality << ',' << r.level << ',' << r.bailey << ','
-            << r.diamonds << ',' << r.attempts << ',' << (r.cleared ? 1 : 0) << ',' << r.stars << ','
-            << r.upgrades << ',' << r.recruits << ',' << r.draws << ',' << r.baileyEarned << ','
-            << r.diamondsEarned << ',' << r.waited << ',' << r.power << ',' << r.potions << ','
+            << r.diamonds << ',' << r.attempts << ',' << r.replays << ',' << (r.cleared ? 1 : 0) << ','
+            << r.stars << ',' << r.upgrades << ',' << r.recruits << ',' << r.draws << ',' << r.baileyEarned
+            << ',' << r.diamondsEarned << ',' << r.waited << ',' << r.power << ',' << r.potions << ','
             << std::round(r.playedSeconds) << '\n';
 }
 
@@ -242,14 +241,14 @@ void writeReport(const std::string& path, const std::string& title, const std::v
     for (const Flag& flag : flags)
         out << "- " << flag.gate << ": " << flag.what << "\n";
     if (campaign.empty()) return;
-    out << "\n## Campaign\n\n| gate | hero | quality | level | bailey | diamonds | attempts | cleared | "
-           "upgrades | recruits | draws | power | waited s "
-           "|\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    out << "\n## Campaign\n\n| gate | hero | quality | level | bailey | diamonds | attempts | replays | "
+           "cleared | upgrades | recruits | draws | power | waited s "
+           "|\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const CampaignRow& r : campaign)
         out << "| " << r.gate << " | " << r.hero << " | " << r.quality << " | " << r.level << " | "
-            << r.bailey << " | " << r.diamonds << " | " << r.attempts << " | " << (r.cleared ? "yes" : "no")
-            << " | " << r.upgrades << " | " << r.recruits << " | " << r.draws << " | " << r.power << " | "
-            << r.waited << " |\n";
+            << r.bailey << " | " << r.diamonds << " | " << r.attempts << " | " << r.replays << " | "
+            << (r.cleared ? "yes" : "no") << " | " << r.upgrades << " | " << r.recruits << " | " << r.draws
+            << " | " << r.power << " | " << r.waited << " |\n";
     int baileyEarned = 0, diamondsEarned = 0;
     double waited = 0;
     for (const CampaignRow& r : campaign)

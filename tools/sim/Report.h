@@ -37,6 +37,7 @@ struct CampaignRow {
     int bailey = 0;
     int diamonds = 0;
     int attempts = 0; // plays until the first win (or until he gave up)
+    int replays = 0;  // won mission gates played again for coin while stuck here
     bool cleared = false;
     int stars = 0;
     int upgrades = 0;     // levels bought before this gate

@@ -2,11 +2,13 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -107,5 +109,62 @@ TEST(Backend, DesktopWindowDrawsAndTurnsEventsIntoTouchesAndKeys) {
                                   "back",
                                   "quit"};
     EXPECT_EQ(seen, want);
+    backend.reset();
+}
+
+// The headless context starts on a thread. Until it is handed over nothing may reach GL, and
+// what is made meanwhile draws once it is: the first draw waits for the context instead of
+// going to a renderer that draws nowhere.
+TEST(Backend, HeadlessDrawsWaitForTheContextAndPicturesMadeMeanwhileAreCheckedAtUpload) {
+    test::LogCapture log;
+    constexpr int kSize = 16;
+    auto backend =
+        Backend::create({.kind = BackendKind::Headless, .windowWidth = kSize, .windowHeight = kSize});
+    ASSERT_TRUE(backend);
+    EXPECT_TRUE(Renderer::pending());
+    const Color4B red{255, 0, 0, 255};
+    std::vector<uint8_t> redPixels;
+    for (int i = 0; i < 4; ++i)
+        redPixels.insert(redPixels.end(), {red.r, red.g, red.b, red.a});
+    RefPtr<Texture2D> small = Texture2D::create(2, 2, redPixels);
+    // Wider than any GPU takes; its size cannot be checked before the context is there.
+    constexpr int kHuge = 1 << 16;
+    RefPtr<Texture2D> huge = Texture2D::create(kHuge, 1, std::vector<uint8_t>(size_t(kHuge) * 4, 255));
+    ASSERT_TRUE(small && huge);
+    EXPECT_TRUE(Renderer::pending()) << "a picture made while the context starts waited for it";
+
+    const Color4B white{255, 255, 255, 255};
+    const float half = kSize / 2.f;
+    DrawList list;
+    list.addQuad(
+        {{0, 0, 0, 1, white}, {half, 0, 1, 1, white}, {0, kSize, 0, 0, white}, {half, kSize, 1, 0, white}},
+        small.get(), BlendFunc::disabled());
+    list.addQuad({{half, 0, 0, 1, white},
+                  {kSize, 0, 1, 1, white},
+                  {half, kSize, 0, 0, white},
+                  {kSize, kSize, 1, 0, white}},
+                 huge.get(), BlendFunc::disabled());
+    for (int frame = 0; frame < 2; ++frame) {
+        Renderer::instance().beginTarget(nullptr, {0, 0, 1, 1});
+        Renderer::instance().draw(list, {{kSize, kSize}, {0, 0, kSize, kSize}});
+        Renderer::instance().endTarget();
+    }
+    const bool ready = backend->ready();
+    if (!ready && log.countContaining("headless backend:")) GTEST_SKIP() << "no surfaceless EGL context here";
+    ASSERT_TRUE(ready);
+    EXPECT_FALSE(Renderer::pending());
+    int w = 0, h = 0;
+    const auto pixels = Renderer::instance().readPixels(w, h);
+    ASSERT_EQ(w, kSize);
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize * 4);
+    const uint8_t* left = &pixels[(size_t(kSize / 2) * kSize + 2) * 4];
+    EXPECT_EQ((std::vector<int>{left[0], left[1], left[2]}), (std::vector<int>{255, 0, 0}));
+    // The refused picture shows nothing of its pixels (white), and says so once.
+    const uint8_t* right = &pixels[(size_t(kSize / 2) * kSize + kSize - 3) * 4];
+    EXPECT_NE((std::vector<int>{right[0], right[1], right[2]}), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(log.countContaining("the GPU takes at most"), 1u);
+    EXPECT_EQ(huge->glName(), 0u);
+    small.reset();
+    huge.reset();
     backend.reset();
 }

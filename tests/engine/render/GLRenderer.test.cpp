@@ -35,7 +35,7 @@ class Headless : public ::testing::Test {
     void SetUp() override {
         backend =
             Backend::create({.kind = BackendKind::Headless, .windowWidth = kSize, .windowHeight = kSize});
-        if (!backend) GTEST_SKIP() << "no surfaceless EGL context on this machine";
+        if (!backend || !backend->ready()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
     }
     void TearDown() override {
         AutoreleasePool::current().drain();

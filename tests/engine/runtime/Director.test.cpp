@@ -8,7 +8,10 @@
 #include "engine/services/TextureCache.h"
 #include "engine/support/EngineTest.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -131,6 +134,38 @@ TEST_F(DirectorTest, PicturesOnlyAGoneSceneUsedAreReleasedWithIt) {
     EXPECT_FALSE(cache.textureForKey("battle"));
     EXPECT_TRUE(cache.textureForKey("map"));
     cache.removeAllTextures();
+}
+
+// A start decodes the pictures of the screen about to show while the GL context still starts:
+// what is visible, through its parents, and nothing hidden (a battle's hidden map stays unread).
+TEST_F(DirectorTest, ShownPicturesOfTheSceneAboutToShowAreDecodedAndHiddenOnesAreNot) {
+    std::vector<std::string> decoded;
+    auto picture = [&](const std::string& name) {
+        return Texture2D::createDeferred(2, 2, [&decoded, name]() -> std::optional<std::vector<uint8_t>> {
+            decoded.push_back(name);
+            return std::vector<uint8_t>(16, 255);
+        });
+    };
+    Scene* scene = Scene::create();
+    Node* shown = Node::create();
+    Node* hidden = Node::create();
+    hidden->setVisible(false);
+    scene->addChild(shown);
+    scene->addChild(hidden);
+    shown->addChild(Sprite::createWithTexture(picture("backdrop")));
+    Sprite* button = Sprite::createWithTexture(picture("button"));
+    shown->addChild(button);
+    button->addChild(Sprite::createWithTexture(picture("icon")));
+    Sprite* off = Sprite::createWithTexture(picture("switched off"));
+    off->setVisible(false);
+    shown->addChild(off);
+    hidden->addChild(Sprite::createWithTexture(picture("hidden map")));
+    director.runWithScene(scene);
+    director.decodeShownPictures();
+    std::sort(decoded.begin(), decoded.end());
+    EXPECT_EQ(decoded, (std::vector<std::string>{"backdrop", "button", "icon"}));
+    frames(1);
+    EXPECT_EQ(decoded.size(), 3u) << "the frame decodes nothing twice";
 }
 
 TEST_F(DirectorTest, PauseStopsTicksButKeepsDrawingStopAnimationStopsBoth) {

@@ -34,7 +34,7 @@ class BackdropTest : public SceneTest {
         SceneTest::SetUp();
         backend =
             Backend::create({.kind = BackendKind::Headless, .windowWidth = kWidth, .windowHeight = kHeight});
-        if (!backend) GTEST_SKIP() << "no surfaceless EGL context on this machine";
+        if (!backend || !backend->ready()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
         // Letterboxed: the design area sits 8 pixels in from each side of the frame.
         director.configure({.frameWidth = kWidth,
                             .frameHeight = kHeight,

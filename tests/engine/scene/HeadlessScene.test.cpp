@@ -29,7 +29,7 @@ class HeadlessScene : public SceneTest {
         SceneTest::SetUp();
         backend =
             Backend::create({.kind = BackendKind::Headless, .windowWidth = kSize, .windowHeight = kSize});
-        if (!backend) GTEST_SKIP() << "no surfaceless EGL context on this machine";
+        if (!backend || !backend->ready()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
         director.configure({.frameWidth = kSize, .frameHeight = kSize, .clearColor = {0, 0, 1, 1}});
         scene = Scene::create();
         director.runWithScene(scene);

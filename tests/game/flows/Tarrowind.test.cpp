@@ -31,9 +31,10 @@ class Executable : public ::testing::Test {
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    int run(const std::string& args) {
-        const std::string command = executable() + " --save " + (dir / "save").string() + " " + args + " > " +
-                                    (dir / "log.txt").string() + " 2>&1";
+    // `prefix` goes before the executable (environment, a time limit).
+    int run(const std::string& args, const std::string& prefix = "") {
+        const std::string command = prefix + executable() + " --save " + (dir / "save").string() + " " +
+                                    args + " > " + (dir / "log.txt").string() + " 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -58,6 +59,20 @@ TEST_F(Executable, HeadlessRunWritesAScreenshotWithAPicture) {
             colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
         }
     EXPECT_GT(colours.size(), 20u);
+}
+
+// The headless context starts on a thread while the game launches. One that cannot start (here
+// EGL finds no driver) is reported with its reason and the game ends with an error before its
+// first frame: no hang, no run that draws nowhere, no screenshot of nothing.
+TEST_F(Executable, AHeadlessContextThatCannotStartIsReportedAndTheGameEnds) {
+    const fs::path shot = dir / "shot.png";
+    EXPECT_EQ(run("--headless --frames 30 --screenshot " + shot.string(),
+                  "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json timeout 60 "),
+              1);
+    EXPECT_FALSE(fs::exists(shot));
+    const std::string log = engine::FileUtils::readFile((dir / "log.txt").string()).value_or("");
+    EXPECT_NE(log.find("[error] headless backend: "), std::string::npos) << log;
+    EXPECT_NE(log.find("tarrowind: no headless display"), std::string::npos) << log;
 }
 
 TEST_F(Executable, ScriptScreenshotsLandAndBadLinesAreRefused) {

@@ -29,7 +29,7 @@ class OverlayLook : public OverlayTest {
     void SetUp() override {
         backend = engine::Backend::create(
             {.kind = engine::BackendKind::Headless, .windowWidth = 640, .windowHeight = 960});
-        if (!backend) GTEST_SKIP() << "no surfaceless EGL context on this machine";
+        if (!backend || !backend->ready()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
         OverlayTest::SetUp();
     }
     void TearDown() override {

@@ -191,7 +191,7 @@ TEST_F(PackThroughEngine, GreyProgramBuildsAndDrawsGrey) {
     constexpr int kSize = 64;
     auto backend = engine::Backend::create(
         {.kind = engine::BackendKind::Headless, .windowWidth = kSize, .windowHeight = kSize});
-    if (!backend) GTEST_SKIP() << "no surfaceless EGL context on this machine";
+    if (!backend || !backend->ready()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
     for (const char* shader : {"particle/gray.vsh", "particle/gray.fsh"})
         ASSERT_TRUE(engine::FileUtils::instance().isFileExist(shader)) << shader;
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -49,6 +50,13 @@ class ShippedContent : public ::testing::Test {
         for (uint64_t seed = 1; seed <= 100; ++seed)
             jobs.push_back({conf, sim::fightersOf(*conf), sim::PlaySettings{}, seed});
         return sim::summarise(gate, level, sim::runJobs(jobs, 2, false)).winRate();
+    }
+
+    // A new player's save, for a case of a table that must not inherit the last one's wins.
+    void freshSave() {
+        engine::KeyValueStore::instance().close();
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+            std::filesystem::remove_all(entry.path());
     }
 
     std::string m_dir;
@@ -138,6 +146,9 @@ TEST_F(ShippedContent, ARecruitJoinsAtLevelOneAndIsRaisedUntilHeFights) {
     std::string error;
     ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 40}, error)) << error;
     MFUtils::addZhuangshi(2000);
+    // Short of his first level until the first win's bailey comes.
+    MFUtils::setBeili(MFUtils::getUpConfByLv(2)->m_coastNum -
+                      MFGateConfList::getCopyConfByID(101)->m_addBeili);
     const sim::CampaignRun run = sim::runCampaign(
         gatesOf({101, 102}), {.profile = "greedy", .play = {}, .plays = 1, .seed = 1, .workers = 1});
     ASSERT_EQ(run.stops.size(), 2u);
@@ -162,6 +173,7 @@ TEST_F(ShippedContent, TheCarefulPlayerLevelsAfterALostFightAndSpendsOnlyAPileBe
     for (const Case c :
          {Case{101, 250, false, true}, Case{101, 3000, true, true}, Case{180, 300, false, false}}) {
         SCOPED_TRACE("gate " + std::to_string(c.gate) + " bailey " + std::to_string(c.bailey));
+        freshSave();
         std::string error;
         ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 1}, error)) << error;
         MFUtils::setBeili(c.bailey);
@@ -185,9 +197,71 @@ TEST_F(ShippedContent, TheCarefulPlayerLevelsAfterALostFightAndSpendsOnlyAPileBe
         } else {
             // 300 bailey pay the nine levels of 30 up to level 10 (the next costs 60).
             EXPECT_EQ(stop.attempts, sim::kMostAttempts);
+            EXPECT_EQ(stop.replays, 0) << "no gate won yet to go back to";
             EXPECT_EQ(MFUtils::getHeroLv(1000), 10);
             EXPECT_EQ(MFUtils::getBeili(), 30);
         }
+    }
+}
+
+TEST_F(ShippedContent, AfterALostFightHisRecruitGetsTheBaileyToTakeOver) {
+    // Hero 1000 at 50 fights; a quality-4 recruit waits at level 1. 1,000 bailey is less than
+    // five of the fighter's next levels, yet it raises the recruit past him.
+    std::string error;
+    ASSERT_TRUE(sim::chooseHero({.id = 1012, .level = 1}, error)) << error;
+    ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 50}, error)) << error;
+    MFUtils::setBeili(1000);
+    const sim::CampaignRun run = sim::runCampaign(
+        gatesOf({40140}),
+        {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+    ASSERT_EQ(run.stops.size(), 1u);
+    EXPECT_EQ(run.stops[0].hero, 1000);
+    EXPECT_EQ(MFUtils::getFightHero(), 1012);
+    EXPECT_GT(MFUtils::getHeroLv(1012), 10);
+    EXPECT_EQ(MFUtils::getHeroLv(1000), 50)
+        << "his bailey went to the recruit, not two levels of the fighter";
+}
+
+TEST_F(ShippedContent, AfterLostFightsHeHiresABetterQualityOnceNotItsTwins) {
+    // A quality-4 fighter who loses every fight, with diamonds for two quality-5 recruits: the
+    // second would only start again at level 1.
+    std::string error;
+    ASSERT_TRUE(sim::chooseHero({.id = 1012, .level = 80}, error)) << error;
+    MFUtils::addZhuangshi(3000);
+    const sim::CampaignRun run = sim::runCampaign(
+        gatesOf({40140}),
+        {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+    ASSERT_EQ(run.stops.size(), 1u);
+    int best = 0, owned = 0;
+    for (int id : MFUtils::getYongyouHero())
+        ++owned, best = std::max(best, MFUtils::getHeroPinzhi(id));
+    EXPECT_EQ(best, 5);
+    EXPECT_EQ(owned, 3) << "hero 1000 of the fresh save, his fighter and one quality-5 recruit";
+}
+
+TEST_F(ShippedContent, AStuckPlayerReplaysAWonMissionGateForWhatHisNextStepCosts) {
+    struct Case {
+        int won, stuck, level;
+        int quality, leastLevel; // after the stuck gate
+    };
+    // Level 1: short of bailey for a level; level 60: at hero 1000's cap, short of the
+    // evolution's diamonds. A replayed mission gate pays again (the game grants a win of it again).
+    for (const Case c : {Case{101, 180, 1, 1, 5}, Case{110, 40140, 60, 2, 60}}) {
+        SCOPED_TRACE("stuck at " + std::to_string(c.stuck) + " at level " + std::to_string(c.level));
+        freshSave();
+        std::string error;
+        ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = c.level}, error)) << error;
+        const sim::CampaignRun run = sim::runCampaign(
+            gatesOf({c.won, c.stuck}),
+            {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+        ASSERT_EQ(run.stops.size(), 2u);
+        ASSERT_TRUE(run.stops[0].cleared);
+        EXPECT_EQ(run.stops[0].replays, 0) << "not stuck there";
+        EXPECT_FALSE(run.stops[1].cleared);
+        EXPECT_GT(run.stops[1].replays, 0);
+        EXPECT_LE(run.stops[1].replays, sim::kMostReplays);
+        EXPECT_EQ(MFUtils::getHeroPinzhi(1000), c.quality);
+        EXPECT_GE(MFUtils::getHeroLv(1000), c.leastLevel);
     }
 }
 
