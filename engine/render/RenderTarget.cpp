@@ -15,8 +15,7 @@ bool RenderTarget::init(int pixelWidth, int pixelHeight) {
         ENGINE_LOGW("render target of %d x %d pixels refused: empty", pixelWidth, pixelHeight);
         return false;
     }
-    std::vector<uint8_t> clear(size_t(pixelWidth) * size_t(pixelHeight) * 4, 0);
-    Texture2D* texture = Texture2D::create(pixelWidth, pixelHeight, std::move(clear));
+    Texture2D* texture = Texture2D::createBlank(pixelWidth, pixelHeight);
     if (!texture) return false;
     m_texture = texture;
     return true;
@@ -42,8 +41,10 @@ void RenderTarget::bindGL() {
 }
 
 std::vector<uint8_t> RenderTarget::readPixelsGL() {
-    if (m_framebuffer == 0) return m_texture->pixels();
-    std::vector<uint8_t> pixels(m_texture->pixels().size());
+    if (m_framebuffer == 0 && m_texture->holdsPixels()) return m_texture->pixels();
+    // Nothing drawn on a GPU yet reads as the transparent picture it starts as.
+    std::vector<uint8_t> pixels(size_t(pixelsWide()) * size_t(pixelsHigh()) * 4, 0);
+    if (m_framebuffer == 0) return pixels;
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Targets are drawn upside down in GL terms, so GL's first row is the picture's top row.

@@ -17,6 +17,27 @@ bool allOpaque(const std::vector<uint8_t>& rgba) {
         if (rgba[i] != 255) return false;
     return true;
 }
+
+// GL leaves a texture made without pixels undefined; a target's starts transparent. The
+// framebuffer, scissor and clear colour the renderer set stay as they were.
+void clearOnGpu(GLuint texture) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
 } // namespace
 
 Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> pixels) {
@@ -62,6 +83,17 @@ Texture2D* Texture2D::createDeferred(int width, int height, PixelSource source) 
     }
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createBlank(int width, int height) {
+    return makeAutoreleased<Texture2D>(width, height);
+}
+
+bool Texture2D::init(int width, int height) {
+    if (!acceptsSize(width, height)) return false;
+    m_width = width;
+    m_height = height;
+    return true;
 }
 
 bool Texture2D::initDeferred(int width, int height, PixelSource source) {
@@ -160,9 +192,14 @@ void Texture2D::upload() {
     if (m_name == 0) glGenTextures(1, &m_name);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-    residentTotal += m_pixels.size() - m_residentBytes;
-    m_residentBytes = m_pixels.size();
+    // A blank texture is made on the GPU alone: no zeros go up from memory.
+    const bool blank = m_pixels.empty();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 blank ? nullptr : m_pixels.data());
+    if (blank) clearOnGpu(m_name);
+    const size_t bytes = size_t(m_width) * size_t(m_height) * 4;
+    residentTotal += bytes - m_residentBytes;
+    m_residentBytes = bytes;
     // GL ES 2 only repeats power-of-two textures; sprites never need it.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -1,7 +1,8 @@
 #pragma once
 // A picture in GPU memory: premultiplied RGBA8, row 0 at the top (v = 0).
-// It keeps its pixels so it can be uploaded again after the GL context was lost,
-// and it works without GL at all (null renderer): size known, no GL object.
+// It keeps its pixels so it can be uploaded again after the GL context was lost (a render
+// target's keeps none until one is read back), and it works without GL at all (null renderer):
+// size known, no GL object.
 // Main thread only.
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
@@ -29,10 +30,15 @@ class Texture2D : public Ref, public GpuResource {
     // read, or asked whether it is opaque), so a picture nothing draws costs no decoding; it can
     // let them go again (releasePixels). Null with a warning as `create`.
     static Texture2D* createDeferred(int width, int height, PixelSource source);
+    // Autoreleased texture drawn into on the GPU only (a render target's): transparent when it
+    // is made on the GPU (again, after a lost context), with no pixels kept in memory until some
+    // are read back. Null with a warning as `create`.
+    static Texture2D* createBlank(int width, int height);
     Texture2D() = default;
     ~Texture2D() override;
     bool init(int width, int height, std::vector<uint8_t> pixels);
     bool initDeferred(int width, int height, PixelSource source);
+    bool init(int width, int height); // blank
 
     int pixelsWide() const { return m_width; }
     int pixelsHigh() const { return m_height; }
@@ -43,6 +49,7 @@ class Texture2D : public Ref, public GpuResource {
     // Every pixel's alpha is 255, so it can be drawn without blending and hides what is under it.
     bool isOpaque() const;
 
+    // Empty for a blank texture that kept none: what it shows lives on the GPU only.
     const std::vector<uint8_t>& pixels() const;
     // The pixels are in memory now (a deferred texture's only once something needed them).
     bool holdsPixels() const { return !m_pixels.empty(); }

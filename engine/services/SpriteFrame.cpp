@@ -66,8 +66,10 @@ void SpriteFrame::readPixelFlags() const {
     const int left = int(std::lround(m_rect.origin.x)), top = int(std::lround(m_rect.origin.y));
     const int x0 = std::max(0, left - 1), x1 = std::min(width, left + w + 1);
     const int y0 = std::max(0, top - 1), y1 = std::min(height, top + h + 1);
-    const uint8_t* pixels = m_texture->pixels().data();
-    m_opaque = m_blank = x0 < x1 && y0 < y1;
+    const std::vector<uint8_t>& kept = m_texture->pixels();
+    const uint8_t* pixels = kept.data();
+    // A render target's picture lives on the GPU only: it may hold anything.
+    m_opaque = m_blank = x0 < x1 && y0 < y1 && !kept.empty();
     for (int y = y0; y < y1 && (m_opaque || m_blank); ++y)
         for (int x = x0; x < x1 && (m_opaque || m_blank); ++x) {
             const uint8_t* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 4;

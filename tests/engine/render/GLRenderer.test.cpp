@@ -235,6 +235,39 @@ TEST_F(Headless, ResidentTextureBytesFollowUploadsReleasesAndContextLoss) {
     EXPECT_EQ(Texture2D::residentBytes(), before);
 }
 
+// A target's texture is made on the GPU alone: no copy of its pixels in memory unless it keeps
+// them for a lost context, transparent until drawn into (and again once a lost context made it
+// anew), its bytes counted once it is on the GPU.
+TEST_F(Headless, RenderTargetKeepsNoPixelsInMemoryAndStartsTransparent) {
+    frame(DrawList{}, {0, 0, 0, 1});
+    const size_t before = Texture2D::residentBytes();
+    RefPtr<RenderTarget> target = RenderTarget::create(4, 4);
+    ASSERT_TRUE(target);
+    target->setPreserveContents(false);
+    EXPECT_FALSE(target->texture()->holdsPixels());
+    EXPECT_EQ(target->readPixelsGL(), std::vector<uint8_t>(4 * 4 * 4, 0)) << "not yet on the GPU";
+    DrawList show;
+    show.addQuad(rectQuad(0, 0, 16, 16, {255, 255, 255, 255}), target->texture(), BlendFunc::premultiplied());
+    frame(show, {0, 1, 0, 1});
+    expectNear(at(8, 8), {0, 255, 0, 255}, "never drawn into: see-through");
+    EXPECT_EQ(Texture2D::residentBytes(), before + 4 * 4 * 4);
+
+    DrawList fill;
+    fill.addQuad(rectQuad(0, 0, 4, 4, {0, 0, 255, 255}), nullptr, BlendFunc::premultiplied());
+    Renderer::instance().beginTarget(target.get(), {0, 0, 0, 0});
+    Renderer::instance().draw(fill, {{4, 4}, {0, 0, 4, 4}});
+    Renderer::instance().endTarget();
+    frame(show, {0, 1, 0, 1});
+    expectNear(at(8, 8), {0, 0, 255, 255}, "drawn into");
+    EXPECT_FALSE(target->texture()->holdsPixels()) << "redrawn by its owner, so nothing is read back";
+    EXPECT_EQ(target->readPixelsGL()[2], 255) << "read from the GPU";
+
+    ASSERT_TRUE(backend->recreateContext());
+    frame(show, {0, 1, 0, 1});
+    expectNear(at(8, 8), {0, 255, 0, 255}, "made anew after the loss: see-through until redrawn");
+    EXPECT_EQ(Texture2D::residentBytes(), before + 4 * 4 * 4);
+}
+
 // Quads go out with the renderer's fixed index pattern: past what 16-bit indices reach, and
 // mixed with triangles (then the list's own indices), every quad lands where it was put.
 TEST_F(Headless, QuadsDrawFromTheFixedPatternBeyondSixteenBitsAndBesideTriangles) {
