@@ -153,11 +153,13 @@ bool Backdrop::drawPicture(DrawList& list, const Frame& frame) {
     if (!m_target || m_target->pixelsWide() != w || m_target->pixelsHigh() != h) {
         m_target = RenderTarget::create(w, h); // names a bad size itself
         if (!m_target) return false;
-        // Made again from the screen beneath rather than read back for a lost context.
+        // Painted again from what it showed rather than read back for a lost context.
         m_target->setPreserveContents(false);
         // Shown pixel for pixel, so no neighbour may bleed in.
         m_target->texture()->setAliasTexParameters();
-        m_target->texture()->setReloadCallback([this](Texture2D&) { m_drawn = false; });
+        // Blank after a lost context: painted again before it is next shown, as it stood (a
+        // held screen's fighters do not jump to where they have bobbed to since).
+        m_target->texture()->setReloadCallback([this](Texture2D&) { m_released = m_released || m_drawn; });
     }
     const Rect view{{0, 0}, frame.design};
     // Only where something was drawn: elsewhere the frame shows its clear colour either way.

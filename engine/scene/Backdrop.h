@@ -7,7 +7,8 @@
 // screen that keeps moving is caught as it stands after kMovingFramesBeforeHold frames (the boxes
 // beneath have come in by then) and its motion holds still; with Motion::Shown any move shows
 // live until it ends. The picture is taken again when a picture beneath changes (a text, a number
-// drawn into a texture, a picture shown or gone), on a resize and after a lost context.
+// drawn into a texture, a picture shown or gone) and on a resize; after a lost context it is painted
+// again as it stood.
 // A picture taken into a later one (the board under a box, the held screen under a still box)
 // lets its memory go and is drawn again from what it showed once a frame shows it again, so a
 // stack of them costs one frame-sized picture while it holds still.
@@ -87,7 +88,7 @@ class Backdrop : public Node {
     DrawList m_painted; // what the picture was drawn from, to draw it again after its memory went
     Frame m_paintedFrame;
     RefPtr<RenderTarget> m_target;
-    bool m_released = false; // its memory went while a later picture held it
+    bool m_released = false; // its memory went while a later picture held it, or with the context
     Rect m_bounds;           // of what the picture shows, in design units
     bool m_drawn = false;    // the picture holds m_beneath
     Motion m_motion = Motion::Held;

@@ -154,7 +154,6 @@ TEST_F(BackdropTest, AChangeBeneathTakesThePictureAgain) {
              t.paint({0.9f, 0.2f, 0, 1});
          }},
         {"a picture gone", [](BackdropTest& t) { t.stripes->setVisible(false); }},
-        {"the context lost", [](BackdropTest& t) { ASSERT_TRUE(t.backend->recreateContext()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,14 +169,12 @@ TEST_F(BackdropTest, AChangeBeneathTakesThePictureAgain) {
         EXPECT_TRUE(backdrop->showsPicture());
         EXPECT_EQ(backdrop->picturesDrawn(), 2u);
         EXPECT_TRUE(shown == live) << "the new picture shows the changed screen";
-        if (std::string_view(c.name) != "the context lost") {
-            EXPECT_TRUE(shown != old);
-        }
+        EXPECT_TRUE(shown != old);
     }
 }
 
 // A screen that never holds still is caught as it stands once boxes have come in; its motion
-// then holds still under the box.
+// then holds still under the box, also through a lost context.
 TEST_F(BackdropTest, AMovingScreenIsHeldOnceTheBoxHasComeIn) {
     openBox();
     int frame = 0;
@@ -197,6 +194,9 @@ TEST_F(BackdropTest, AMovingScreenIsHeldOnceTheBoxHasComeIn) {
     step();
     step();
     EXPECT_TRUE(Renderer::instance().readPixels(w, h) == held);
+    ASSERT_TRUE(backend->recreateContext());
+    step();
+    EXPECT_TRUE(Renderer::instance().readPixels(w, h) == held) << "painted again as it stood";
     EXPECT_EQ(backdrop->picturesDrawn(), 1u);
 }
 

@@ -112,6 +112,14 @@ TEST_F(Executable, AScriptRelaunchesTheGameAfterItsQuit) {
     }
 }
 
+// Pixels whose red differs by more than `tolerance` between two screenshots of one size.
+size_t differingPixels(const engine::Image& a, const engine::Image& b, int tolerance) {
+    size_t differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 4)
+        differing += std::abs(a.pixels[i] - b.pixels[i]) > tolerance;
+    return differing;
+}
+
 // A lost GL context comes back with every texture: the frame after it looks like the one before.
 TEST_F(Executable, TheGameDrawsTheSameAfterItsGlContextIsLost) {
     const fs::path script = dir / "input.txt";
@@ -123,11 +131,31 @@ TEST_F(Executable, TheGameDrawsTheSameAfterItsGlContextIsLost) {
     const auto after = engine::loadImage((dir / "after.png").string());
     ASSERT_TRUE(before && after);
     ASSERT_EQ(before->pixels.size(), after->pixels.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < before->pixels.size(); i += 4)
-        differing += std::abs(before->pixels[i] - after->pixels[i]) > 8;
     // A still board between two neighbouring frames; a texture lost in the reload would blank it.
-    EXPECT_LT(differing, before->pixels.size() / 4 / 50);
+    EXPECT_LT(differingPixels(*before, *after, 8), before->pixels.size() / 4 / 50);
+    const auto log = engine::FileUtils::readFile((dir / "log.txt").string());
+    EXPECT_NE(log.value_or("").find("GL context re-created"), std::string::npos);
+}
+
+// Under the pause box the battle is one held picture. A lost context blanks it; the frame after
+// shows it again exactly as it stood, fighters and all, not a new picture of the live battle.
+TEST_F(Executable, APausedBattleLooksTheSameAfterItsGlContextIsLost) {
+    const fs::path script = dir / "input.txt";
+    std::ofstream(script) << "150 down 0 320 480\n152 up 0 320 480\n" // the goals guide goes
+                          << "190 screenshot " << (dir / "live.png").string() << "\n"
+                          << "200 down 0 52 55\n202 up 0 52 55\n" // the pause button
+                          << "300 screenshot " << (dir / "before.png").string() << "\n"
+                          << "301 contextloss\n"
+                          << "301 screenshot " << (dir / "after.png").string() << "\n";
+    ASSERT_EQ(run("--headless --window 640x960 --gate 101 --seed 5 --frames 302 --input " + script.string()),
+              0);
+    const auto live = engine::loadImage((dir / "live.png").string());
+    const auto before = engine::loadImage((dir / "before.png").string());
+    const auto after = engine::loadImage((dir / "after.png").string());
+    ASSERT_TRUE(live && before && after);
+    ASSERT_EQ(before->pixels.size(), after->pixels.size());
+    EXPECT_GT(differingPixels(*live, *before, 8), before->pixels.size() / 4 / 5) << "the box is up";
+    EXPECT_EQ(differingPixels(*before, *after, 0), 0u);
     const auto log = engine::FileUtils::readFile((dir / "log.txt").string());
     EXPECT_NE(log.value_or("").find("GL context re-created"), std::string::npos);
 }
