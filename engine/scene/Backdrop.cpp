@@ -37,26 +37,30 @@ Backdrop* Backdrop::create(Motion motion) {
 }
 
 void Backdrop::visit(DrawList& list, const AffineTransform& parentToWorld) {
-    m_shown = false;
-    if (!isVisible()) return;
+    m_shown = isVisible() && showsAsPicture(list, parentToWorld);
+    // A picture the screen's frame does not show holds no memory; it is drawn again when one does.
+    if (!m_shown && &list == &Director::instance().drawList()) letMemoryGo();
+}
+
+bool Backdrop::showsAsPicture(DrawList& list, const AffineTransform& parentToWorld) {
     Node::visit(list, parentToWorld);
     Director& director = Director::instance();
     // Only the screen's own frame: a capture into a texture or a clipped part draws as it is.
-    if (&list != &director.drawList() || list.clipping()) return;
+    if (&list != &director.drawList() || list.clipping()) return false;
     const Frame frame{director.framePixels(), director.viewport(), director.winSize(), director.clearColor()};
     // On a see-through screen the picture could not stand in for what it shows.
-    if (frame.clear.a < 1) return;
+    if (frame.clear.a < 1) return false;
     if (!samePictures(m_beneath, list, frame)) {
         take(m_beneath, list, frame);
         m_drawn = false;
         m_movingFrames = 0;
-        return;
+        return false;
     }
     const bool shownMoving = m_motion == Motion::Shown && !sameExactly(m_beneath, list);
     if (m_drawn && shownMoving) {
         take(m_beneath, list, frame);
         m_drawn = false;
-        return;
+        return false;
     }
     if (!m_drawn) {
         // A beneath that keeps moving (clouds, idle fighters, sparkles) is caught as it stands
@@ -64,13 +68,13 @@ void Backdrop::visit(DrawList& list, const AffineTransform& parentToWorld) {
         const bool still = m_motion == Motion::Shown ? !shownMoving : sameExactly(m_beneath, list);
         if (!still && (m_motion == Motion::Shown || ++m_movingFrames < kMovingFramesBeforeHold)) {
             take(m_beneath, list, frame);
-            return;
+            return false;
         }
-        if (!drawPicture(list, frame)) return;
+        if (!drawPicture(list, frame)) return false;
     }
     list.clear();
     showPicture(list, frame);
-    m_shown = true;
+    return true;
 }
 
 void Backdrop::onExit() {
@@ -176,6 +180,13 @@ bool Backdrop::drawPicture(DrawList& list, const Frame& frame) {
     return true;
 }
 
+void Backdrop::letMemoryGo() {
+    if (!m_target || m_released) return;
+    m_target->releaseGL();
+    m_target->texture()->releaseGL();
+    m_released = true;
+}
+
 void Backdrop::paint(const DrawList& what, const Frame& frame) {
     m_released = false;
     redrawReleased(what);
@@ -185,10 +196,7 @@ void Backdrop::paint(const DrawList& what, const Frame& frame) {
     renderer.endTarget();
     // The pictures this one took in are not needed until a frame shows them again.
     for (Backdrop* b : everyBackdrop()) {
-        if (b == this || !b->m_target || b->m_released || !draws(what, b->m_target->texture())) continue;
-        b->m_target->releaseGL();
-        b->m_target->texture()->releaseGL();
-        b->m_released = true;
+        if (b != this && b->m_target && draws(what, b->m_target->texture())) b->letMemoryGo();
     }
 }
 

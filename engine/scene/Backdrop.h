@@ -74,7 +74,11 @@ class Backdrop : public Node {
     // Every vertex in place too: nothing beneath moved.
     static bool sameExactly(const Beneath& before, const DrawList& list);
     static void take(Beneath& into, const DrawList& list, const Frame& frame);
+    // Visits the children; true when the picture stands in for them and all before.
+    bool showsAsPicture(DrawList& list, const AffineTransform& parentToWorld);
     bool drawPicture(DrawList& list, const Frame& frame);
+    // The target's GPU memory goes; the picture is drawn again from what it showed when needed.
+    void letMemoryGo();
     // Draws `what` into the target and lets the pictures it took in go.
     void paint(const DrawList& what, const Frame& frame);
     void showPicture(DrawList& list, const Frame& frame) const;

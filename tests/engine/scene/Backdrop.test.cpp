@@ -267,6 +267,7 @@ TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsIt
     EXPECT_TRUE(designArea(Renderer::instance().readPixels(w, h)) == capture());
     EXPECT_TRUE(backdrop->holdsMemory());
     EXPECT_FALSE(still->holdsMemory());
+    EXPECT_FALSE(top->holdsMemory()) << "a picture no frame shows";
     EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "drawn again, not taken again";
     box->removeFromParentAndCleanup(true);
     EXPECT_TRUE(frame() == before);

@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -274,6 +275,18 @@ TEST_F(BattleFlow, PauseHoldsTheBossUntilContinueAndAWonGateShowsItsResult) {
 
     // Its confirm button leads back to a fresh main screen.
     step(2 * 60); // the buttons are up
+    // Its reward icons come from a small sheet of their own: the map's stays out of memory.
+    auto sheetOf = [](const char* picture) {
+        return engine::SpriteFrameCache::instance().pictureFrame(picture)->texture();
+    };
+    std::set<const engine::Texture2D*> drawn;
+    for (int i = 0; i < 10 * 60 && !drawn.contains(sheetOf("img/main_beili.png")); ++i) {
+        step();
+        for (const engine::DrawBatch& batch : engine::Director::instance().drawList().batches())
+            drawn.insert(batch.texture);
+    }
+    EXPECT_TRUE(drawn.contains(sheetOf("img/main_beili.png"))) << "the pearls won";
+    EXPECT_FALSE(drawn.contains(sheetOf("img/mission_lock.png")));
     press(buttonIn(result, MFResultBox::kTagSure));
     step(3 * 60);
     EXPECT_EQ(childOf<gameMainLayer>(NBFivethLayer::getInstance()), nullptr);
