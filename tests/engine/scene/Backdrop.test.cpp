@@ -276,3 +276,15 @@ TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsIt
 }
 
 } // namespace
+
+// A screen switch lets go of pictures the frame does not draw. Under a box's shown picture the
+// screen beneath is not drawn, but its pictures stay: the picture is painted again from them.
+TEST_F(BackdropTest, PicturesUnderAShownPictureStayThroughAScreenSwitch) {
+    openBox();
+    frames(3);
+    ASSERT_TRUE(backdrop->showsPicture());
+    director.releaseUnusedPictures();
+    frames(1);
+    EXPECT_TRUE(stripes->getTexture()->holdsPixels());
+    EXPECT_TRUE(sailor->getTexture()->holdsPixels());
+}
