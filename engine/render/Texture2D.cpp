@@ -168,6 +168,8 @@ void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
     // Edited pixels are the texture's own: they cannot be read again from a source.
     ensurePixels();
     m_source = nullptr;
+    // A blank one keeps none: the block goes into a transparent copy, its rows alone go up.
+    if (m_pixels.empty()) m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
     for (int row = 0; row < h; ++row) {
         const uint8_t* from = rgba + size_t(row) * size_t(w) * 4;
         uint8_t* to = m_pixels.data() + (size_t(y + row) * size_t(m_width) + size_t(x)) * 4;

@@ -261,6 +261,11 @@ TEST_F(Headless, RenderTargetKeepsNoPixelsInMemoryAndStartsTransparent) {
     expectNear(at(8, 8), {0, 0, 255, 255}, "drawn into");
     EXPECT_FALSE(target->texture()->holdsPixels()) << "redrawn by its owner, so nothing is read back";
     EXPECT_EQ(target->readPixelsGL()[2], 255) << "read from the GPU";
+    const std::vector<uint8_t> red{255, 0, 0, 255};
+    target->texture()->updateRegion(3, 0, 1, 1, red.data());
+    frame(show, {0, 1, 0, 1});
+    expectNear(at(14, 14), {255, 0, 0, 255}, "a block set from memory");
+    expectNear(at(8, 2), {0, 0, 255, 255}, "rows it does not span stay as drawn");
 
     ASSERT_TRUE(backend->recreateContext());
     frame(show, {0, 1, 0, 1});
