@@ -179,7 +179,9 @@ TEST_F(PackThroughEngine, ParticleEffectsSitOnTheirHoldersAndEmit) {
         EXPECT_EQ(system->getPosition(), engine::Vec2(0, 0));
         EXPECT_EQ(system->getSourcePosition(), engine::Vec2(0, 0));
         ASSERT_NE(system->getTexture(), nullptr);
-        EXPECT_EQ(system->getTexture(), engine::TextureCache::instance().textureForKey(p.texture));
+        // drawn from what shows the texture's picture: its frame in an atlas, or the file
+        EXPECT_EQ(system->getTexture(),
+                  engine::SpriteFrameCache::instance().pictureFrame(p.texture)->texture());
         for (int i = 0; i < 6; ++i)
             system->update(1.f / 30);
         EXPECT_GT(system->getParticleCount(), 0u) << "nothing emitted in 0.2 s";
