@@ -189,6 +189,24 @@ TEST_F(PackThroughEngine, ParticleEffectsSitOnTheirHoldersAndEmit) {
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
+// The battle's sparkles, bursts and plumes, and the rampage banner they trail, come from the board's
+// own sheet: anything else breaks the board's batch wherever they show.
+TEST_F(PackThroughEngine, TheBattlesParticlesAndBannerShareTheBoardsSheet) {
+    auto& frames = engine::SpriteFrameCache::instance();
+    engine::SpriteFrame* board = frames.pictureFrame("img/game_bottom_bg.png");
+    ASSERT_NE(board, nullptr);
+    for (const char* plist : {"par_tuan_shan.plist", "par_BombBomb.plist", "par_baozou_bomb.plist"}) {
+        SCOPED_TRACE(plist);
+        engine::ParticleSystem* system = engine::ParticleSystem::create(plist);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->getTexture(), board->texture());
+    }
+    engine::SpriteFrame* banner = frames.pictureFrame("img/sp_baozou.png");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->texture(), board->texture());
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
 TEST_F(PackThroughEngine, GreyProgramBuildsAndDrawsGrey) {
     constexpr int kSize = 64;
     auto backend = engine::Backend::create(
