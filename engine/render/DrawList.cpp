@@ -144,6 +144,7 @@ void DrawList::addTriangles(const Vertex* vertices, std::size_t vertexCount, con
     if (m_quadsOnly) {
         // Everything so far is quads: write out their pattern, the triangles index after it.
         m_quadsOnly = false;
+        m_quadCount = m_vertexCount / 4;
         for (std::size_t i = 0; i < m_indexCount; ++i)
             m_indices[i] = uint32_t(i / 6 * 4 + kQuadCorners[i % 6]);
     }
@@ -338,10 +339,7 @@ void DrawList::joinBatches() {
         std::copy_n(m_spareIndices.data(), out - from, m_indices.data() + from);
     m_batches.swap(m_joined);
     m_indexCount = out;
-    if (m_quadsOnly) {
-        m_vertexCount = out / 6 * 4;
-        m_quadCount = out / 6;
-    }
+    if (m_quadsOnly) m_vertexCount = out / 6 * 4;
 }
 
 double DrawList::coveredArea(const Rect& view) const {

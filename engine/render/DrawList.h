@@ -108,7 +108,7 @@ class DrawList {
     std::span<const uint32_t> indices() const { return {m_indices.data(), m_quadsOnly ? 0 : m_indexCount}; }
     const std::vector<DrawBatch>& batches() const { return m_batches; }
     const std::vector<ClipChange>& clips() const { return m_clips; }
-    std::size_t quadCount() const { return m_quadCount; }
+    std::size_t quadCount() const { return m_quadsOnly ? m_vertexCount / 4 : m_quadCount; }
     // Sum of the triangles' areas inside `view` in design units, overlaps counted each time.
     double coveredArea(const Rect& view) const;
 
@@ -148,7 +148,7 @@ class DrawList {
     std::vector<DrawBatch> m_batches;
     std::vector<ClipChange> m_clips;
     std::vector<Rect> m_clipStack;
-    std::size_t m_quadCount = 0;
+    std::size_t m_quadCount = 0; // counted only once triangles join in: till then 4 vertices a quad
     std::vector<Cover> m_covers;
     std::vector<uint8_t> m_hidden; // per quad (quads only) or triangle, while hiding
     // joinBatches' scratch: groups in draw order, each group's batches chained through m_next.
@@ -172,10 +172,10 @@ inline Vertex* DrawList::appendQuad(Texture2D* texture, BlendFunc blend, GLProgr
         uint32_t* i = m_indices.data() + m_indexCount;
         for (int k = 0; k < 6; ++k)
             i[k] = base + kQuadCorners[k];
+        ++m_quadCount;
     }
     m_indexCount += 6;
     batch.indexCount += 6;
-    ++m_quadCount;
     m_vertexCount += 4;
     return m_vertices.data() + base;
 }

@@ -248,20 +248,21 @@ class Node : public Ref {
     bool m_drawsSpriteQuad = false;
     bool m_ignoreAnchorPointForPosition = false;
     uint8_t m_displayedOpacity = 255;
-    Color3B m_displayedColor;
-    int m_zOrder = 0;
+    // What a moving node's setters write, beside the flags they set.
     float m_rotation = 0;
+    Vec2 m_position;
+    float m_scaleX = 1, m_scaleY = 1;
+    int m_zOrder = 0;
+    Vec2 m_anchorPoint;
+    Size m_contentSize;
+    // cos and sin of m_trigRotation: a node that moves without turning costs no trigonometry.
+    mutable float m_trigRotation = 0, m_cos = 1, m_sin = 0;
+    Color3B m_displayedColor;
     // The world transform is valid while m_worldDirty is clear and the parent's world stamp is
     // still the one it was computed from; every recomputation takes a new, unique stamp.
     mutable uint64_t m_worldStamp = 0, m_parentWorldStamp = 0;
     Node* m_parent = nullptr;
     mutable std::vector<Node*> m_children; // retained
-    // cos and sin of m_trigRotation: a node that moves without turning costs no trigonometry.
-    mutable float m_trigRotation = 0, m_cos = 1, m_sin = 0;
-    Vec2 m_position;
-    Vec2 m_anchorPoint;
-    Size m_contentSize;
-    float m_scaleX = 1, m_scaleY = 1;
     mutable AffineTransform m_transform;
     mutable AffineTransform m_world;
 };

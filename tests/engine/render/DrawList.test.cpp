@@ -84,6 +84,7 @@ TEST(DrawList, ClearedListRefillsFromTheStartAndGrowsPastWhatItHeld) {
     ASSERT_EQ(list.batches().size(), 2u);
     EXPECT_EQ(list.batches()[1].firstIndex, kMany * 6);
     EXPECT_EQ(list.batches()[1].indexCount, 3u);
+    EXPECT_EQ(list.quadCount(), kMany) << "triangles are not quads";
 
     // Quads after triangles write their own indices.
     list.addQuad(quadAt(5), sheet.get(), BlendFunc::premultiplied());
@@ -92,8 +93,10 @@ TEST(DrawList, ClearedListRefillsFromTheStartAndGrowsPastWhatItHeld) {
     const uint32_t expected[] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
     for (std::size_t k = 0; k < 6; ++k)
         EXPECT_EQ(list.indices()[kMany * 6 + 3 + k], expected[k]);
+    EXPECT_EQ(list.quadCount(), kMany + 1);
     list.clear();
     EXPECT_TRUE(list.quadsOnly());
+    EXPECT_EQ(list.quadCount(), 0u);
 }
 
 namespace {
