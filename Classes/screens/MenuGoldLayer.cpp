@@ -137,7 +137,7 @@ void MenuGoldLayer::addCounters() {
         icon->setPosition(is.width / 2 + 7, fs.height / 2);
         frame->addChild(icon);
         if (counter.plusTag == kDiamondPlus) {
-            if (engine::Sprite* sparkle = MFUtils::createParAndType("par_tuan_shan.plist", 1)) {
+            if (engine::Sprite* sparkle = MFUtils::createParAndType("par_tuan_shan_bar.plist", 1)) {
                 sparkle->setScale(0.31f);
                 sparkle->setPosition(is.width / 2, is.height / 2);
                 icon->addChild(sparkle, 40);

@@ -6,6 +6,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/ImageLoader.h"
 #include "engine/services/PropertyList.h"
+#include "engine/services/SpriteFrameCache.h"
 #include "engine/services/TextureCache.h"
 
 #include <zlib.h>
@@ -161,8 +162,14 @@ bool ParticleSystem::read(const PlistValue& d, const std::string& directory, con
     const std::string textureName = d["textureFileName"].asString();
     const std::string textureFile = directory + textureName;
     if (!textureName.empty()) {
+        // A packed frame first: particles drawn from a sheet batch with the sprites beside them.
         for (const std::string& file : {textureFile, textureName})
-            if (FileUtils::instance().isFileExist(file)) {
+            if (SpriteFrame* frame = SpriteFrameCache::instance().packedFrame(file)) {
+                setTextureFrame(frame);
+                break;
+            }
+        for (const std::string& file : {textureFile, textureName})
+            if (!m_texture && FileUtils::instance().isFileExist(file)) {
                 m_texture = TextureCache::instance().addImage(file);
                 break;
             }
@@ -290,6 +297,17 @@ void ParticleSystem::resetSystem() {
     m_particles.clear();
 }
 
+void ParticleSystem::setTexture(Texture2D* texture) {
+    m_texture = texture;
+    m_texCoords = kWholeTexture;
+}
+
+void ParticleSystem::setTextureFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    m_texture = frame->texture();
+    m_texCoords = frame->texCoords();
+}
+
 void ParticleSystem::draw(DrawList& list, const AffineTransform& nodeToWorld) {
     if (m_particles.empty()) return;
     // Free and relative particles keep to where their emitter was: find that point in local space.
@@ -300,6 +318,10 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform& nodeToWorld) {
     // Colours are premultiplied: a straight-alpha source factor becomes ONE.
     BlendFunc blend = m_blend;
     if (blend.src == kGlSrcAlpha) blend.src = kGlOne;
+    // Added light is the usual blend of a colour that covers nothing (alpha 0): the same colours,
+    // and the particles share a batch with the sprites of their sheet.
+    const bool adds = blend == BlendFunc{kGlOne, kGlOne};
+    if (adds) blend = BlendFunc::premultiplied();
 
     list.reserveQuads(list.quadCount() + m_particles.size());
     for (const Particle& p : m_particles) {
@@ -310,11 +332,13 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform& nodeToWorld) {
         auto corner = [&](float x, float y, float u, float v, Color4B c) {
             return Vertex{at.x + x * cr - y * sr, at.y + x * sr + y * cr, u, v, c};
         };
-        const Color4B c = premultiplied(
+        Color4B c = premultiplied(
             Color4F{clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b), clamp01(p.color.a)}
                 .toBytes());
-        const Quad q{corner(-half, -half, 0, 1, c), corner(half, -half, 1, 1, c),
-                     corner(-half, half, 0, 0, c), corner(half, half, 1, 0, c)};
+        if (adds) c.a = 0;
+        const auto& [bl, br, tl, tr] = m_texCoords;
+        const Quad q{corner(-half, -half, bl.x, bl.y, c), corner(half, -half, br.x, br.y, c),
+                     corner(-half, half, tl.x, tl.y, c), corner(half, half, tr.x, tr.y, c)};
         list.addQuad(transformed(q, nodeToWorld), m_texture.get(), blend);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A particle emitter read from a particle property list (the common designer format):
-// gravity or radius mode, colours, sizes, spins and their variances, one texture, one
-// blend function. Emits maxParticles / particleLifespan particles a second for its
+// gravity or radius mode, colours, sizes, spins and their variances, one texture (or a frame
+// of a sheet), one blend function. Emits maxParticles / particleLifespan particles a second for its
 // duration (-1: forever), steps on the node's per-frame update and draws every particle
 // as a quad in one batch. Draws come from its own generator, seeded from Random::instance()
 // when it is made, so seeded runs repeat without the effect shifting the game's draws.
@@ -11,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace engine {
 
 class PlistValue;
+class SpriteFrame;
 
 class ParticleSystem : public Node {
   public:
@@ -57,7 +59,10 @@ class ParticleSystem : public Node {
     const BlendFunc& getBlendFunc() const { return m_blend; }
     void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }
     Texture2D* getTexture() const { return m_texture.get(); }
-    void setTexture(Texture2D* texture) { m_texture = texture; }
+    // The whole texture.
+    void setTexture(Texture2D* texture);
+    // A frame of a sheet: its texels only, turned back upright when it was packed rotated.
+    void setTextureFrame(SpriteFrame* frame);
     // Where new particles start, in the emitter's own space.
     void setSourcePosition(const Vec2& p) { m_sourcePosition = p; }
     const Vec2& getSourcePosition() const { return m_sourcePosition; }
@@ -112,6 +117,9 @@ class ParticleSystem : public Node {
     float m_rotatePerSecond = 0, m_rotatePerSecondVar = 0;
 
     RefPtr<Texture2D> m_texture;
+    // Corners bl, br, tl, tr in the texture.
+    static constexpr std::array<Vec2, 4> kWholeTexture{Vec2{0, 1}, Vec2{1, 1}, Vec2{0, 0}, Vec2{1, 0}};
+    std::array<Vec2, 4> m_texCoords = kWholeTexture;
     BlendFunc m_blend = BlendFunc::premultiplied();
 };
 

@@ -142,7 +142,7 @@ const std::map<std::string, std::string>& SpriteFrameCache::atlasIndex() {
     return *m_atlasIndex;
 }
 
-SpriteFrame* SpriteFrameCache::pictureFrame(const std::string& file) {
+SpriteFrame* SpriteFrameCache::packedFrame(const std::string& file) {
     if (SpriteFrame* frame = spriteFrameByName(file)) return frame;
     const auto& index = atlasIndex();
     if (auto sheet = index.find(file); sheet != index.end()) {
@@ -151,6 +151,11 @@ SpriteFrame* SpriteFrameCache::pictureFrame(const std::string& file) {
         ENGINE_LOGW("picture %s: not in its atlas %s; looking for the file", file.c_str(),
                     sheet->second.c_str());
     }
+    return nullptr;
+}
+
+SpriteFrame* SpriteFrameCache::pictureFrame(const std::string& file) {
+    if (SpriteFrame* frame = packedFrame(file)) return frame;
     Texture2D* texture = TextureCache::instance().addImage(file);
     return texture ? SpriteFrame::createWithTexture(texture) : nullptr;
 }

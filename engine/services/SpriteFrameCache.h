@@ -32,6 +32,8 @@ class SpriteFrameCache {
     // the atlas sheet the pack's index names (the sheet is loaded then), else the whole picture
     // file. Null, with the texture cache's warning, when none of them has it.
     SpriteFrame* pictureFrame(const std::string& file);
+    // The same without the whole file: the loaded frame or its frame in the atlas, else null quietly.
+    SpriteFrame* packedFrame(const std::string& file);
     // The pack's index of atlases: picture file → sheet plist (a pack may have none).
     static constexpr const char* kAtlasIndex = "atlas/index.plist";
     // Drops the frames a sheet added (its texture stays in the texture cache).

@@ -205,9 +205,11 @@ def sea_growth(j):
 
 # How much more life than hero 1000 the hero a player fights with has at the same level: his
 # recruits (a quality-3 one from the fourth mission, a better one late in the sea), raised from level 1
-# over many gates, so the gap grows gently rather than in steps.
+# over many gates, so the gap grows gently rather than in steps. Over the sixth mission his
+# quality-3 recruit catches up on its levels (the balancing tool's campaign: 1.29 to 1.38 at its
+# boss); the seventh mission's levels then grow faster than his, so its first gate starts lower.
 def life_factor(gate_index):
-    steps = [(0, 1.0), (30, 1.0), (45, 1.25), (80, 1.45), (220, 1.6)]
+    steps = [(0, 1.0), (30, 1.0), (45, 1.25), (50, 1.29), (59, 1.41), (60, 1.33), (80, 1.45), (220, 1.6)]
     for (a, fa), (b, fb) in zip(steps, steps[1:]):
         if gate_index <= b:
             return fa + (fb - fa) * (gate_index - a) / (b - a)

@@ -1,12 +1,17 @@
 #include "engine/scene/ParticleSystem.h"
 
+#include "engine/backend/Backend.h"
 #include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTestSupport.h"
+#include "engine/scene/Sprite.h"
 #include "engine/services/PropertyList.h"
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 using namespace engine;
@@ -103,8 +108,10 @@ TEST_F(ParticleTest, EmitsMaxParticlesOverTheirLifespanAndDrawsOneBatch) {
     EXPECT_EQ(list.quadCount(), system->getParticleCount());
     ASSERT_EQ(list.batches().size(), 1u);
     EXPECT_EQ(list.batches()[0].texture, system->getTexture());
-    EXPECT_EQ(list.batches()[0].blend, (BlendFunc{1, 1}))
-        << "source alpha becomes one for premultiplied colours";
+    // added light goes out as the sheet's usual blend with colours that cover nothing
+    EXPECT_EQ(list.batches()[0].blend, BlendFunc::premultiplied());
+    for (const Vertex& v : list.vertices())
+        ASSERT_EQ(v.color.a, 0);
 }
 
 TEST_F(ParticleTest, AFiniteSystemStopsEmittingDiesOutAndCanRemoveItself) {
@@ -208,3 +215,138 @@ TEST_F(ParticleTest, MalformedFilesAreRefusedWithAWarning) {
 }
 
 } // namespace
+
+namespace {
+
+// A 16 x 8 sheet: magenta, with two 4 x 4 frames whose upright quarters are red (top left),
+// green (top right), blue (bottom left) and yellow (bottom right). "fx/up.png" stands at
+// (8, 0); "fx/turned.png" at (12, 0) is stored turned 90 degrees clockwise.
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kYellow{255, 255, 0, 255}, kMagenta{255, 0, 255, 255};
+
+Color4B uprightQuarter(int x, int y) {
+    return y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kYellow);
+}
+
+Color4B sheetTexel(int x, int y) {
+    if (y >= 4 || x < 8) return kMagenta;
+    if (x < 12) return uprightQuarter(x - 8, y);
+    // stored clockwise: the stored texel (sx, sy) shows the upright texel (sy, 3 - sx)
+    return uprightQuarter(y, 3 - (x - 12));
+}
+
+Color4B texelAt(const Texture2D& texture, Vec2 uv) {
+    const int x = std::clamp(int(uv.x * float(texture.pixelsWide())), 0, texture.pixelsWide() - 1);
+    const int y = std::clamp(int(uv.y * float(texture.pixelsHigh())), 0, texture.pixelsHigh() - 1);
+    const uint8_t* p = texture.pixels().data() + (size_t(y) * size_t(texture.pixelsWide()) + size_t(x)) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+} // namespace
+
+// A particle whose texture the pack put into an atlas draws that frame's texels, turned upright
+// when stored turned, and shares its batch with sprites of the same sheet.
+TEST_F(ParticleTest, APackedTextureDrawsItsFrameAndBatchesWithTheSheetsSprites) {
+    writePicture("atlas/fx.png", 16, 8, sheetTexel);
+    auto frame = [](const char* name, int x, bool rotated) {
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>{{" + std::to_string(x) +
+               ",0},{4,4}}</string><key>offset</key><string>{0,0}</string><key>rotated</key>" +
+               (rotated ? "<true/>" : "<false/>") + "<key>sourceSize</key><string>{4,4}</string></dict>";
+    };
+    writeText("atlas/fx.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
+                  frame("fx/up.png", 8, false) + frame("fx/turned.png", 12, true) +
+                  "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                  "<key>textureFileName</key><string>fx.png</string></dict></dict></plist>");
+    writeText(SpriteFrameCache::kAtlasIndex,
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+              "<key>fx/up.png</key><string>atlas/fx.plist</string>"
+              "<key>fx/turned.png</key><string>atlas/fx.plist</string></dict></plist>");
+    SpriteFrameCache::instance().removeSpriteFrames(); // reads the index afresh
+
+    for (const char* picture : {"fx/up.png", "fx/turned.png"}) {
+        SCOPED_TRACE(picture);
+        writeSystem("spark.plist", {{"textureFileName", std::string("<string>") + picture + "</string>"},
+                                    {"speed", "<real>0</real>"},
+                                    {"gravityy", "<real>0</real>"}});
+        // a sprite of the sheet, then the particles over it
+        Sprite* mast = Sprite::createWithSpriteFrame(SpriteFrameCache::instance().pictureFrame("fx/up.png"));
+        ASSERT_TRUE(mast);
+        scene->addChild(mast);
+        ParticleSystem* system = start("spark.plist");
+        ASSERT_TRUE(system);
+        frames(10);
+        DrawList list;
+        scene->visit(list, {});
+        ASSERT_GT(system->getParticleCount(), 0u);
+        ASSERT_EQ(list.batches().size(), 1u) << "the particles broke the sheet's batch";
+        Texture2D* sheet = TextureCache::instance().textureForKey("atlas/fx.png");
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(system->getTexture(), sheet);
+        // each particle corner a quarter in towards the middle shows the upright picture's corner
+        const auto& v = list.vertices();
+        const std::array<Color4B, 4> expected{kBlue, kYellow, kRed, kGreen}; // bl, br, tl, tr
+        for (size_t q = 4; q < v.size(); q += 4) {                           // the first quad is the sprite's
+            const Vec2 middle{(v[q].u + v[q + 3].u) / 2, (v[q].v + v[q + 3].v) / 2};
+            for (size_t k = 0; k < 4; ++k) {
+                const Vec2 corner{v[q + k].u, v[q + k].v};
+                const Color4B seen = texelAt(*sheet, corner + (middle - corner) * 0.25f);
+                EXPECT_EQ(seen, expected[k]) << "corner " << k << " of particle " << q / 4;
+            }
+        }
+        system->removeFromParent();
+        mast->removeFromParent();
+    }
+}
+
+// Added light goes out as the usual blend with colours that cover nothing, so that it batches with
+// sprites; on screen it must be the very pixels that adding them gave.
+TEST_F(ParticleTest, AddedLightShowsThePixelsAddingGave) {
+    constexpr int kSize = 32;
+    auto backend =
+        Backend::create({.kind = BackendKind::Headless, .windowWidth = kSize, .windowHeight = kSize});
+    if (!backend || !backend->ready()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
+    writePicture("particle/soft.png", 8, 8, [](int x, int y) {
+        return Color4B{255, uint8_t(200 - 20 * y), 90, uint8_t(30 * x + 20)};
+    });
+    writeSystem("glow.plist", {{"textureFileName", "<string>particle/soft.png</string>"},
+                               {"startColorGreen", "<real>0.5</real>"},
+                               {"startColorAlpha", "<real>0.6</real>"},
+                               {"finishColorRed", "<real>1</real>"},
+                               {"finishColorGreen", "<real>0.5</real>"},
+                               {"finishColorAlpha", "<real>0.6</real>"},
+                               {"startParticleSize", "<real>12</real>"},
+                               {"speed", "<real>20</real>"},
+                               {"gravityy", "<real>0</real>"},
+                               {"sourcePositionx", "<real>16</real>"},
+                               {"sourcePositiony", "<real>16</real>"}});
+    ParticleSystem* system = start("glow.plist");
+    ASSERT_TRUE(system);
+    frames(20);
+    DrawList drawn;
+    system->visit(drawn, {});
+    ASSERT_GT(drawn.quadCount(), 3u);
+    // the same quads with their colours' cover put back, added
+    DrawList added;
+    const auto& v = drawn.vertices();
+    for (size_t i = 0; i + 3 < v.size(); i += 4) {
+        Quad q{v[i], v[i + 1], v[i + 2], v[i + 3]};
+        for (Vertex* corner : {&q.bl, &q.br, &q.tl, &q.tr})
+            corner->color.a = 153; // 0.6 of 255
+        added.addQuad(q, system->getTexture(), BlendFunc{1, 1});
+    }
+    auto render = [&](const DrawList& list) {
+        Renderer& r = Renderer::instance();
+        r.beginTarget(nullptr, {0.1f, 0.3f, 0.2f, 1});
+        r.draw(list, {{kSize, kSize}, {0, 0, kSize, kSize}});
+        r.endTarget();
+        int w = 0, h = 0;
+        std::vector<uint8_t> pixels = r.readPixels(w, h);
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 255; // the screen shows colours only
+        return pixels;
+    };
+    const std::vector<uint8_t> want = render(added);
+    EXPECT_NE(want, render(DrawList{})) << "the particles drew nothing";
+    EXPECT_EQ(render(drawn), want);
+}

@@ -179,11 +179,31 @@ TEST_F(PackThroughEngine, ParticleEffectsSitOnTheirHoldersAndEmit) {
         EXPECT_EQ(system->getPosition(), engine::Vec2(0, 0));
         EXPECT_EQ(system->getSourcePosition(), engine::Vec2(0, 0));
         ASSERT_NE(system->getTexture(), nullptr);
-        EXPECT_EQ(system->getTexture(), engine::TextureCache::instance().textureForKey(p.texture));
+        // drawn from what shows the texture's picture: its frame in an atlas, or the file
+        EXPECT_EQ(system->getTexture(),
+                  engine::SpriteFrameCache::instance().pictureFrame(p.texture)->texture());
         for (int i = 0; i < 6; ++i)
             system->update(1.f / 30);
         EXPECT_GT(system->getParticleCount(), 0u) << "nothing emitted in 0.2 s";
     }
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+// The battle's sparkles, bursts and plumes, and the rampage banner they trail, come from the board's
+// own sheet: anything else breaks the board's batch wherever they show.
+TEST_F(PackThroughEngine, TheBattlesParticlesAndBannerShareTheBoardsSheet) {
+    auto& frames = engine::SpriteFrameCache::instance();
+    engine::SpriteFrame* board = frames.pictureFrame("img/game_bottom_bg.png");
+    ASSERT_NE(board, nullptr);
+    for (const char* plist : {"par_tuan_shan.plist", "par_BombBomb.plist", "par_baozou_bomb.plist"}) {
+        SCOPED_TRACE(plist);
+        engine::ParticleSystem* system = engine::ParticleSystem::create(plist);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->getTexture(), board->texture());
+    }
+    engine::SpriteFrame* banner = frames.pictureFrame("img/sp_baozou.png");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->texture(), board->texture());
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 

@@ -370,9 +370,31 @@ void victory(Canvas& c, const Picture& p, const Context&) {
     }
 }
 
+// A particle's texture, 32 x 32 pixels: a soft dot, a spark or a star (shape=).
+void particle(Canvas& c, const Picture& p, const Context&) {
+    cairo_t* cr = c.cr();
+    cairo_identity_matrix(cr);
+    const std::string shape = p.param("shape", "dot");
+    if (shape == "star") {
+        starPath(cr, 16, 16.5, 15, 6.5, 5);
+        fillRadial(cr, 16, 16, 15, {1, 1, 1, 1}, {1, 1, 1, 0.75});
+    } else if (shape == "spark") {
+        starPath(cr, 16, 16, 16, 3, 4);
+        fillRadial(cr, 16, 16, 16, {1, 1, 1, 1}, {1, 1, 1, 0.2});
+        cairo_new_path(cr);
+        cairo_arc(cr, 16, 16, 6, 0, 2 * pi);
+        fillRadial(cr, 16, 16, 6, {1, 1, 1, 1}, {1, 1, 1, 0});
+    } else {
+        cairo_arc(cr, 16, 16, 16, 0, 2 * pi);
+        fillRadial(cr, 16, 16, 16, {1, 1, 1, 1}, {1, 1, 1, 0});
+    }
+    cairo_new_path(cr);
+}
+
 } // namespace
 
 void addEffectLooks(LookTable& t) {
+    t["particle"] = particle;
     t["burst"] = burst;
     t["icebreak"] = iceBreak;
     t["streak"] = streak;

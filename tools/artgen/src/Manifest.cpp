@@ -69,10 +69,8 @@ std::vector<std::string> Manifest::files() const {
         out.insert(a.plist());
         out.insert(kAtlasIndex);
     }
-    for (const Particle& p : particles) {
+    for (const Particle& p : particles)
         out.insert(p.path);
-        out.insert(p.texture);
-    }
     out.insert(shaders.begin(), shaders.end());
     if (!font.empty()) {
         out.insert(font);
@@ -316,6 +314,16 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
             if (!parseParams(t, 2, p.params, bad)) return fail("bad parameter " + bad);
             p.texture = p.params.count("texture") ? p.params["texture"] : "";
             if (p.texture.empty()) return fail("particle without texture=");
+            // its texture is a picture of its own, so an atlas line can take it in
+            Picture texture;
+            const auto slash = p.path.find_last_of('/');
+            texture.path = (slash == std::string::npos ? "" : p.path.substr(0, slash + 1)) + p.texture;
+            texture.width = texture.height = kParticleTexturePixels;
+            texture.pixels = true;
+            texture.look = "particle";
+            texture.params["shape"] = p.params.count("shape") ? p.params["shape"] : "dot";
+            texture.line = lineNo;
+            if (!addPicture(std::move(texture))) return false;
             out.particles.push_back(std::move(p));
         } else if (kind == "hero" && t.size() >= 5) {
             Hero h;

@@ -26,6 +26,9 @@ struct Picture {
     double phase() const;
 };
 
+// A particle file. Its texture is also one of the pictures (look "particle", 32 x 32 pixels, the
+// picture's path is the texture's beside the plist), so an atlas may hold it.
+inline constexpr int kParticleTexturePixels = 32;
 struct Particle {
     std::string path;    // "par_BombBomb.plist"
     std::string texture; // "particle/par_BombBomb.png", relative to the plist

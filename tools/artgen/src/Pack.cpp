@@ -286,10 +286,7 @@ struct Build {
             std::string why;
             std::string plist = particlePlist(p, why);
             if (plist.empty()) return fail(why);
-            fs::path texture = fs::path(p.path).parent_path() / p.texture;
-            if (!writeText(tmp / p.path, plist) ||
-                !writePng((tmp / texture).string(), particleTexture(p)->surface()))
-                return fail(p.path + ": cannot write the particle file or its texture");
+            if (!writeText(tmp / p.path, plist)) return fail(p.path + ": cannot write the particle file");
         }
         return true;
     }

@@ -2,9 +2,7 @@
 
 #include "Sheets.h"
 
-#include <cmath>
 #include <map>
-#include <numbers>
 #include <set>
 #include <sstream>
 
@@ -156,29 +154,6 @@ std::string particlePlist(const Particle& particle, std::string& error) {
         o << "    <key>" << k << "</key>\n    " << v << "\n";
     o << "</dict>\n</plist>\n";
     return o.str();
-}
-
-std::unique_ptr<Canvas> particleTexture(const Particle& particle) {
-    auto canvas = std::make_unique<Canvas>(32, 32, true);
-    cairo_t* cr = canvas->cr();
-    cairo_identity_matrix(cr);
-    auto it = particle.params.find("shape");
-    std::string shape = it == particle.params.end() ? "dot" : it->second;
-    if (shape == "star") {
-        starPath(cr, 16, 16.5, 15, 6.5, 5);
-        fillRadial(cr, 16, 16, 15, {1, 1, 1, 1}, {1, 1, 1, 0.75});
-    } else if (shape == "spark") {
-        starPath(cr, 16, 16, 16, 3, 4);
-        fillRadial(cr, 16, 16, 16, {1, 1, 1, 1}, {1, 1, 1, 0.2});
-        cairo_new_path(cr);
-        cairo_arc(cr, 16, 16, 6, 0, 2 * std::numbers::pi);
-        fillRadial(cr, 16, 16, 6, {1, 1, 1, 1}, {1, 1, 1, 0});
-    } else {
-        cairo_arc(cr, 16, 16, 16, 0, 2 * std::numbers::pi);
-        fillRadial(cr, 16, 16, 16, {1, 1, 1, 1}, {1, 1, 1, 0});
-    }
-    cairo_new_path(cr);
-    return canvas;
 }
 
 } // namespace artgen

@@ -1,10 +1,9 @@
-// Particle files: the emitter settings of each named effect as a plist, and its texture.
+// Particle files: the emitter settings of each named effect as a plist. Its texture is a picture
+// of the manifest (look "particle"), so an atlas can hold it.
 #pragma once
 
-#include "Canvas.h"
 #include "Manifest.h"
 
-#include <memory>
 #include <string>
 
 namespace artgen {
@@ -12,8 +11,5 @@ namespace artgen {
 // The plist text of an emitter; the preset param names the look, other params override keys.
 // Empty with `error` set when the preset is unknown.
 std::string particlePlist(const Particle& particle, std::string& error);
-
-// The particle's texture (a soft dot, a spark or a star).
-std::unique_ptr<Canvas> particleTexture(const Particle& particle);
 
 } // namespace artgen
