@@ -151,10 +151,11 @@ void claimStarAwards() {
     fightWithTheStrongest();
 }
 
-// Whether `hero`'s next step can be paid in bailey: a capped hero or a diamond band cannot use it.
-bool takesBailey(int hero) {
+// What `hero`'s next level costs in bailey; 0 when bailey cannot pay it (he is capped, or his
+// levels cost diamonds).
+int baileyPerLevel(int hero) {
     const MFUpConf* band = MFJHUPBox::nextBand(hero);
-    return band && band->m_coastType == 2;
+    return band && band->m_coastType == 2 ? band->m_coastNum : 0;
 }
 
 // A careful player raises a recruit who is not yet his fighter with the bailey he can spare: up to
@@ -164,8 +165,8 @@ void raiseRecruit(int keepLevels, Spent& spent) {
     const int fighter = MFUtils::getFightHero();
     const int raised = trainee();
     if (raised == fighter) return;
-    const int keep = takesBailey(fighter) ? keepLevels * MFJHUPBox::nextBand(fighter)->m_coastNum : 0;
-    buyLevels(raised, MFUtils::getHeroLv(fighter) - MFUtils::getHeroLv(raised), true, spent, keep);
+    buyLevels(raised, MFUtils::getHeroLv(fighter) - MFUtils::getHeroLv(raised), true, spent,
+              keepLevels * baileyPerLevel(fighter));
 }
 
 // A careful player keeps bailey for kHoardLevels of his fighter's next levels, for the fights he
@@ -173,8 +174,8 @@ void raiseRecruit(int keepLevels, Spent& spent) {
 void spendThePile(Spent& spent) {
     constexpr int kHoardLevels = 10;
     const int fighter = MFUtils::getFightHero();
-    if (takesBailey(fighter))
-        buyLevels(fighter, 1000, true, spent, kHoardLevels * MFJHUPBox::nextBand(fighter)->m_coastNum);
+    if (const int price = baileyPerLevel(fighter))
+        buyLevels(fighter, 1000, true, spent, kHoardLevels * price);
 }
 
 // What the profile spends before a gate: the careful player raises his recruit and spends his
