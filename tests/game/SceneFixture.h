@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SceneFixture : public ::testing::Test {
   protected:
@@ -42,6 +43,18 @@ class SceneFixture : public ::testing::Test {
         engine::Clock::instance().useReal();
     }
 
+    // Every node of type T under `root`, depth first.
+    template <class T> static void collect(const engine::Node* root, std::vector<T*>& out) {
+        for (engine::Node* child : root->getChildren()) {
+            if (auto* hit = dynamic_cast<T*>(child)) out.push_back(hit);
+            collect(child, out);
+        }
+    }
+    template <class T> static std::vector<T*> all(const engine::Node* root) {
+        std::vector<T*> out;
+        collect(root, out);
+        return out;
+    }
     // One frame of 1/60 s; the virtual clock moves with it.
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

@@ -52,18 +52,6 @@ class StackFixture : public SceneFixture {
         step();
     }
 
-    // Every node of type T under `root`, depth first.
-    template <class T> static void collect(const engine::Node* root, std::vector<T*>& out) {
-        for (engine::Node* child : root->getChildren()) {
-            if (auto* hit = dynamic_cast<T*>(child)) out.push_back(hit);
-            collect(child, out);
-        }
-    }
-    template <class T> static std::vector<T*> all(const engine::Node* root) {
-        std::vector<T*> out;
-        collect(root, out);
-        return out;
-    }
     // The texts of every outlined label under `root`.
     static std::vector<std::string> texts(const engine::Node* root) {
         std::vector<std::string> out;

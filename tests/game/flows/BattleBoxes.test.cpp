@@ -39,7 +39,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 
 namespace {
@@ -327,14 +326,7 @@ TEST_F(BattleFlow, APausedBattleHoldsOnePictureAndTheBoxsSheetGoesWithTheBox) {
     ASSERT_NE(battle, nullptr);
     step(60);
     const auto backdrops = [] {
-        std::vector<const engine::Backdrop*> all;
-        std::function<void(const engine::Node*)> walk = [&](const engine::Node* node) {
-            if (auto* b = dynamic_cast<const engine::Backdrop*>(node)) all.push_back(b);
-            for (const engine::Node* child : node->getChildren())
-                walk(child);
-        };
-        walk(engine::Director::instance().getRunningScene());
-        return all;
+        return all<const engine::Backdrop>(engine::Director::instance().getRunningScene());
     };
     const auto holdingMemory = [&] {
         return std::ranges::count_if(backdrops(), [](const engine::Backdrop* b) { return b->holdsMemory(); });
