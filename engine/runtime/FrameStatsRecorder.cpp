@@ -70,6 +70,17 @@ Json::Value FrameStatsRecorder::summary() const {
     out["rss_mb_start"] = m_rssMbStart;
     out["rss_mb_end"] = residentMegabytes();
     out["first_frame_ms"] = m_firstFrameMs;
+    // Frame by frame, so the worst frames can be found and looked at.
+    Json::Value perFrame(Json::objectValue);
+    auto series = [&perFrame](const char* key, const std::vector<double>& samples) {
+        Json::Value values(Json::arrayValue);
+        for (double v : samples)
+            values.append(std::round(v * 1000) / 1000);
+        perFrame[key] = std::move(values);
+    };
+    series("overdraw", m_overdraw);
+    series("draw_calls", m_drawCalls);
+    out["per_frame"] = std::move(perFrame);
     return out;
 }
 

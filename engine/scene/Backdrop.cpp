@@ -16,6 +16,15 @@ std::vector<Backdrop*>& everyBackdrop() {
     static std::vector<Backdrop*> all;
     return all;
 }
+// The held screens drawn so far in the screen's frame: when the youngest of them opened.
+struct HeldBeneath {
+    uint64_t frame = UINT64_MAX;
+    uint64_t youngestOpenedAt = 0;
+};
+HeldBeneath& heldBeneath() {
+    static HeldBeneath held;
+    return held;
+}
 bool draws(const DrawList& list, const Texture2D* texture) {
     return std::ranges::any_of(list.batches(),
                                [texture](const DrawBatch& b) { return b.texture == texture; });
@@ -38,8 +47,25 @@ Backdrop* Backdrop::create(Motion motion) {
 
 void Backdrop::visit(DrawList& list, const AffineTransform& parentToWorld) {
     m_shown = isVisible() && showsAsPicture(list, parentToWorld);
+    Director& director = Director::instance();
+    if (&list != &director.drawList()) return;
+    if (isVisible() && m_motion == Motion::Held) {
+        HeldBeneath& held = heldBeneath();
+        const uint64_t now = director.getTotalFrames();
+        if (held.frame != now) held = {now, m_openedAt};
+        held.youngestOpenedAt = std::max(held.youngestOpenedAt, m_openedAt);
+    }
     // A picture the screen's frame does not show holds no memory; it is drawn again when one does.
-    if (!m_shown && &list == &Director::instance().drawList()) letMemoryGo();
+    if (!m_shown) letMemoryGo();
+}
+
+bool Backdrop::catchesMovingScreen() {
+    if (m_motion != Motion::Held) return false;
+    // A box beneath that is still coming in is waited for, as long as a box's entrance takes.
+    const HeldBeneath& held = heldBeneath();
+    const uint64_t now = Director::instance().getTotalFrames();
+    const bool boxComingIn = held.frame == now && now - held.youngestOpenedAt < kMovingFramesBeforeHold;
+    return !boxComingIn || ++m_movingFrames >= kMovingFramesBeforeHold;
 }
 
 bool Backdrop::showsAsPicture(DrawList& list, const AffineTransform& parentToWorld) {
@@ -48,13 +74,20 @@ bool Backdrop::showsAsPicture(DrawList& list, const AffineTransform& parentToWor
     // Only the screen's own frame: a capture into a texture or a clipped part draws as it is.
     if (&list != &director.drawList() || list.clipping()) return false;
     const Frame frame{director.framePixels(), director.viewport(), director.winSize(), director.clearColor()};
+    const bool opening = std::exchange(m_opening, false);
+    if (opening) m_openedAt = director.getTotalFrames();
     // On a see-through screen the picture could not stand in for what it shows.
     if (frame.clear.a < 1) return false;
     if (!samePictures(m_beneath, list, frame)) {
         take(m_beneath, list, frame);
         m_drawn = false;
         m_movingFrames = 0;
-        return false;
+        // A box comes in over a picture of the screen taken as it opens, not over the live
+        // screen; after a change beneath the picture waits a frame for it to settle.
+        if (!opening || !catchesMovingScreen() || !drawPicture(list, frame)) return false;
+        list.clear();
+        showPicture(list, frame);
+        return true;
     }
     const bool shownMoving = m_motion == Motion::Shown && !sameExactly(m_beneath, list);
     if (m_drawn && shownMoving) {
@@ -66,7 +99,7 @@ bool Backdrop::showsAsPicture(DrawList& list, const AffineTransform& parentToWor
         // A beneath that keeps moving (clouds, idle fighters, sparkles) is caught as it stands
         // once the boxes beneath have finished coming in.
         const bool still = m_motion == Motion::Shown ? !shownMoving : sameExactly(m_beneath, list);
-        if (!still && (m_motion == Motion::Shown || ++m_movingFrames < kMovingFramesBeforeHold)) {
+        if (!still && !catchesMovingScreen()) {
             take(m_beneath, list, frame);
             return false;
         }
@@ -84,6 +117,7 @@ void Backdrop::onExit() {
     m_painted.clear();
     m_drawn = false;
     m_released = false;
+    m_opening = true;
     if (m_motion == Motion::Held) Director::instance().releaseUnusedPictures();
 }
 
@@ -196,9 +230,12 @@ void Backdrop::paint(const DrawList& what, const Frame& frame) {
     renderer.beginTarget(m_target.get(), frame.clear, true);
     renderer.draw(what, Projection{frame.design, frame.viewport});
     renderer.endTarget();
-    // The pictures this one took in are not needed until a frame shows them again.
+    // The pictures this one took in are not needed until a frame shows them again; but a box's
+    // held screen stays, so the box can move again over it without painting it anew.
     for (Backdrop* b : everyBackdrop()) {
-        if (b != this && b->m_target && draws(what, b->m_target->texture())) b->letMemoryGo();
+        const bool keptUnderBox = b->m_motion == Motion::Held && m_motion == Motion::Shown;
+        if (b != this && b->m_target && !keptUnderBox && draws(what, b->m_target->texture()))
+            b->letMemoryGo();
     }
 }
 

@@ -113,15 +113,13 @@ class BackdropTest : public SceneTest {
 
 TEST_F(BackdropTest, ItsPictureIsTheLiveScreenDimmedPixelForPixel) {
     openBox();
-    const std::vector<uint8_t> live = frame();
-    EXPECT_FALSE(backdrop->showsPicture()) << "the first frame of a box is drawn live";
     const std::vector<uint8_t> shown = frame();
-    ASSERT_TRUE(backdrop->showsPicture());
+    ASSERT_TRUE(backdrop->showsPicture()) << "from the box's first frame";
     EXPECT_EQ(backdrop->picturesDrawn(), 1u);
-    EXPECT_TRUE(shown == live) << "the picture must show what the live frame did";
+    EXPECT_TRUE(designArea(shown) == capture()) << "the picture must show what the live frame would";
     // The screen beneath is no longer drawn: the picture, then the box's panel.
     EXPECT_EQ(director.drawList().quadCount(), 2u);
-    EXPECT_TRUE(frame() == live);
+    EXPECT_TRUE(frame() == shown);
     EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "a still screen is drawn into the picture once";
 }
 
@@ -173,19 +171,17 @@ TEST_F(BackdropTest, AChangeBeneathTakesThePictureAgain) {
     }
 }
 
-// A screen that never holds still is caught as it stands once boxes have come in; its motion
-// then holds still under the box, also through a lost context.
-TEST_F(BackdropTest, AMovingScreenIsHeldOnceTheBoxHasComeIn) {
-    openBox();
+// A screen that never holds still is caught as it stands in the box's first frame, so the box
+// comes in over one picture; its motion then holds still under the box, also through a lost
+// context. A box opened over a box still coming in waits for it.
+TEST_F(BackdropTest, AMovingScreenIsHeldFromTheBoxsFirstFrame) {
     int frame = 0;
     auto step = [&] {
         sailor->setPositionX(20 + 0.25f * float(++frame));
         frames(1);
     };
-    for (int i = 1; i <= Backdrop::kMovingFramesBeforeHold; ++i) {
-        step();
-        ASSERT_FALSE(backdrop->showsPicture()) << "frame " << i;
-    }
+    step();
+    openBox();
     step();
     ASSERT_TRUE(backdrop->showsPicture());
     int w = 0, h = 0;
@@ -198,6 +194,29 @@ TEST_F(BackdropTest, AMovingScreenIsHeldOnceTheBoxHasComeIn) {
     step();
     EXPECT_TRUE(Renderer::instance().readPixels(w, h) == held) << "painted again as it stood";
     EXPECT_EQ(backdrop->picturesDrawn(), 1u);
+
+    // The second box opens while the first still comes in (its panel grows).
+    Backdrop* lower = backdrop;
+    Node* upperBox = Layer::create();
+    Backdrop* upper = Backdrop::create();
+    upperBox->addChild(upper);
+    scene->addChild(upperBox, 20);
+    const int opened = frame;
+    while (frame - opened + 4 < Backdrop::kMovingFramesBeforeHold) {
+        panel->setScale(5 + 0.01f * float(frame));
+        step();
+        ASSERT_TRUE(lower->showsPicture());
+        ASSERT_FALSE(upper->showsPicture()) << "frame " << frame - opened;
+    }
+    for (int i = 0; i < 4 && !upper->showsPicture(); ++i) {
+        panel->setScale(5 + 0.01f * float(frame));
+        step();
+    }
+    EXPECT_TRUE(upper->showsPicture()) << "caught once the box beneath has come in";
+    const std::vector<uint8_t> stacked = Renderer::instance().readPixels(w, h);
+    panel->setScale(7);
+    step();
+    EXPECT_TRUE(Renderer::instance().readPixels(w, h) == stacked) << "the lower box held in the picture";
 }
 
 // At the top of a box, a picture of everything (the held screen, the dim, the box) that shows any
@@ -243,8 +262,9 @@ TEST_F(BackdropTest, APictureCoversOnlyWhatItHolds) {
         << "the stripes' 16 x 16 units";
 }
 
-// Pictures taken into later ones (a still part of the screen under a box, the held screen under
-// a still box) let their memory go and are drawn again, as they were, once a frame shows them.
+// A picture taken into a later one (a still part of the screen under a box) lets its memory go
+// and is drawn again, as it was, once a frame shows it; the held screen under a still box keeps
+// its own, so the box moves again over it at the cost of one picture.
 TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsItAgain) {
     Backdrop* still = Backdrop::create(Backdrop::Motion::Shown);
     scene->addChild(still, 5);
@@ -257,9 +277,9 @@ TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsIt
     frames(3);
     ASSERT_TRUE(top->showsPicture());
     EXPECT_FALSE(still->holdsMemory());
-    EXPECT_FALSE(backdrop->holdsMemory());
+    EXPECT_TRUE(backdrop->holdsMemory()) << "the box may move again over the held screen";
     EXPECT_TRUE(top->holdsMemory());
-    // The box moves: the held screen shows again, drawn as it was; the still part stays in it.
+    // The box moves: the held screen shows at once, as it was; the still part stays in it.
     panel->setPositionX(25);
     int w = 0, h = 0;
     frames(1);
@@ -268,7 +288,7 @@ TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsIt
     EXPECT_TRUE(backdrop->holdsMemory());
     EXPECT_FALSE(still->holdsMemory());
     EXPECT_FALSE(top->holdsMemory()) << "a picture no frame shows";
-    EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "drawn again, not taken again";
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "not taken again";
     box->removeFromParentAndCleanup(true);
     EXPECT_TRUE(frame() == before);
     EXPECT_TRUE(still->holdsMemory());
