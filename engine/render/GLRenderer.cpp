@@ -80,6 +80,11 @@ void GLRenderer::setScreenSize(int width, int height) {
     if (m_offscreen) m_offscreen->setPreserveContents(false);
 }
 
+size_t GLRenderer::screenTextureBytes() const {
+    if (!m_offscreen || m_offscreen->texture()->glName() == 0) return 0;
+    return size_t(m_offscreen->pixelsWide()) * size_t(m_offscreen->pixelsHigh()) * 4;
+}
+
 void GLRenderer::bindTarget(RenderTarget* target) {
     RenderTarget* fbo = target ? target : m_offscreen.get();
     if (fbo) {

@@ -35,6 +35,7 @@ class GLRenderer : public Renderer {
     void finish() override;
     FrameStats lastStats() const override { return m_stats; }
     int maxTextureSize() const override { return m_maxTextureSize; }
+    size_t screenTextureBytes() const override;
     std::vector<uint8_t> readPixels(int& width, int& height) override;
     // Call with the new context current: every engine GL object is re-created.
     void reloadAfterContextLoss() override;

@@ -3,6 +3,7 @@
 // counts and drops. Main thread only.
 #include "engine/base/Math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,9 @@ class Renderer {
     virtual void finish() {}
     // Totals since the screen's last beginTarget (render-target draws included).
     virtual FrameStats lastStats() const = 0;
+    // Bytes of the screen's own texture among Texture2D::residentBytes(): a headless screen is a
+    // render target, a window surface (a phone's) is no texture at all.
+    virtual size_t screenTextureBytes() const { return 0; }
     // Largest texture side in pixels; bigger textures are refused.
     virtual int maxTextureSize() const = 0;
 

@@ -118,7 +118,7 @@ void Backdrop::onExit() {
     m_drawn = false;
     m_released = false;
     m_opening = true;
-    if (m_motion == Motion::Held) Director::instance().releaseUnusedPictures();
+    if (m_motion == Motion::Held) Director::instance().releasePicturesOverBudget();
 }
 
 void Backdrop::redrawReleased(const DrawList& list) {

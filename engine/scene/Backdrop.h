@@ -33,7 +33,8 @@ class Backdrop : public Node {
     ~Backdrop() override;
 
     void visit(DrawList& list, const AffineTransform& parentToWorld) override;
-    // A held screen goes with its box: what only the box drew may leave memory.
+    // A held screen goes with its box: what only the box drew may leave memory (when textures
+    // hold more than the director keeps).
     void onExit() override;
 
     // Before `list` is drawn: the pictures in it that let their memory go are drawn again.

@@ -308,3 +308,21 @@ TEST_F(BackdropTest, PicturesUnderAShownPictureStayThroughAScreenSwitch) {
     EXPECT_TRUE(stripes->getTexture()->holdsPixels());
     EXPECT_TRUE(sailor->getTexture()->holdsPixels());
 }
+
+// A closed box's pictures stay decoded while the textures on the GPU keep within the director's
+// budget, so the box opened again reads nothing; over the budget they leave with the box.
+TEST_F(BackdropTest, AClosedBoxsPicturesStayWhileTexturesKeepWithinTheBudget) {
+    for (const bool overBudget : {false, true}) {
+        SCOPED_TRACE(overBudget ? "over the budget" : "within the budget");
+        director.setKeptPicturesBudget(overBudget ? 0 : size_t(32) << 20);
+        openBox();
+        frames(3);
+        Texture2D* sheet = panel->getTexture();
+        ASSERT_TRUE(sheet->holdsPixels());
+        box->removeFromParentAndCleanup(true);
+        frames(1);
+        EXPECT_EQ(sheet->holdsPixels(), !overBudget);
+        EXPECT_TRUE(stripes->getTexture()->holdsPixels()) << "what the frame drew stays";
+    }
+    director.setKeptPicturesBudget(size_t(32) << 20);
+}

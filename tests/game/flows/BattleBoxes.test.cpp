@@ -321,8 +321,9 @@ TEST_F(BattleFlow, ThePausedBattleAndItsBoxAreOnePictureUntilContinue) {
 
 // Pictures cost memory only while a frame needs them: under the still pause box its picture and
 // the held battle it moves over hold frame-sized textures (the board's went into them), and when
-// the box closes its sheet leaves memory and the board's picture is drawn again.
-TEST_F(BattleFlow, APausedBattleHoldsOnePictureAndTheBoxsSheetGoesWithTheBox) {
+// the box closes the board's picture is drawn again. The box's sheet stays decoded within the
+// texture budget, so the box opened again reads nothing.
+TEST_F(BattleFlow, APausedBattleHoldsItsPicturesAndTheBoxOpenedAgainReadsNoSheet) {
     gameMainLayer* battle = launchIntoGate101();
     ASSERT_NE(battle, nullptr);
     step(60);
@@ -347,7 +348,17 @@ TEST_F(BattleFlow, APausedBattleHoldsOnePictureAndTheBoxsSheetGoesWithTheBox) {
     press(buttonIn(pause, MFPauseBox::kTagContinue));
     step(2);
     EXPECT_EQ(holdingMemory(), 1) << "the board's picture, drawn again";
+    EXPECT_TRUE(sheet->holdsPixels()) << "within the budget the box's sheet stays decoded";
+    press(battle->hud().button(BattleHud::kPause));
+    ASSERT_NE(boxOnTop<MFPauseBox>(), nullptr);
+    EXPECT_EQ(engine::SpriteFrameCache::instance().pictureFrame("img/pause_bg.png")->texture(), sheet);
+    EXPECT_TRUE(sheet->holdsPixels());
+    // Over the budget the sheet leaves with the box.
+    engine::Director::instance().setKeptPicturesBudget(0);
+    press(buttonIn(boxOnTop<MFPauseBox>(), MFPauseBox::kTagContinue));
+    step(2);
     EXPECT_FALSE(sheet->holdsPixels()) << "the box's sheet went with the box";
+    engine::Director::instance().setKeptPicturesBudget(size_t(32) << 20);
 }
 
 // A box comes in and goes over one picture of the battle, never over the live battle: every
