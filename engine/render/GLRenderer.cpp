@@ -109,6 +109,21 @@ void GLRenderer::beginTarget(RenderTarget* target, Color4F clear, bool doClear) 
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void GLRenderer::copyTarget(RenderTarget* from) {
+    RenderTarget* to = m_targets.empty() ? nullptr : m_targets.back();
+    if (!from || !to || from == to || from->pixelsWide() != to->pixelsWide() ||
+        from->pixelsHigh() != to->pixelsHigh()) {
+        ENGINE_LOGW("copyTarget: no render target of the same size to copy into; ignored");
+        return;
+    }
+    // Both are drawn with row 0 at the top, so GL's rows line up as they are.
+    from->bindGL();
+    glBindTexture(GL_TEXTURE_2D, to->texture()->bindGL());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, from->pixelsWide(), from->pixelsHigh());
+    bindTarget(to);
+    m_stats.copiedPixels += double(from->pixelsWide()) * from->pixelsHigh();
+}
+
 void GLRenderer::endTarget() {
     if (m_targets.empty()) {
         ENGINE_LOGW("endTarget without beginTarget ignored");

@@ -31,6 +31,7 @@ class GLRenderer : public Renderer {
     bool hasGL() const override { return true; }
     void beginTarget(RenderTarget* target, Color4F clear, bool doClear = true) override;
     void draw(const DrawList& list, const Projection& projection) override;
+    void copyTarget(RenderTarget* from) override;
     void endTarget() override;
     void finish() override;
     FrameStats lastStats() const override { return m_stats; }

@@ -29,6 +29,8 @@ struct FrameStats {
     // Pixels the triangles cover, overlaps counted each time (scissor clips ignored); only
     // counted while setCountCoverage(true), as it walks every triangle.
     double coveredPixels = 0;
+    // Pixels copied from one target into another (no triangles drawn, nothing blended).
+    double copiedPixels = 0;
 };
 
 class Renderer {
@@ -52,6 +54,9 @@ class Renderer {
     virtual void beginTarget(RenderTarget* target, Color4F clear, bool doClear = true) = 0;
     // Draws the list into the current target: one buffer upload, one draw call per batch.
     virtual void draw(const DrawList& list, const Projection& projection) = 0;
+    // Copies `from`'s picture into the current render target of the same size: the same pixels as
+    // `from` drawn over all of it unblended, for the cost of a copy. Nothing without GL.
+    virtual void copyTarget(RenderTarget* from) { (void)from; }
     // Finishes the current target and returns to the one before it (targets nest).
     virtual void endTarget() = 0;
     // Waits until the GPU has finished everything drawn so far (timing, screenshots). No-op without GL.

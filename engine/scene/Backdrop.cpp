@@ -79,12 +79,14 @@ bool Backdrop::showsAsPicture(DrawList& list, const AffineTransform& parentToWor
     // On a see-through screen the picture could not stand in for what it shows.
     if (frame.clear.a < 1) return false;
     if (!samePictures(m_beneath, list, frame)) {
+        // A box comes in over a picture of the screen taken as it opens, not over the live
+        // screen, and a held screen that changes is taken again at once; otherwise the picture
+        // waits a frame for the change to settle.
+        const bool atOnce = opening || (m_drawn && m_motion == Motion::Held);
         take(m_beneath, list, frame);
         m_drawn = false;
         m_movingFrames = 0;
-        // A box comes in over a picture of the screen taken as it opens, not over the live
-        // screen; after a change beneath the picture waits a frame for it to settle.
-        if (!opening || !catchesMovingScreen() || !drawPicture(list, frame)) return false;
+        if (!atOnce || !catchesMovingScreen() || !drawPicture(list, frame)) return false;
         list.clear();
         showPicture(list, frame);
         return true;
@@ -223,12 +225,43 @@ void Backdrop::letMemoryGo() {
     m_released = true;
 }
 
+const Backdrop* Backdrop::pictureFirst(const DrawList& list) {
+    const auto& batches = list.batches();
+    if (batches.empty() || !list.quadsOnly() || !list.clips().empty() || batches[0].indexCount != 6)
+        return nullptr;
+    for (const Backdrop* b : everyBackdrop())
+        if (b->m_target && !b->m_released && b->m_target->texture() == batches[0].texture &&
+            batches[0].blend == BlendFunc::disabled())
+            return b;
+    return nullptr;
+}
+
+DrawList Backdrop::withoutFirstQuad(const DrawList& list) {
+    DrawList rest;
+    const auto vertices = list.vertices();
+    const auto& batches = list.batches();
+    for (std::size_t b = 1; b < batches.size(); ++b)
+        for (uint32_t q = batches[b].firstIndex / 6; q < (batches[b].firstIndex + batches[b].indexCount) / 6;
+             ++q)
+            std::copy_n(vertices.begin() + q * 4, 4,
+                        rest.appendQuad(batches[b].texture, batches[b].blend, batches[b].program));
+    return rest;
+}
+
 void Backdrop::paint(const DrawList& what, const Frame& frame) {
     m_released = false;
     redrawReleased(what);
     Renderer& renderer = Renderer::instance();
-    renderer.beginTarget(m_target.get(), frame.clear, true);
-    renderer.draw(what, Projection{frame.design, frame.viewport});
+    const Projection projection{frame.design, frame.viewport};
+    // A box over a held picture starts from a copy of it, not from drawing it once more.
+    const Backdrop* under = pictureFirst(what);
+    renderer.beginTarget(m_target.get(), frame.clear, !under);
+    if (under) {
+        renderer.copyTarget(under->m_target.get());
+        renderer.draw(withoutFirstQuad(what), projection);
+    } else {
+        renderer.draw(what, projection);
+    }
     renderer.endTarget();
     // The pictures this one took in are not needed until a frame shows them again; but a box's
     // held screen stays, so the box can move again over it without painting it anew.

@@ -82,6 +82,10 @@ class Backdrop : public Node {
     bool catchesMovingScreen();
     // The target's GPU memory goes; the picture is drawn again from what it showed when needed.
     void letMemoryGo();
+    // The picture whose one quad starts `list`, drawn over the frame unblended (what a box's top
+    // picture holds first: its held screen); null when the list starts otherwise.
+    static const Backdrop* pictureFirst(const DrawList& list);
+    static DrawList withoutFirstQuad(const DrawList& list);
     // Draws `what` into the target and lets the pictures it took in go.
     void paint(const DrawList& what, const Frame& frame);
     void showPicture(DrawList& list, const Frame& frame) const;

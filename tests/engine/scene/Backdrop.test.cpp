@@ -137,7 +137,7 @@ TEST_F(BackdropTest, ClosingTheBoxShowsTheLiveScreenAgain) {
     EXPECT_TRUE(frame() != before);
 }
 
-// Each change beneath: the next frame is live, the one after it shows a new picture of it.
+// Each change beneath: the next frame already shows a new picture of it.
 TEST_F(BackdropTest, AChangeBeneathTakesThePictureAgain) {
     struct Case {
         const char* name;
@@ -162,12 +162,12 @@ TEST_F(BackdropTest, AChangeBeneathTakesThePictureAgain) {
         ASSERT_TRUE(backdrop->showsPicture());
         const std::vector<uint8_t> old = frame();
         c.change(*this);
-        const std::vector<uint8_t> live = frame();
         const std::vector<uint8_t> shown = frame();
-        EXPECT_TRUE(backdrop->showsPicture());
+        EXPECT_TRUE(backdrop->showsPicture()) << "taken again at once";
         EXPECT_EQ(backdrop->picturesDrawn(), 2u);
-        EXPECT_TRUE(shown == live) << "the new picture shows the changed screen";
+        EXPECT_TRUE(designArea(shown) == capture()) << "the new picture shows the changed screen";
         EXPECT_TRUE(shown != old);
+        EXPECT_TRUE(frame() == shown);
     }
 }
 
@@ -239,9 +239,16 @@ TEST_F(BackdropTest, AStillBoxIsOnePictureAndItsMovesShowLive) {
         EXPECT_TRUE(backdrop->showsPicture());
         EXPECT_EQ(director.drawList().quadCount(), 2u);
     }
+    Renderer::instance().setCountCoverage(true);
     const std::vector<uint8_t> moved = frame();
+    Renderer::instance().setCountCoverage(false);
     EXPECT_TRUE(top->showsPicture());
     EXPECT_EQ(top->picturesDrawn(), 2u);
+    // Taken from a copy of the held screen and the box drawn over it, then shown: the box's
+    // 20 x 20 pixels and the picture's 48 x 96, not the held screen drawn once more.
+    const FrameStats taken = Renderer::instance().lastStats();
+    EXPECT_EQ(taken.copiedPixels, double(kWidth * kHeight));
+    EXPECT_NEAR(taken.coveredPixels, 20.0 * 20.0 + 48.0 * 96.0, 1.0);
     EXPECT_EQ(backdrop->picturesDrawn(), 1u);
     EXPECT_TRUE(frame() == moved);
 }
