@@ -286,6 +286,11 @@ TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsIt
     EXPECT_FALSE(still->holdsMemory());
     EXPECT_TRUE(backdrop->holdsMemory()) << "the box may move again over the held screen";
     EXPECT_TRUE(top->holdsMemory());
+    // A lost context makes again only what was on the GPU; the still part waits to be shown.
+    const size_t resident = Texture2D::residentBytes();
+    ASSERT_TRUE(backend->recreateContext());
+    EXPECT_EQ(Texture2D::residentBytes(), resident);
+    frames(1);
     // The box moves: the held screen shows at once, as it was; the still part stays in it.
     panel->setPositionX(25);
     int w = 0, h = 0;
