@@ -25,6 +25,25 @@ HeldBeneath& heldBeneath() {
     static HeldBeneath held;
     return held;
 }
+// The pixels of its texture a batch reads, with a pixel round them for linear filtering.
+Rect texelsRead(const DrawList& list, const DrawBatch& batch) {
+    const auto vertices = list.vertices();
+    const auto indices = list.indices();
+    float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+    auto add = [&](const Vertex& p) {
+        u0 = std::min(u0, p.u), v0 = std::min(v0, p.v), u1 = std::max(u1, p.u), v1 = std::max(v1, p.v);
+    };
+    if (list.quadsOnly()) {
+        // Quad q is vertices 4q to 4q + 3, drawn by indices 6q to 6q + 5.
+        for (uint32_t q = batch.firstIndex / 6; q < (batch.firstIndex + batch.indexCount) / 6; ++q)
+            std::for_each(vertices.begin() + q * 4, vertices.begin() + q * 4 + 4, add);
+    } else {
+        for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i)
+            add(vertices[indices[i]]);
+    }
+    const float w = float(batch.texture->pixelsWide()), h = float(batch.texture->pixelsHigh());
+    return {u0 * w - 1, v0 * h - 1, (u1 - u0) * w + 2, (v1 - v0) * h + 2};
+}
 bool draws(const DrawList& list, const Texture2D* texture) {
     return std::ranges::any_of(list.batches(),
                                [texture](const DrawBatch& b) { return b.texture == texture; });
@@ -146,16 +165,17 @@ bool Backdrop::holdsMemory() const {
     return m_target && !m_released;
 }
 
-bool Backdrop::samePictures(const Beneath& before, const DrawList& list, const Frame& frame) {
+bool Backdrop::samePictures(Beneath& before, const DrawList& list, const Frame& frame) {
     const auto& batches = list.batches();
     if (!(before.frame == frame) || before.batches.size() != batches.size() || before.clips != list.clips())
         return false;
     for (std::size_t b = 0; b < batches.size(); ++b) {
         const DrawBatch& was = before.batches[b];
         const DrawBatch& is = batches[b];
-        if (was.texture != is.texture || was.program != is.program || !(was.blend == is.blend) ||
-            (is.texture && is.texture->contentVersion() != before.versions[b]))
-            return false;
+        if (was.texture != is.texture || was.program != is.program || !(was.blend == is.blend)) return false;
+        if (!is.texture || is.texture->contentVersion() == before.versions[b]) continue;
+        if (!is.texture->changedOnlyOutside(before.versions[b], before.texels[b])) return false;
+        before.versions[b] = is.texture->contentVersion();
     }
     return true;
 }
@@ -177,9 +197,11 @@ void Backdrop::take(Beneath& into, const DrawList& list, const Frame& frame) {
     into.clips = list.clips();
     into.quadsOnly = list.quadsOnly();
     into.versions.clear();
+    into.texels.clear();
     into.textures.clear();
     for (const DrawBatch& batch : into.batches) {
         into.versions.push_back(batch.texture ? batch.texture->contentVersion() : 0);
+        into.texels.push_back(batch.texture ? texelsRead(list, batch) : Rect{});
         if (batch.texture) into.textures.emplace_back(batch.texture);
     }
 }

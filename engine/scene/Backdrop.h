@@ -65,13 +65,15 @@ class Backdrop : public Node {
         std::vector<uint32_t> indices;
         std::vector<DrawBatch> batches;
         std::vector<unsigned> versions; // of each batch's texture
+        std::vector<Rect> texels;       // of each batch's texture it reads, pixels from the top left
         std::vector<ClipChange> clips;
         bool quadsOnly = true;
         // Held, so no other picture can take one's place at the same address unnoticed.
         std::vector<RefPtr<Texture2D>> textures;
     };
-    // The same pictures in the same order, drawn the same way into the same frame.
-    static bool samePictures(const Beneath& before, const DrawList& list, const Frame& frame);
+    // The same pictures in the same order, drawn the same way into the same frame; a shared page
+    // whose other blocks were written shows the same (its new version is noted).
+    static bool samePictures(Beneath& before, const DrawList& list, const Frame& frame);
     // Every vertex in place too: nothing beneath moved.
     static bool sameExactly(const Beneath& before, const DrawList& list);
     static void take(Beneath& into, const DrawList& list, const Frame& frame);

@@ -338,3 +338,31 @@ TEST_F(BackdropTest, AClosedBoxsPicturesStayWhileTexturesKeepWithinTheBudget) {
     }
     director.setKeptPicturesBudget(size_t(32) << 20);
 }
+
+// A page shared by many texts beneath a box (its blocks written as texts come and go): a block
+// the screen beneath does not read leaves the picture as it is; one it reads takes it again.
+TEST_F(BackdropTest, ABlockWrittenOnASharedPageTakesThePictureAgainOnlyWhereItIsRead) {
+    std::vector<uint8_t> pixels(16 * 8 * 4, 255);
+    Texture2D* page = Texture2D::create(16, 8, pixels);
+    Sprite* text = Sprite::createWithTexture(page, {0, 0, 8, 8}); // the page's left half
+    text->setPosition(12, 80);
+    scene->addChild(text);
+    openBox();
+    frames(2);
+    ASSERT_TRUE(backdrop->showsPicture());
+    const std::vector<uint8_t> red = [] {
+        std::vector<uint8_t> block(6 * 6 * 4, 0);
+        for (std::size_t i = 0; i < block.size(); i += 4)
+            block[i] = block[i + 3] = 255;
+        return block;
+    }();
+    page->updateRegion(9, 1, 6, 6, red.data()); // the right half, a text elsewhere
+    const std::vector<uint8_t> held = frame();
+    EXPECT_TRUE(backdrop->showsPicture());
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "nothing it reads changed";
+    page->updateRegion(1, 1, 6, 6, red.data()); // the text beneath
+    const std::vector<uint8_t> changed = frame();
+    EXPECT_EQ(backdrop->picturesDrawn(), 2u);
+    EXPECT_TRUE(changed != held);
+    EXPECT_TRUE(designArea(changed) == capture());
+}

@@ -362,8 +362,9 @@ TEST_F(BattleFlow, APausedBattleHoldsItsPicturesAndTheBoxOpenedAgainReadsNoSheet
 }
 
 // A box comes in and goes over one picture of the battle, never over the live battle: every
-// frame of the pause box opening and closing, and of the won gate's result box until its panel
-// shows, costs at most two screens of pixels, except the few frames that take a picture.
+// frame of the pause box opening and closing, and of the won gate's result box (its animation,
+// panel, stars and reward lines), costs at most two screens of pixels, except the few frames
+// that take a picture.
 TEST_F(BattleFlow, BoxesComeInAndGoWithinTwoScreensOfPixels) {
     gameMainLayer* battle = launchIntoGate101();
     ASSERT_NE(battle, nullptr);
@@ -382,15 +383,20 @@ TEST_F(BattleFlow, BoxesComeInAndGoWithinTwoScreensOfPixels) {
     };
     std::vector<Costly> over, taking;
     int frame = 0;
+    // The frame just drawn; `before` is how many pictures had been taken before it.
+    const auto record = [&](unsigned before) {
+        const double screens = engine::Renderer::instance().lastStats().coveredPixels / screen;
+        if (picturesTaken() != before)
+            taking.push_back({frame, screens});
+        else if (screens > 2.0)
+            over.push_back({frame, screens});
+        ++frame;
+    };
     const auto measured = [&](int frames) {
-        for (int i = 0; i < frames; ++i, ++frame) {
+        for (int i = 0; i < frames; ++i) {
             const unsigned before = picturesTaken();
             step();
-            const double screens = engine::Renderer::instance().lastStats().coveredPixels / screen;
-            if (picturesTaken() != before)
-                taking.push_back({frame, screens});
-            else if (screens > 2.0)
-                over.push_back({frame, screens});
+            record(before);
         }
     };
     const auto report = [](const std::vector<Costly>& frames) {
@@ -400,29 +406,45 @@ TEST_F(BattleFlow, BoxesComeInAndGoWithinTwoScreensOfPixels) {
         return out;
     };
 
+    unsigned before = picturesTaken();
     press(battle->hud().button(BattleHud::kPause));
     MFPauseBox* pause = boxOnTop<MFPauseBox>();
     ASSERT_NE(pause, nullptr);
+    record(before);
     measured(60);
+    before = picturesTaken();
     press(buttonIn(pause, MFPauseBox::kTagContinue));
+    record(before);
     measured(30);
     EXPECT_TRUE(over.empty()) << "the pause box:" << report(over);
     EXPECT_LE(taking.size(), 3u) << report(taking);
 
     over.clear();
     taking.clear();
+    frame = 0;
+    // Each frame from the result box's first on.
+    const auto stepWatchingForTheResult = [&] {
+        const unsigned taken = picturesTaken();
+        step();
+        if (boxOnTop<MFResultBox>()) record(taken);
+    };
     for (int moves = 0; moves < 100 && !battle->session().decided(); ++moves) {
         for (int i = 0; i < 600 && !battle->isIdle() && !battle->session().decided(); ++i)
-            step();
-        if (!battle->session().decided() && !makeHintedMove(battle)) step();
+            stepWatchingForTheResult();
+        if (!battle->session().decided() && !makeHintedMove(battle)) stepWatchingForTheResult();
     }
     ASSERT_TRUE(battle->session().won());
-    frame = 0;
-    measured(60); // the win's animation, up to the panel
-    ASSERT_NE(boxOnTop<MFResultBox>(), nullptr);
+    while (frame < 4 * 60) // the win, the panel, the stars and the reward lines
+        stepWatchingForTheResult();
     EXPECT_TRUE(over.empty()) << "the result box:" << report(over);
-    // The held battle once, then the box each time its animation holds still for a few frames.
-    EXPECT_LE(taking.size(), 11u) << report(taking);
+    // The held battle in the box's first frame (the battle and the dim drawn into it, then shown),
+    // then the box each time it holds still for a few frames: each of those from a copy of the
+    // held battle, with the box alone drawn over it.
+    ASSERT_FALSE(taking.empty());
+    EXPECT_EQ(taking.front().frame, 0) << "the battle is held from the box's first frame";
+    EXPECT_LE(taking.size(), 16u) << report(taking);
+    for (std::size_t i = 1; i < taking.size(); ++i)
+        EXPECT_LE(taking[i].screens, 2.5) << "frame " << taking[i].frame;
     engine::Renderer::instance().setCountCoverage(false);
 }
 
