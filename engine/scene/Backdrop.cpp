@@ -277,6 +277,9 @@ void Backdrop::paint(const DrawList& what, const Frame& frame) {
     const Projection projection{frame.design, frame.viewport};
     // A box over a held picture starts from a copy of it, not from drawing it once more.
     const Backdrop* under = pictureFirst(what);
+    if (under && (under->m_target->pixelsWide() != m_target->pixelsWide() ||
+                  under->m_target->pixelsHigh() != m_target->pixelsHigh()))
+        under = nullptr; // taken before a resize: drawn, not copied
     renderer.beginTarget(m_target.get(), frame.clear, !under);
     if (under) {
         renderer.copyTarget(under->m_target.get());
