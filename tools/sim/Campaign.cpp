@@ -178,12 +178,14 @@ void spendThePile(Spent& spent) {
         buyLevels(fighter, 1000, true, spent, kHoardLevels * price);
 }
 
-// What the profile spends before a gate: the careful player raises his recruit and spends his
-// pile; the greedy one buys strength first for the hero he raises (an evolution once the level
-// is capped, then every level), then a recruit of a better quality, and draws the lottery only
-// with what two evolutions would not need.
+// What the profile spends before a gate: the careful player hires a recruit of quality 3 or better
+// as soon as he holds the diamonds (a crewman that much stronger is not left waiting for a lost
+// fight), raises his recruit and spends his pile; the greedy one buys strength first for the hero he raises
+// (an evolution once the level is capped, then every level), then a recruit of a better quality, and draws
+// the lottery only with what two evolutions would not need.
 void spendBetweenGates(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
+        recruit(3, spent);
         raiseRecruit(5, spent);
         spendThePile(spent);
         return;

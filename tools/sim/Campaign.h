@@ -12,7 +12,8 @@
 //   upgrade-when-it-helps  a person who sees no win rate, only the fights he loses: after a lost
 //                          fight an evolution at the level cap, a recruit of a better quality
 //                          he can pay for, the bailey a recruit needs to take over, and two
-//                          levels; before a gate he spends only what he holds beyond 10 levels'
+//                          levels; before a gate he hires a better recruit of quality 3 up once
+//                          he can pay for one, spends only what he holds beyond 10 levels'
 //                          worth, and a recruit not yet fighting gets the bailey he can spare;
 //   saver                  levels for bailey only after a loss, diamonds kept for recruits of quality 3 up.
 #include "Report.h"
