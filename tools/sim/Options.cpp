@@ -16,7 +16,8 @@ const char* const kUsage =
     "           [--save NEW_DIR] [--trace FILE] > script.txt\n"
     "  PROFILE: player (never spends), greedy, saver, upgrade-when-it-helps (after a lost fight:\n"
     "           an evolution at the level cap, a better recruit and his levels, two levels;\n"
-    "           before a gate: a better recruit of quality 3 up once he can pay for one);\n"
+    "           before a gate too: a better recruit of quality 3 up once he can pay for one,\n"
+    "           while bailey alone raises him to the fighter);\n"
     "           a spender who can buy nothing after a loss replays a won mission gate for coin\n";
 
 namespace {

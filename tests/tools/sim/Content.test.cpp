@@ -207,25 +207,24 @@ TEST_F(ShippedContent, TheCarefulPlayerLevelsAfterALostFightAndSpendsOnlyAPileBe
 
 TEST_F(ShippedContent, TheCarefulPlayerHiresARecruitOfQualityThreeOnceHeCanPayHim) {
     struct Case {
-        int diamonds, quality; // the best quality he owns after a gate he wins
+        int level, quality, diamonds;
+        size_t owned; // heroes after a gate he wins
     };
-    // Hero 1000 at 20 wins gate 101 at once, so only what he spends before a gate counts: a
-    // quality-2 recruit is not worth his diamonds, a quality-3 one is hired without a lost fight.
-    for (const Case c : {Case{200, 1}, Case{400, 3}}) {
-        SCOPED_TRACE(std::to_string(c.diamonds) + " diamonds");
+    // Hero 1000 wins gate 101 at once, so only what he spends before a gate counts: a quality-2
+    // recruit is not worth his diamonds, a quality-3 one is hired without a lost fight, but not
+    // once the recruit's levels up to his fighter's would cost diamonds too (91 up).
+    for (const Case c : {Case{20, 1, 200, 1}, Case{20, 1, 400, 2}, Case{100, 3, 2000, 1}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.diamonds) + " diamonds");
         freshSave();
         std::string error;
-        ASSERT_TRUE(sim::chooseHero({.id = 1000, .level = 20}, error)) << error;
+        ASSERT_TRUE(sim::chooseHero({.id = 1000, .quality = c.quality, .level = c.level}, error)) << error;
         MFUtils::addZhuangshi(c.diamonds);
         const sim::CampaignRun run = sim::runCampaign(
             gatesOf({101}),
             {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
         ASSERT_EQ(run.stops.size(), 1u);
         EXPECT_EQ(run.stops[0].attempts, 1);
-        int best = 0;
-        for (int id : MFUtils::getYongyouHero())
-            best = std::max(best, MFUtils::getHeroPinzhi(id));
-        EXPECT_EQ(best, c.quality);
+        EXPECT_EQ(MFUtils::getYongyouHero().size(), c.owned);
     }
 }
 
@@ -248,20 +247,28 @@ TEST_F(ShippedContent, AfterALostFightHisRecruitGetsTheBaileyToTakeOver) {
 }
 
 TEST_F(ShippedContent, AfterLostFightsHeHiresABetterQualityOnceNotItsTwins) {
-    // A quality-4 fighter who loses every fight, with diamonds for two quality-5 recruits: the
-    // second would only start again at level 1.
-    std::string error;
-    ASSERT_TRUE(sim::chooseHero({.id = 1012, .level = 80}, error)) << error;
-    MFUtils::addZhuangshi(3000);
-    const sim::CampaignRun run = sim::runCampaign(
-        gatesOf({40140}),
-        {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
-    ASSERT_EQ(run.stops.size(), 1u);
-    int best = 0, owned = 0;
-    for (int id : MFUtils::getYongyouHero())
-        ++owned, best = std::max(best, MFUtils::getHeroPinzhi(id));
-    EXPECT_EQ(best, 5);
-    EXPECT_EQ(owned, 3) << "hero 1000 of the fresh save, his fighter and one quality-5 recruit";
+    struct Case {
+        int level, best, owned;
+    };
+    // A quality-4 fighter who loses his fights, with diamonds for two quality-5 recruits: the
+    // second would only start again at level 1. Owned: hero 1000 of the fresh save, his fighter
+    // and one quality-5 recruit; at 100 none, as a recruit's levels from 91 on cost diamonds.
+    for (const Case c : {Case{80, 5, 3}, Case{100, 4, 2}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        freshSave();
+        std::string error;
+        ASSERT_TRUE(sim::chooseHero({.id = 1012, .level = c.level}, error)) << error;
+        MFUtils::addZhuangshi(3000);
+        const sim::CampaignRun run = sim::runCampaign(
+            gatesOf({40140}),
+            {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+        ASSERT_EQ(run.stops.size(), 1u);
+        int best = 0, owned = 0;
+        for (int id : MFUtils::getYongyouHero())
+            ++owned, best = std::max(best, MFUtils::getHeroPinzhi(id));
+        EXPECT_EQ(best, c.best);
+        EXPECT_EQ(owned, c.owned);
+    }
 }
 
 TEST_F(ShippedContent, AStuckPlayerReplaysAWonMissionGateForWhatHisNextStepCosts) {
