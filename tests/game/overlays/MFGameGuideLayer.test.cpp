@@ -173,8 +173,9 @@ TEST_P(GuideLanguage, EveryTipStaysInsideTheBubble) {
     }
 }
 
-// The goal lines are pictures with words; the long English ones too stay inside the frame.
-TEST_P(GuideLanguage, EveryGoalStaysInsideTheBubble) {
+// The goal lines are pictures with words, drawn for the bubble's room: every one stays inside the
+// frame, and none shrinks to a text much smaller than it was drawn at.
+TEST_P(GuideLanguage, EveryGoalStaysInsideTheBubbleAtItsOwnSize) {
     MFGateConf all;
     all.m_hasIce = all.m_hasChestGoal = all.m_hasTileGoal = true;
     all.m_insertId = 1;
@@ -186,6 +187,7 @@ TEST_P(GuideLanguage, EveryGoalStaysInsideTheBubble) {
         ++goals;
         EXPECT_LE(child->boundingBox().maxX(), bubble.width - 30)
             << "the goal at y " << child->getPosition().y;
+        EXPECT_GE(child->getScaleX(), 0.85f) << "the goal at y " << child->getPosition().y;
     }
     EXPECT_EQ(goals, 6);
 }
