@@ -208,12 +208,16 @@ class Node : public Ref {
     // m_cos and m_sin brought up to date with m_rotation.
     void updateTrig() const;
     AffineTransform localTransform() const;
+    // The placement from m_cos and m_sin as they are.
+    AffineTransform placementWithTrig() const;
     const AffineTransform& computeTransform() const;
     // Whether the cached world transform missed a change here or in the parent's (current) one.
     bool worldStale() const {
         return m_worldDirty || m_parentWorldStamp != (m_parent ? m_parent->m_worldStamp : 0);
     }
     void recomputeWorld() const;
+    // recomputeWorld once m_cos and m_sin are current.
+    void worldFromTrig() const;
     const AffineTransform& worldTransform() const;
     // Draws the node and its children with the node's world transform.
     void visitWith(DrawList& list, const AffineTransform& world);

@@ -256,6 +256,24 @@ TEST_F(SpriteTest, AClearPictureDrawsNothingUnlessItsBlendWipes) {
     }
 }
 
+// Turns `target` a little further each time it is drawn, as an animation drawn before it might.
+struct Turner : Node {
+    Node* target = nullptr;
+    void draw(DrawList&, const AffineTransform&) override { target->setRotation(target->getRotation() + 30); }
+};
+
+// A node placed like `n`, with nothing of it cached.
+AffineTransform freshPlacement(const Node& n) {
+    RefPtr<Node> copy(Node::create());
+    copy->setContentSize(n.getContentSize());
+    copy->setAnchorPoint(n.getAnchorPoint());
+    copy->ignoreAnchorPointForPosition(n.isIgnoreAnchorPointForPosition());
+    copy->setScale(n.getScaleX(), n.getScaleY());
+    copy->setRotation(n.getRotation());
+    copy->setPosition(n.getPosition());
+    return copy->nodeToParentTransform();
+}
+
 // A parent draws its childless sprites without visiting them: what it hands them must follow
 // every change above them, and a parent that only moves must stop being taken as one once it
 // turns or scales.
@@ -284,6 +302,13 @@ TEST_F(SpriteTest, ChildlessSpritesFollowEveryChangeAboveThem) {
              s->setPosition(-7, 2);
              s->setRotation(45);
          }},
+        {"the sprite is turned by what is drawn before it",
+         [](Node*, Node* h, Sprite* s, const Frame&) {
+             Turner* turner = makeAutoreleased<Turner>();
+             turner->target = s;
+             s->setZOrder(1);
+             h->addChild(turner);
+         }},
         {"the sprite hides", [](Node*, Node*, Sprite* s, const Frame&) { s->setVisible(false); }, {}, 0},
         {"the sprite takes a child",
          [](Node*, Node*, Sprite* s, const Frame&) { s->addChild(Sprite::create("img/box.png")); },
@@ -311,10 +336,10 @@ TEST_F(SpriteTest, ChildlessSpritesFollowEveryChangeAboveThem) {
         root->visit(list, c.drawnInto);
         ASSERT_EQ(list.quadCount(), c.quads) << c.what;
         if (c.quads == 0) continue;
-        // Where the corners belong, from each placement in turn with no world transform cached.
-        AffineTransform expected = sprite->nodeToParentTransform();
+        // Where the corners belong, from each placement in turn with nothing cached.
+        AffineTransform expected = freshPlacement(*sprite);
         for (const Node* n = sprite->getParent(); n; n = n->getParent())
-            expected = n->nodeToParentTransform() * expected;
+            expected = freshPlacement(*n) * expected;
         expected = c.drawnInto * expected;
         const Quad& local = sprite->localQuad();
         const Vertex* drawn = list.vertices().data();
