@@ -102,9 +102,25 @@ std::string MFLabelTTF::fitToBox(float& size) const {
         const float scale = engine::Director::instance().contentScaleFactor();
         const int room = int((m_box.width - 2 * stroke) * scale);
         const float pixelSize = std::max(1.f, std::round(size * scale));
-        const std::string wrapped = joinLines(engine::breakLines(m_text, room, [&](std::string_view piece) {
-            return engine::TextRasterizer::instance().measure(piece, fontFile(), int(pixelSize)).width;
-        }));
+        const auto breakAt = [&](int width) {
+            return engine::breakLines(m_text, width, [&](std::string_view piece) {
+                return engine::TextRasterizer::instance().measure(piece, fontFile(), int(pixelSize)).width;
+            });
+        };
+        std::vector<std::string> lines = breakAt(room);
+        // The same number of lines in the narrowest width that still holds them, so the last line
+        // is not one orphaned word or character.
+        for (int wide = room, narrow = 0; lines.size() > 1 && wide - narrow > 1;) {
+            const int mid = (wide + narrow) / 2;
+            std::vector<std::string> tighter = breakAt(mid);
+            if (tighter.size() == lines.size()) {
+                wide = mid;
+                lines = std::move(tighter);
+            } else {
+                narrow = mid;
+            }
+        }
+        const std::string wrapped = joinLines(lines);
         if (within(outlinedExtent(wrapped, size), m_box)) return wrapped;
         if (size <= 6) {
             ENGINE_LOGW("text \"%s\" does not fit its %gx%g box even at %g points", m_text.c_str(),

@@ -89,6 +89,38 @@ TEST_F(MFLabelTTFBox, TextStaysInsideItsBox) {
     }
 }
 
+// A text that wraps shares its words out evenly: no last line of one character or one word.
+TEST_F(MFLabelTTFBox, WrappedLinesAreEvenNotAnOrphanBelowAFullLine) {
+    struct Wrap {
+        const char* text;
+        float size;
+        engine::Size box;
+    };
+    for (const Wrap& w :
+         {Wrap{"阿拉，失败了呢！没关系", 33, {194, 50}}, Wrap{"您可以去提升角色的等级", 33, {194, 50}},
+          Wrap{"Collect every chest of the sea", 30, {200, 100}}}) {
+        SCOPED_TRACE(w.text);
+        MFLabelTTF* label = MFLabelTTF::createInBox(w.text, w.size, engine::Color3B::white(), w.box);
+        ASSERT_NE(label, nullptr);
+        std::vector<std::string> lines;
+        std::istringstream in(label->getDrawnText());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_GE(lines.size(), 2u) << "each case wraps";
+        const auto width = [&](const std::string& line) {
+            return MFLabelTTF::create(line, label->getDrawnSize(), engine::Color3B::white())
+                ->getContentSize()
+                .width;
+        };
+        float widest = 0, narrowest = w.box.width;
+        for (const std::string& line : lines) {
+            widest = std::max(widest, width(line));
+            narrowest = std::min(narrowest, width(line));
+        }
+        EXPECT_GE(narrowest, widest * 0.6f) << label->getDrawnText();
+    }
+}
+
 TEST_F(MFLabelTTFBox, NewTextRefitsAndAZeroBoxLetsItGrowAgain) {
     MFLabelTTF* label = MFLabelTTF::createInBox("Hi", 30, engine::Color3B::white(), {100, 50});
     const engine::Size shortText = label->getContentSize();
