@@ -90,10 +90,10 @@ inline AffineTransform Node::placementWithTrig() const {
                      m_cos, m_sin);
 }
 
-const AffineTransform& Node::computeTransform() const {
-    m_transform = localTransform();
-    m_transformDirty = false;
-    return m_transform;
+// Not kept: from the cached trigonometry it costs a few products, and a frame of moving nodes
+// would otherwise write it for each of them.
+AffineTransform Node::nodeToParentTransform() const {
+    return localTransform();
 }
 
 void Node::recomputeWorld() const {
@@ -103,14 +103,7 @@ void Node::recomputeWorld() const {
 
 // No call in it, so a visit drawing many nodes in a row keeps its own values in registers.
 [[gnu::always_inline]] inline void Node::worldFromTrig() const {
-    // Kept in registers on the way to the world transform: this runs for every moving node.
-    AffineTransform local;
-    if (m_transformDirty) {
-        m_transform = local = placementWithTrig();
-        m_transformDirty = false;
-    } else {
-        local = m_transform;
-    }
+    const AffineTransform local = placementWithTrig();
     if (!m_parent) {
         m_world = local;
         m_parentWorldStamp = 0;

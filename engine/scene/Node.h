@@ -116,9 +116,7 @@ class Node : public Ref {
 
     // ---- spaces. "World" is the running scene's space (design units). The world transform
     // and its inverse are cached and recomputed only after this node or an ancestor changed.
-    const AffineTransform& nodeToParentTransform() const {
-        return m_transformDirty ? computeTransform() : m_transform;
-    }
+    AffineTransform nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
     AffineTransform nodeToWorldTransform() const { return worldTransform(); }
     AffineTransform worldToNodeTransform() const;
@@ -195,7 +193,7 @@ class Node : public Ref {
     void setUserObject(Ref* object) { m_userObject = object; }
 
   protected:
-    void markTransformDirty() { m_transformDirty = m_worldDirty = true; }
+    void markTransformDirty() { m_worldDirty = true; }
 
   private:
     friend class Sprite;
@@ -210,7 +208,6 @@ class Node : public Ref {
     AffineTransform localTransform() const;
     // The placement from m_cos and m_sin as they are.
     AffineTransform placementWithTrig() const;
-    const AffineTransform& computeTransform() const;
     // Whether the cached world transform missed a change here or in the parent's (current) one.
     bool worldStale() const {
         return m_worldDirty || m_parentWorldStamp != (m_parent ? m_parent->m_worldStamp : 0);
@@ -244,7 +241,7 @@ class Node : public Ref {
     uint8_t m_opacity = 255;
 
     bool m_visible = true;
-    mutable bool m_transformDirty = true, m_worldDirty = true;
+    mutable bool m_worldDirty = true;
     mutable bool m_childrenUnsorted = false;
     mutable bool m_worldMovesOnly = true; // the world transform is a translation
     // Set by Sprite, whose draw nothing overrides: without children of its own it is drawn
@@ -267,7 +264,6 @@ class Node : public Ref {
     mutable uint64_t m_worldStamp = 0, m_parentWorldStamp = 0;
     Node* m_parent = nullptr;
     mutable std::vector<Node*> m_children; // retained
-    mutable AffineTransform m_transform;
     mutable AffineTransform m_world;
 };
 
