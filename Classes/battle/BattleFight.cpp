@@ -1,6 +1,7 @@
 #include "battle/BattleFight.h"
 
 #include "battle/BattlePorts.h"
+#include "battle/FighterShadows.h"
 #include "battle/HeroSkills.h"
 #include "battle/MFHero.h"
 #include "battle/gameMainLayer.h"
@@ -68,6 +69,11 @@ void BattleFight::placeFighters() {
     m_boss->setPosition(kBossX, m_top + kFighterY);
     m_layer.addChild(m_boss, gameMainLayer::kZFighters);
     m_boss->playStand();
+
+    FighterShadows* shadows = FighterShadows::create();
+    shadows->add(m_hero);
+    shadows->add(m_boss);
+    m_layer.addChild(shadows, gameMainLayer::kZShadows);
 }
 
 MFHero* BattleFight::figure(int target) const {

@@ -26,10 +26,7 @@ bool MFHero::init(int heroId, float scale) {
     m_heroId = heroId;
     m_baseScale = scale;
     setScale(scale);
-    if ((m_shadow = MFUtils::create("fight_shadow", 2))) {
-        m_shadow->setPosition(getContentSize().width / 2, 0);
-        addChild(m_shadow, -1);
-    }
+    if ((m_shadow = MFUtils::create("fight_shadow", 2))) m_shadow->setPosition(getContentSize().width / 2, 0);
     return true;
 }
 

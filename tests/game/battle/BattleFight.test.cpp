@@ -9,6 +9,8 @@
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 
+#include "engine/render/DrawList.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/SpriteFrameCache.h"
@@ -87,6 +89,85 @@ TEST_F(BattleFightTest, FightersTakeTheirPlacesWithFullLives) {
     ASSERT_NE(label(507), nullptr);
     EXPECT_EQ(label(122)->getString(), lifeText(model().hero()));
     EXPECT_EQ(label(507)->getString(), "100000/100000");
+}
+
+// The batch of the frame's draw list that holds every corner of `figure`'s shadow where the shadow
+// of a figure standing on its bottom centre falls: centred on the figure's place, scaled with it.
+// -1 when no batch does.
+int shadowBatch(const MFHero& figure) {
+    const engine::Sprite& shadow = *figure.getShadow();
+    const float w = shadow.getContentSize().width * figure.getScaleX() / 2;
+    const float h = shadow.getContentSize().height * figure.getScaleY() / 2;
+    const engine::Vec2 at = figure.getPosition();
+    const engine::DrawList& list = engine::Director::instance().drawList();
+    const auto vertex = [&](std::size_t at) {
+        return list.quadsOnly() ? at / 6 * 4 + engine::kQuadCorners[at % 6] : list.indices()[at];
+    };
+    for (std::size_t b = 0; b < list.batches().size(); ++b) {
+        const engine::DrawBatch& batch = list.batches()[b];
+        int corners = 0;
+        for (const engine::Vec2 corner :
+             {engine::Vec2{at.x - w, at.y - h}, engine::Vec2{at.x + w, at.y - h},
+              engine::Vec2{at.x - w, at.y + h}, engine::Vec2{at.x + w, at.y + h}}) {
+            for (std::size_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+                const engine::Vertex& v = list.vertices()[vertex(i)];
+                if (std::abs(v.x - corner.x) < 0.01f && std::abs(v.y - corner.y) < 0.01f) {
+                    ++corners;
+                    break;
+                }
+            }
+        }
+        if (corners == 4) return static_cast<int>(b);
+    }
+    return -1;
+}
+
+// The batch that draws `figure`'s own picture.
+int figureBatch(const MFHero& figure) {
+    const auto& batches = engine::Director::instance().drawList().batches();
+    const auto found = std::find_if(batches.begin(), batches.end(), [&](const engine::DrawBatch& b) {
+        return b.texture == figure.getTexture();
+    });
+    return found == batches.end() ? -1 : static_cast<int>(found - batches.begin());
+}
+
+// Both shadows are drawn before both figures, so the two figures are two draws in a row, and each
+// shadow still goes where its figure goes: moved, breathing, hidden while it strikes.
+TEST_F(BattleFightTest, ShadowsFollowTheirFiguresAndAreDrawnBeforeBoth) {
+    open(kLineBoard);
+    frames(30); // breathing: the figures' scale is not the one they were made with
+    MFHero& hero = *fight().hero();
+    MFHero& boss = *fight().boss();
+    ASSERT_NE(hero.getScaleX(), hero.getBaseScale());
+    const int heroAt = figureBatch(hero), bossAt = figureBatch(boss);
+    ASSERT_GE(heroAt, 0);
+    EXPECT_EQ(bossAt, heroAt + 1) << "nothing drawn between the two figures";
+    for (const MFHero* figure : {&hero, &boss}) {
+        const int shadow = shadowBatch(*figure);
+        EXPECT_GE(shadow, 0) << figure->getHeroId() << "'s shadow is not under it";
+        EXPECT_LT(shadow, heroAt) << figure->getHeroId() << "'s shadow is drawn over a figure";
+    }
+
+    // Where the hero's leap ends, over the boss's shadow.
+    hero.stopAllActions();
+    hero.setPosition(boss.getPositionX() - 150, boss.getPositionY());
+    frames(1);
+    EXPECT_EQ(figureBatch(boss), figureBatch(hero) + 1);
+    EXPECT_LT(shadowBatch(boss), figureBatch(hero)) << "the boss's shadow is drawn over the hero";
+
+    boss.stopAllActions();
+    boss.setPosition(400, boss.getPositionY() + 20);
+    boss.setScale(1.25f);
+    frames(1);
+    EXPECT_GE(shadowBatch(boss), 0) << "the shadow stayed behind";
+    boss.setVisible(false);
+    frames(1);
+    EXPECT_EQ(shadowBatch(boss), -1) << "a hidden figure's shadow shows";
+    boss.setVisible(true);
+    boss.beginAttack();
+    frames(1);
+    EXPECT_EQ(shadowBatch(boss), -1) << "the shadow shows during the strike";
+    EXPECT_GE(shadowBatch(hero), 0);
 }
 
 TEST_F(BattleFightTest, SomeFightersFaceTheOtherWay) {
