@@ -35,6 +35,10 @@
 #include <string_view>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr const char* kUsage = R"(usage: tarrowind [options]
@@ -197,6 +201,18 @@ bool packFontReadable(const std::string& res) {
     return true;
 }
 
+// A start decodes pictures of several megabytes one after another, and the driver copies each
+// once more. Served from the heap instead of being mapped and unmapped one by one, each reuses
+// pages an earlier one already faulted in; unmapping also stops every thread of the process
+// (the driver runs one a core) to flush its address cache.
+void keepPictureSizedBlocksInTheHeap() {
+#if defined(__GLIBC__)
+    constexpr int kBlock = 32 << 20; // the largest threshold glibc takes on 64 bits
+    mallopt(M_MMAP_THRESHOLD, kBlock);
+    mallopt(M_TRIM_THRESHOLD, kBlock);
+#endif
+}
+
 // The scene launch opens: the battle of "--gate N", the showcase, or else the loading screen.
 BattleLaunch battleLaunch;
 bool showcaseWanted = false;
@@ -249,6 +265,7 @@ void runFrames(const Options& options, const engine::InputScript& script, engine
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    keepPictureSizedBlocksInTheHeap();
     int exitCode = 0;
     const std::optional<Options> options = parseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
