@@ -2,6 +2,7 @@
 
 #include "battle/BattlePorts.h"
 #include "battle/FighterShadows.h"
+#include "battle/FighterSheet.h"
 #include "battle/HeroSkills.h"
 #include "battle/MFHero.h"
 #include "battle/gameMainLayer.h"
@@ -55,6 +56,8 @@ BattleFight::~BattleFight() = default;
 
 void BattleFight::placeFighters() {
     const battle::Fighter& hero = model().hero();
+    m_sheet = std::make_unique<FighterSheet>(
+        std::vector<std::string>{MFHero::pictureOf(hero.id), MFHero::pictureOf(model().boss().id)});
     m_hero = MFHero::create(hero.id, kFighterScale);
     m_hero->setFlipX(hero.id == 1007);
     m_hero->setAnchorPoint({0.5f, 0});

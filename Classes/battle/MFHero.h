@@ -6,6 +6,8 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 
+#include <string>
+
 class MFHero : public engine::Sprite {
   public:
     static constexpr int kTagHurt = 7701; // the hurt shudder
@@ -15,6 +17,9 @@ class MFHero : public engine::Sprite {
     static MFHero* create(int heroId, float scale);
     using engine::Sprite::init;
     bool init(int heroId, float scale);
+
+    // The picture file of a hero or boss ID.
+    static std::string pictureOf(int heroId);
 
     int getHeroId() const { return m_heroId; }
     float getBaseScale() const { return m_baseScale; }

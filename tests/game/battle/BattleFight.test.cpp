@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/LabelAtlas.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/SpriteFrameCache.h"
 
@@ -141,7 +142,7 @@ TEST_F(BattleFightTest, ShadowsFollowTheirFiguresAndAreDrawnBeforeBoth) {
     ASSERT_NE(hero.getScaleX(), hero.getBaseScale());
     const int heroAt = figureBatch(hero), bossAt = figureBatch(boss);
     ASSERT_GE(heroAt, 0);
-    EXPECT_EQ(bossAt, heroAt + 1) << "nothing drawn between the two figures";
+    EXPECT_TRUE(bossAt == heroAt || bossAt == heroAt + 1) << "something is drawn between the two figures";
     for (const MFHero* figure : {&hero, &boss}) {
         const int shadow = shadowBatch(*figure);
         EXPECT_GE(shadow, 0) << figure->getHeroId() << "'s shadow is not under it";
@@ -152,7 +153,7 @@ TEST_F(BattleFightTest, ShadowsFollowTheirFiguresAndAreDrawnBeforeBoth) {
     hero.stopAllActions();
     hero.setPosition(boss.getPositionX() - 150, boss.getPositionY());
     frames(1);
-    EXPECT_EQ(figureBatch(boss), figureBatch(hero) + 1);
+    EXPECT_LE(figureBatch(boss) - figureBatch(hero), 1);
     EXPECT_LT(shadowBatch(boss), figureBatch(hero)) << "the boss's shadow is drawn over the hero";
 
     boss.stopAllActions();
@@ -168,6 +169,51 @@ TEST_F(BattleFightTest, ShadowsFollowTheirFiguresAndAreDrawnBeforeBoth) {
     frames(1);
     EXPECT_EQ(shadowBatch(boss), -1) << "the shadow shows during the strike";
     EXPECT_GE(shadowBatch(hero), 0);
+}
+
+// The two figures are one draw from one texture that shows each picture as its own file did, edge
+// repeated around it; when the battle goes, the pictures are their files again.
+TEST_F(BattleFightTest, BothFiguresDrawFromOneSheetThatShowsTheirOwnPictures) {
+    open(kLineBoard);
+    frames(2);
+    MFHero& hero = *fight().hero();
+    MFHero& boss = *fight().boss();
+    ASSERT_EQ(hero.getTexture(), boss.getTexture());
+    const auto& batches = director.drawList().batches();
+    EXPECT_EQ(std::count_if(batches.begin(), batches.end(),
+                            [&](const engine::DrawBatch& b) { return b.texture == hero.getTexture(); }),
+              1);
+
+    const engine::Texture2D& sheet = *hero.getTexture();
+    const std::vector<uint8_t>& pixels = sheet.pixels();
+    ASSERT_EQ(pixels.size(), size_t(sheet.pixelsWide()) * sheet.pixelsHigh() * 4);
+    for (const MFHero* figure : {&hero, &boss}) {
+        SCOPED_TRACE(figure->getHeroId());
+        const std::optional<engine::Image> own = engine::loadImage(MFHero::pictureOf(figure->getHeroId()));
+        ASSERT_TRUE(own);
+        const engine::Rect rect = figure->getSpriteFrame()->rectInPixels();
+        ASSERT_EQ(rect.size, engine::Size(float(own->width), float(own->height)));
+        int wrong = 0;
+        // One pixel around the picture too: what sampling at its edge reads.
+        for (int y = -1; y <= own->height; ++y) {
+            for (int x = -1; x <= own->width; ++x) {
+                const int sx = int(rect.minX()) + x, sy = int(rect.minY()) + y;
+                ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < sheet.pixelsWide() && sy < sheet.pixelsHigh());
+                const uint8_t* got = &pixels[(size_t(sy) * sheet.pixelsWide() + sx) * 4];
+                const uint8_t* want = &own->pixels[(size_t(std::clamp(y, 0, own->height - 1)) * own->width +
+                                                    std::clamp(x, 0, own->width - 1)) *
+                                                   4];
+                wrong += !std::equal(got, got + 4, want);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    const engine::Texture2D* shared = hero.getTexture();
+    director.purge();
+    engine::SpriteFrame* own = engine::SpriteFrameCache::instance().pictureFrame(MFHero::pictureOf(1020));
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->texture(), shared);
 }
 
 TEST_F(BattleFightTest, SomeFightersFaceTheOtherWay) {
