@@ -1,6 +1,8 @@
 #include "battle/BattleFight.h"
 
 #include "battle/BattlePorts.h"
+#include "battle/FighterShadows.h"
+#include "battle/FighterSheet.h"
 #include "battle/HeroSkills.h"
 #include "battle/MFHero.h"
 #include "battle/gameMainLayer.h"
@@ -54,6 +56,8 @@ BattleFight::~BattleFight() = default;
 
 void BattleFight::placeFighters() {
     const battle::Fighter& hero = model().hero();
+    m_sheet = std::make_unique<FighterSheet>(
+        std::vector<std::string>{MFHero::pictureOf(hero.id), MFHero::pictureOf(model().boss().id)});
     m_hero = MFHero::create(hero.id, kFighterScale);
     m_hero->setFlipX(hero.id == 1007);
     m_hero->setAnchorPoint({0.5f, 0});
@@ -68,6 +72,11 @@ void BattleFight::placeFighters() {
     m_boss->setPosition(kBossX, m_top + kFighterY);
     m_layer.addChild(m_boss, gameMainLayer::kZFighters);
     m_boss->playStand();
+
+    FighterShadows* shadows = FighterShadows::create();
+    shadows->add(m_hero);
+    shadows->add(m_boss);
+    m_layer.addChild(shadows, gameMainLayer::kZShadows);
 }
 
 MFHero* BattleFight::figure(int target) const {

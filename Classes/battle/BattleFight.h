@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class FighterSheet;
 class gameMainLayer;
 class HeroSkills;
 class MFHero;
@@ -47,7 +48,8 @@ class BattleFight {
 
     gameMainLayer& m_layer;
     battle::BattleSession& m_session;
-    MFHero* m_hero = nullptr; // children of the layer
+    std::unique_ptr<FighterSheet> m_sheet; // before the figures, which draw from it
+    MFHero* m_hero = nullptr;              // children of the layer
     MFHero* m_boss = nullptr;
     std::unique_ptr<HeroSkills> m_skills;
     float m_top = 0; // (H - 960) / 2

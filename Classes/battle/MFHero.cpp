@@ -18,18 +18,19 @@ MFHero* MFHero::create(int heroId, float scale) {
     return hero;
 }
 
+std::string MFHero::pictureOf(int heroId) {
+    return "hero/hero_" + std::to_string(heroId) + ".png";
+}
+
 bool MFHero::init(int heroId, float scale) {
-    const std::string file = "hero/hero_" + std::to_string(heroId) + ".png";
+    const std::string file = pictureOf(heroId);
     engine::SpriteFrame* picture = engine::SpriteFrameCache::instance().pictureFrame(file);
     if (!picture) ENGINE_LOGW("fighter %d: no picture %s; it fights unseen", heroId, file.c_str());
     if (!(picture ? engine::Sprite::init(picture) : engine::Sprite::init())) return false;
     m_heroId = heroId;
     m_baseScale = scale;
     setScale(scale);
-    if ((m_shadow = MFUtils::create("fight_shadow", 2))) {
-        m_shadow->setPosition(getContentSize().width / 2, 0);
-        addChild(m_shadow, -1);
-    }
+    if ((m_shadow = MFUtils::create("fight_shadow", 2))) m_shadow->setPosition(getContentSize().width / 2, 0);
     return true;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // A fighter's figure above the board: the picture "hero/hero_%d.png" of a hero or boss ID with
-// its shadow, breathing while it stands, shuddering when hurt. The fight's numbers live in the
+// its shadow (drawn by FighterShadows, under both figures), breathing while it stands, shuddering
+// when hurt. The fight's numbers live in the
 // fight model; the figure only shows them. Main thread only.
+#include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
+
+#include <string>
 
 class MFHero : public engine::Sprite {
   public:
@@ -14,9 +18,12 @@ class MFHero : public engine::Sprite {
     using engine::Sprite::init;
     bool init(int heroId, float scale);
 
+    // The picture file of a hero or boss ID.
+    static std::string pictureOf(int heroId);
+
     int getHeroId() const { return m_heroId; }
     float getBaseScale() const { return m_baseScale; }
-    engine::Sprite* getShadow() const { return m_shadow; }
+    engine::Sprite* getShadow() const { return m_shadow.get(); }
     bool isAttacking() const { return m_attacking; }
 
     // The hit shudder (0.2 s, 18 swings of up to 30); a shudder still running ends first, so the
@@ -33,5 +40,6 @@ class MFHero : public engine::Sprite {
     int m_heroId = 0;
     float m_baseScale = 1;
     bool m_attacking = false;
-    engine::Sprite* m_shadow = nullptr; // a child
+    // Placed in the figure's space, but not its child: see FighterShadows.
+    engine::RefPtr<engine::Sprite> m_shadow;
 };

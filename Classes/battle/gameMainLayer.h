@@ -45,13 +45,17 @@ class gameMainLayer : public engine::Layer {
         kZIceBreak = 31,
         kZBombEffect = 70,
         kZFightBg = 200,
+        kZShadows = 201, // both fighters' shadows, so the two figures are drawn one after the other
         kZFighters = 202,
         kZBarBg = 240,
+        // Under the life labels, so the counters' labels and the life labels make one draw; the
+        // pictures between the two places (gauge, snail, removed tiles, combo) never reach the
+        // counters at the top of the screen.
+        kZGoals = 304,
         kZHudLabels = 305,
         kZInsect = 306,
         kZTileRemoving = 400,
         kZCombo = 450,
-        kZGoals = 500,
         kZGuide = 800,
         kZTop = 1000,
     };

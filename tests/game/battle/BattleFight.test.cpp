@@ -9,7 +9,10 @@
 #include "shell/MFUtils.h"
 #include "shell/NBLayerStack.h"
 
+#include "engine/render/DrawList.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/LabelAtlas.h"
+#include "engine/services/ImageLoader.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/services/SpriteFrameCache.h"
 
@@ -87,6 +90,130 @@ TEST_F(BattleFightTest, FightersTakeTheirPlacesWithFullLives) {
     ASSERT_NE(label(507), nullptr);
     EXPECT_EQ(label(122)->getString(), lifeText(model().hero()));
     EXPECT_EQ(label(507)->getString(), "100000/100000");
+}
+
+// The batch of the frame's draw list that holds every corner of `figure`'s shadow where the shadow
+// of a figure standing on its bottom centre falls: centred on the figure's place, scaled with it.
+// -1 when no batch does.
+int shadowBatch(const MFHero& figure) {
+    const engine::Sprite& shadow = *figure.getShadow();
+    const float w = shadow.getContentSize().width * figure.getScaleX() / 2;
+    const float h = shadow.getContentSize().height * figure.getScaleY() / 2;
+    const engine::Vec2 at = figure.getPosition();
+    const engine::DrawList& list = engine::Director::instance().drawList();
+    const auto vertex = [&](std::size_t at) {
+        return list.quadsOnly() ? at / 6 * 4 + engine::kQuadCorners[at % 6] : list.indices()[at];
+    };
+    for (std::size_t b = 0; b < list.batches().size(); ++b) {
+        const engine::DrawBatch& batch = list.batches()[b];
+        int corners = 0;
+        for (const engine::Vec2 corner :
+             {engine::Vec2{at.x - w, at.y - h}, engine::Vec2{at.x + w, at.y - h},
+              engine::Vec2{at.x - w, at.y + h}, engine::Vec2{at.x + w, at.y + h}}) {
+            for (std::size_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+                const engine::Vertex& v = list.vertices()[vertex(i)];
+                if (std::abs(v.x - corner.x) < 0.01f && std::abs(v.y - corner.y) < 0.01f) {
+                    ++corners;
+                    break;
+                }
+            }
+        }
+        if (corners == 4) return static_cast<int>(b);
+    }
+    return -1;
+}
+
+// The batch that draws `figure`'s own picture.
+int figureBatch(const MFHero& figure) {
+    const auto& batches = engine::Director::instance().drawList().batches();
+    const auto found = std::find_if(batches.begin(), batches.end(), [&](const engine::DrawBatch& b) {
+        return b.texture == figure.getTexture();
+    });
+    return found == batches.end() ? -1 : static_cast<int>(found - batches.begin());
+}
+
+// Both shadows are drawn before both figures, so the two figures are two draws in a row, and each
+// shadow still goes where its figure goes: moved, breathing, hidden while it strikes.
+TEST_F(BattleFightTest, ShadowsFollowTheirFiguresAndAreDrawnBeforeBoth) {
+    open(kLineBoard);
+    frames(30); // breathing: the figures' scale is not the one they were made with
+    MFHero& hero = *fight().hero();
+    MFHero& boss = *fight().boss();
+    ASSERT_NE(hero.getScaleX(), hero.getBaseScale());
+    const int heroAt = figureBatch(hero), bossAt = figureBatch(boss);
+    ASSERT_GE(heroAt, 0);
+    EXPECT_TRUE(bossAt == heroAt || bossAt == heroAt + 1) << "something is drawn between the two figures";
+    for (const MFHero* figure : {&hero, &boss}) {
+        const int shadow = shadowBatch(*figure);
+        EXPECT_GE(shadow, 0) << figure->getHeroId() << "'s shadow is not under it";
+        EXPECT_LT(shadow, heroAt) << figure->getHeroId() << "'s shadow is drawn over a figure";
+    }
+
+    // Where the hero's leap ends, over the boss's shadow.
+    hero.stopAllActions();
+    hero.setPosition(boss.getPositionX() - 150, boss.getPositionY());
+    frames(1);
+    EXPECT_LE(figureBatch(boss) - figureBatch(hero), 1);
+    EXPECT_LT(shadowBatch(boss), figureBatch(hero)) << "the boss's shadow is drawn over the hero";
+
+    boss.stopAllActions();
+    boss.setPosition(400, boss.getPositionY() + 20);
+    boss.setScale(1.25f);
+    frames(1);
+    EXPECT_GE(shadowBatch(boss), 0) << "the shadow stayed behind";
+    boss.setVisible(false);
+    frames(1);
+    EXPECT_EQ(shadowBatch(boss), -1) << "a hidden figure's shadow shows";
+    boss.setVisible(true);
+    boss.beginAttack();
+    frames(1);
+    EXPECT_EQ(shadowBatch(boss), -1) << "the shadow shows during the strike";
+    EXPECT_GE(shadowBatch(hero), 0);
+}
+
+// The two figures are one draw from one texture that shows each picture as its own file did, edge
+// repeated around it; when the battle goes, the pictures are their files again.
+TEST_F(BattleFightTest, BothFiguresDrawFromOneSheetThatShowsTheirOwnPictures) {
+    open(kLineBoard);
+    frames(2);
+    MFHero& hero = *fight().hero();
+    MFHero& boss = *fight().boss();
+    ASSERT_EQ(hero.getTexture(), boss.getTexture());
+    const auto& batches = director.drawList().batches();
+    EXPECT_EQ(std::count_if(batches.begin(), batches.end(),
+                            [&](const engine::DrawBatch& b) { return b.texture == hero.getTexture(); }),
+              1);
+
+    const engine::Texture2D& sheet = *hero.getTexture();
+    const std::vector<uint8_t>& pixels = sheet.pixels();
+    ASSERT_EQ(pixels.size(), size_t(sheet.pixelsWide()) * sheet.pixelsHigh() * 4);
+    for (const MFHero* figure : {&hero, &boss}) {
+        SCOPED_TRACE(figure->getHeroId());
+        const std::optional<engine::Image> own = engine::loadImage(MFHero::pictureOf(figure->getHeroId()));
+        ASSERT_TRUE(own);
+        const engine::Rect rect = figure->getSpriteFrame()->rectInPixels();
+        ASSERT_EQ(rect.size, engine::Size(float(own->width), float(own->height)));
+        int wrong = 0;
+        // One pixel around the picture too: what sampling at its edge reads.
+        for (int y = -1; y <= own->height; ++y) {
+            for (int x = -1; x <= own->width; ++x) {
+                const int sx = int(rect.minX()) + x, sy = int(rect.minY()) + y;
+                ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < sheet.pixelsWide() && sy < sheet.pixelsHigh());
+                const uint8_t* got = &pixels[(size_t(sy) * sheet.pixelsWide() + sx) * 4];
+                const uint8_t* want = &own->pixels[(size_t(std::clamp(y, 0, own->height - 1)) * own->width +
+                                                    std::clamp(x, 0, own->width - 1)) *
+                                                   4];
+                wrong += !std::equal(got, got + 4, want);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    const engine::Texture2D* shared = hero.getTexture();
+    director.purge();
+    engine::SpriteFrame* own = engine::SpriteFrameCache::instance().pictureFrame(MFHero::pictureOf(1020));
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->texture(), shared);
 }
 
 TEST_F(BattleFightTest, SomeFightersFaceTheOtherWay) {

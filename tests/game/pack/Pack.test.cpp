@@ -5,6 +5,7 @@
 #include "../FreshStore.h"
 #include "Manifest.h"
 #include "app/AppDelegate.h"
+#include "overlays/MFSkillRun.h"
 #include "shell/MFUtils.h"
 
 #include "engine/backend/Backend.h"
@@ -204,6 +205,32 @@ TEST_F(PackThroughEngine, TheBattlesParticlesAndBannerShareTheBoardsSheet) {
     engine::SpriteFrame* banner = frames.pictureFrame("img/sp_baozou.png");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->texture(), board->texture());
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+// A skill banner draws its hero's portrait and then the title, in either language, from one sheet,
+// and that sheet is the hero's alone: a battle holds no other hero's banner.
+TEST_F(PackThroughEngine, ABannersPortraitAndTitleShareASheetOfTheirHerosOwn) {
+    auto& frames = engine::SpriteFrameCache::instance();
+    std::set<const engine::Texture2D*> sheets;
+    int banners = 0;
+    for (int hero = 1000; hero <= 1019; ++hero) {
+        const int number = MFSkillRun::portraitOf(hero);
+        if (number != hero || MFSkillRun::titleOf(hero) != hero) continue; // another hero's pictures
+        SCOPED_TRACE(hero);
+        const std::string id = std::to_string(hero);
+        engine::SpriteFrame* portrait = frames.pictureFrame("img/skill_" + id + "_people.png");
+        if (!portrait) continue; // heroes with no skill banner of their own
+        ++banners;
+        for (const std::string& title :
+             {"img/skill_title_" + id + ".png", "img/skill_title_" + id + "_en.png"}) {
+            engine::SpriteFrame* frame = frames.pictureFrame(title);
+            ASSERT_NE(frame, nullptr) << title;
+            EXPECT_EQ(frame->texture(), portrait->texture()) << title;
+        }
+        EXPECT_TRUE(sheets.insert(portrait->texture()).second) << "another hero's banner shares the sheet";
+    }
+    EXPECT_EQ(banners, 11);
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
