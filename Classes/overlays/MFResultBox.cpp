@@ -20,6 +20,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Backdrop.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Animation.h"
 #include "engine/services/SpriteFrameCache.h"
@@ -142,6 +143,8 @@ void MFResultBox::showResult() {
             plate->setPosition(w, y);
             m_panel->addChild(plate);
         }
+    // The still panel and its plates are one picture under the stars and lines that come in.
+    m_panel->addChild(engine::Backdrop::create(engine::Backdrop::Motion::Shown), 1);
 
     const auto handler = [this](engine::MenuItem* sender) { btnTouch(sender); };
     MFBoxKit::addButton(m_panel, "btn_chacha", kTagClose, {583, 425}, kButtonPriority, {}, 28, 7, handler);

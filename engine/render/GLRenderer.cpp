@@ -80,6 +80,11 @@ void GLRenderer::setScreenSize(int width, int height) {
     if (m_offscreen) m_offscreen->setPreserveContents(false);
 }
 
+size_t GLRenderer::screenTextureBytes() const {
+    if (!m_offscreen || m_offscreen->texture()->glName() == 0) return 0;
+    return size_t(m_offscreen->pixelsWide()) * size_t(m_offscreen->pixelsHigh()) * 4;
+}
+
 void GLRenderer::bindTarget(RenderTarget* target) {
     RenderTarget* fbo = target ? target : m_offscreen.get();
     if (fbo) {
@@ -102,6 +107,21 @@ void GLRenderer::beginTarget(RenderTarget* target, Color4F clear, bool doClear) 
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLRenderer::copyTarget(RenderTarget* from) {
+    RenderTarget* to = m_targets.empty() ? nullptr : m_targets.back();
+    if (!from || !to || from == to || from->pixelsWide() != to->pixelsWide() ||
+        from->pixelsHigh() != to->pixelsHigh()) {
+        ENGINE_LOGW("copyTarget: no render target of the same size to copy into; ignored");
+        return;
+    }
+    // Both are drawn with row 0 at the top, so GL's rows line up as they are.
+    from->bindGL();
+    glBindTexture(GL_TEXTURE_2D, to->texture()->bindGL());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, from->pixelsWide(), from->pixelsHigh());
+    bindTarget(to);
+    m_stats.copiedPixels += double(from->pixelsWide()) * from->pixelsHigh();
 }
 
 void GLRenderer::endTarget() {

@@ -31,10 +31,12 @@ class GLRenderer : public Renderer {
     bool hasGL() const override { return true; }
     void beginTarget(RenderTarget* target, Color4F clear, bool doClear = true) override;
     void draw(const DrawList& list, const Projection& projection) override;
+    void copyTarget(RenderTarget* from) override;
     void endTarget() override;
     void finish() override;
     FrameStats lastStats() const override { return m_stats; }
     int maxTextureSize() const override { return m_maxTextureSize; }
+    size_t screenTextureBytes() const override;
     std::vector<uint8_t> readPixels(int& width, int& height) override;
     // Call with the new context current: every engine GL object is re-created.
     void reloadAfterContextLoss() override;

@@ -4,6 +4,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <utility>
+
 namespace engine {
 
 RenderTarget* RenderTarget::create(int pixelWidth, int pixelHeight) {
@@ -65,10 +67,13 @@ void RenderTarget::releaseGL() {
 }
 
 void RenderTarget::forgetGL() {
+    m_restore = m_framebuffer != 0;
     m_framebuffer = 0;
 }
 
 void RenderTarget::restoreGL() {
+    // One that had let its memory go is made when it is next drawn into, not now.
+    if (!std::exchange(m_restore, false)) return;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     bindGL();

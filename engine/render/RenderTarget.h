@@ -43,6 +43,7 @@ class RenderTarget : public Ref, public GpuResource {
   private:
     RefPtr<Texture2D> m_texture;
     unsigned m_framebuffer = 0;
+    bool m_restore = false; // it was on the GPU when the context was lost
     bool m_preserve = true;
 };
 

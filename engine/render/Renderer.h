@@ -3,6 +3,7 @@
 // counts and drops. Main thread only.
 #include "engine/base/Math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ struct FrameStats {
     // Pixels the triangles cover, overlaps counted each time (scissor clips ignored); only
     // counted while setCountCoverage(true), as it walks every triangle.
     double coveredPixels = 0;
+    // Pixels copied from one target into another (no triangles drawn, nothing blended).
+    double copiedPixels = 0;
 };
 
 class Renderer {
@@ -51,12 +54,18 @@ class Renderer {
     virtual void beginTarget(RenderTarget* target, Color4F clear, bool doClear = true) = 0;
     // Draws the list into the current target: one buffer upload, one draw call per batch.
     virtual void draw(const DrawList& list, const Projection& projection) = 0;
+    // Copies `from`'s picture into the current render target of the same size: the same pixels as
+    // `from` drawn over all of it unblended, for the cost of a copy. Nothing without GL.
+    virtual void copyTarget(RenderTarget* from) { (void)from; }
     // Finishes the current target and returns to the one before it (targets nest).
     virtual void endTarget() = 0;
     // Waits until the GPU has finished everything drawn so far (timing, screenshots). No-op without GL.
     virtual void finish() {}
     // Totals since the screen's last beginTarget (render-target draws included).
     virtual FrameStats lastStats() const = 0;
+    // Bytes of the screen's own texture among Texture2D::residentBytes(): a headless screen is a
+    // render target, a window surface (a phone's) is no texture at all.
+    virtual size_t screenTextureBytes() const { return 0; }
     // Largest texture side in pixels; bigger textures are refused.
     virtual int maxTextureSize() const = 0;
 

@@ -178,8 +178,29 @@ void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
             m_opaque = from[i] == 255;
     }
     ++m_pixelsVersion;
+    // A few are enough: what looks them up checks each frame.
+    constexpr std::size_t kEditsKept = 32;
+    if (m_edits.size() == kEditsKept) m_edits.erase(m_edits.begin());
+    m_edits.push_back({contentVersion(), Rect{float(x), float(y), float(w), float(h)}});
     if (m_dirtyTop == m_dirtyBottom) m_dirtyTop = y, m_dirtyBottom = y + h;
     m_dirtyTop = std::min(m_dirtyTop, y), m_dirtyBottom = std::max(m_dirtyBottom, y + h);
+}
+
+bool Texture2D::changedOnlyOutside(unsigned since, const Rect& texels) const {
+    const unsigned now = contentVersion();
+    if (now == since) return true;
+    // Each change since is an edit, one version apiece, none of them over `texels`.
+    unsigned edits = 0;
+    for (const Edit& e : m_edits) {
+        if (e.version <= since) continue;
+        const Rect& b = e.block;
+        // Blocks that only touch share no pixel.
+        if (b.maxX() > texels.minX() && texels.maxX() > b.minX() && b.maxY() > texels.minY() &&
+            texels.maxY() > b.minY())
+            return false;
+        ++edits;
+    }
+    return now > since && now - since == edits;
 }
 
 void Texture2D::upload() {

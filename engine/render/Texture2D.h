@@ -63,6 +63,9 @@ class Texture2D : public Ref, public GpuResource {
     unsigned contentVersion() const { return m_pixelsVersion + m_drawnVersion; }
     // Something was drawn into this texture as a render target.
     void noteDrawnInto() { ++m_drawnVersion; }
+    // Whether every change since content version `since` was a block of updateRegion outside
+    // `texels` (pixels from the top left): a shared page whose other blocks were written.
+    bool changedOnlyOutside(unsigned since, const Rect& texels) const;
     // Replaces the kept pixels (same size) and re-uploads them on next use; from then on they
     // are the texture's own (no longer read from a source).
     void updatePixels(std::vector<uint8_t> pixels);
@@ -115,6 +118,12 @@ class Texture2D : public Ref, public GpuResource {
     mutable bool m_opaque = false;
     mutable unsigned m_pixelsVersion = 0;
     unsigned m_drawnVersion = 0;
+    // The last blocks updateRegion wrote, each with the content version it made.
+    struct Edit {
+        unsigned version;
+        Rect block;
+    };
+    std::vector<Edit> m_edits;
     int m_appliedFilter = -1; // filter last given to GL
 };
 

@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/render/ContentScale.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/scene/Backdrop.h"
@@ -231,11 +232,14 @@ void Director::step(float dt, bool draw) {
     AutoreleasePool::current().drain();
     // The pictures only the screen that went still held leave memory with it.
     if (switching) TextureCache::instance().removeUnusedTextures();
-    m_releasePictures = m_releasePictures || switching;
+    if (switching) m_releasePictures = PictureRelease::All;
     if (draw) drawFrame();
-    if (draw && m_releasePictures) {
-        m_releasePictures = false;
-        releasePicturesNotDrawn();
+    if (draw && m_releasePictures != PictureRelease::None) {
+        const bool all = m_releasePictures == PictureRelease::All;
+        m_releasePictures = PictureRelease::None;
+        // The screen's own target is no picture (a phone's window surface is no texture at all).
+        const size_t held = Texture2D::residentBytes() - Renderer::instance().screenTextureBytes();
+        if (all || held >= m_keptPicturesBudget) releasePicturesNotDrawn();
     }
     ++m_totalFrames;
 }
@@ -307,7 +311,7 @@ void Director::purge() {
     if (m_runningScene) m_runningScene->cleanup();
     m_runningScene.reset();
     m_nextScene.reset();
-    m_releasePictures = false;
+    m_releasePictures = PictureRelease::None;
     m_sceneStack.clear();
     m_afterFrame.clear();
     m_scheduler.unscheduleAll();

@@ -11,6 +11,8 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/TouchDispatcher.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -103,7 +105,14 @@ class Director {
     void step(float dt, bool draw = true);
     // A screen has gone: the pictures the next drawn frame does not draw leave memory after it
     // (a scene switch does this itself). They are read again when something draws them.
-    void releaseUnusedPictures() { m_releasePictures = true; }
+    void releaseUnusedPictures() { m_releasePictures = PictureRelease::All; }
+    // A box has gone: the same, unless the textures on the GPU (the screen's own target left out)
+    // hold less than the kept budget, so a box opened again finds its sheet still decoded.
+    void releasePicturesOverBudget() {
+        m_releasePictures = std::max(m_releasePictures, PictureRelease::OverBudget);
+    }
+    // 32 MB unless set: what a battle may hold.
+    void setKeptPicturesBudget(size_t bytes) { m_keptPicturesBudget = bytes; }
     // Runs `work` once, at the start of the step after the next frame is presented (work that
     // need not delay a frame).
     void runAfterNextFrame(std::function<void()> work);
@@ -150,7 +159,9 @@ class Director {
     Application* m_application = nullptr;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
-    bool m_releasePictures = false;
+    enum class PictureRelease { None, OverBudget, All };
+    PictureRelease m_releasePictures = PictureRelease::None;
+    size_t m_keptPicturesBudget = size_t(32) << 20;
     std::vector<RefPtr<Scene>> m_sceneStack; // the running scene is the last
     bool m_sendCleanupToScene = false;
 

@@ -50,7 +50,8 @@ void FrameStatsRecorder::record(double cpuSeconds, const FrameStats& stats, doub
     m_drawCalls.push_back(stats.drawCalls);
     m_vertices.push_back(stats.vertices);
     m_overdraw.push_back(screenPixels > 0 ? stats.coveredPixels / screenPixels : 0);
-    m_textureMbPeak = std::max(m_textureMbPeak, double(Texture2D::residentBytes()) / kMegabyte);
+    m_textureMbPeak = std::max(m_textureMbPeak, textureMegabytes());
+    m_screenMb = double(Renderer::instance().screenTextureBytes()) / kMegabyte;
 }
 
 Json::Value FrameStatsRecorder::summary() const {
@@ -66,10 +67,25 @@ Json::Value FrameStatsRecorder::summary() const {
     out["overdraw_p50"] = percentile(m_overdraw, 0.5);
     out["overdraw_max"] = maximum(m_overdraw);
     out["texture_mb"] = m_textureMbPeak;
-    out["texture_mb_end"] = double(Texture2D::residentBytes()) / kMegabyte;
+    out["texture_mb_end"] = textureMegabytes();
+    out["screen_texture_mb"] = m_screenMb;
+    out["texture_mb_counts"] = "the textures drawn from; the screen's own target (a texture headless, a "
+                               "phone's window surface is none) is screen_texture_mb";
     out["rss_mb_start"] = m_rssMbStart;
     out["rss_mb_end"] = residentMegabytes();
     out["first_frame_ms"] = m_firstFrameMs;
+    // Frame by frame, so the worst frames can be found and looked at.
+    Json::Value perFrame(Json::objectValue);
+    auto series = [&perFrame](const char* key, const std::vector<double>& samples) {
+        Json::Value values(Json::arrayValue);
+        for (double v : samples)
+            values.append(std::round(v * 1000) / 1000);
+        perFrame[key] = std::move(values);
+    };
+    series("cpu_ms", m_cpuMs);
+    series("overdraw", m_overdraw);
+    series("draw_calls", m_drawCalls);
+    out["per_frame"] = std::move(perFrame);
     return out;
 }
 
@@ -84,6 +100,12 @@ bool FrameStatsRecorder::write(const std::string& path) const {
         return false;
     }
     return true;
+}
+
+double FrameStatsRecorder::textureMegabytes() {
+    const size_t screen = Renderer::instance().screenTextureBytes();
+    const size_t all = Texture2D::residentBytes();
+    return double(all > screen ? all - screen : 0) / kMegabyte;
 }
 
 double FrameStatsRecorder::residentMegabytes() {

@@ -16,6 +16,34 @@ std::vector<Backdrop*>& everyBackdrop() {
     static std::vector<Backdrop*> all;
     return all;
 }
+// The held screens drawn so far in the screen's frame: when the youngest of them opened.
+struct HeldBeneath {
+    uint64_t frame = UINT64_MAX;
+    uint64_t youngestOpenedAt = 0;
+};
+HeldBeneath& heldBeneath() {
+    static HeldBeneath held;
+    return held;
+}
+// The pixels of its texture a batch reads, with a pixel round them for linear filtering.
+Rect texelsRead(const DrawList& list, const DrawBatch& batch) {
+    const auto vertices = list.vertices();
+    const auto indices = list.indices();
+    float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+    auto add = [&](const Vertex& p) {
+        u0 = std::min(u0, p.u), v0 = std::min(v0, p.v), u1 = std::max(u1, p.u), v1 = std::max(v1, p.v);
+    };
+    if (list.quadsOnly()) {
+        // Quad q is vertices 4q to 4q + 3, drawn by indices 6q to 6q + 5.
+        for (uint32_t q = batch.firstIndex / 6; q < (batch.firstIndex + batch.indexCount) / 6; ++q)
+            std::for_each(vertices.begin() + q * 4, vertices.begin() + q * 4 + 4, add);
+    } else {
+        for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i)
+            add(vertices[indices[i]]);
+    }
+    const float w = float(batch.texture->pixelsWide()), h = float(batch.texture->pixelsHigh());
+    return {u0 * w - 1, v0 * h - 1, (u1 - u0) * w + 2, (v1 - v0) * h + 2};
+}
 bool draws(const DrawList& list, const Texture2D* texture) {
     return std::ranges::any_of(list.batches(),
                                [texture](const DrawBatch& b) { return b.texture == texture; });
@@ -38,8 +66,25 @@ Backdrop* Backdrop::create(Motion motion) {
 
 void Backdrop::visit(DrawList& list, const AffineTransform& parentToWorld) {
     m_shown = isVisible() && showsAsPicture(list, parentToWorld);
+    Director& director = Director::instance();
+    if (&list != &director.drawList()) return;
+    if (isVisible() && m_motion == Motion::Held) {
+        HeldBeneath& held = heldBeneath();
+        const uint64_t now = director.getTotalFrames();
+        if (held.frame != now) held = {now, m_openedAt};
+        held.youngestOpenedAt = std::max(held.youngestOpenedAt, m_openedAt);
+    }
     // A picture the screen's frame does not show holds no memory; it is drawn again when one does.
-    if (!m_shown && &list == &Director::instance().drawList()) letMemoryGo();
+    if (!m_shown) letMemoryGo();
+}
+
+bool Backdrop::catchesMovingScreen() {
+    if (m_motion != Motion::Held) return false;
+    // A box beneath that is still coming in is waited for, as long as a box's entrance takes.
+    const HeldBeneath& held = heldBeneath();
+    const uint64_t now = Director::instance().getTotalFrames();
+    const bool boxComingIn = held.frame == now && now - held.youngestOpenedAt < kMovingFramesBeforeHold;
+    return !boxComingIn || ++m_movingFrames >= kMovingFramesBeforeHold;
 }
 
 bool Backdrop::showsAsPicture(DrawList& list, const AffineTransform& parentToWorld) {
@@ -48,13 +93,22 @@ bool Backdrop::showsAsPicture(DrawList& list, const AffineTransform& parentToWor
     // Only the screen's own frame: a capture into a texture or a clipped part draws as it is.
     if (&list != &director.drawList() || list.clipping()) return false;
     const Frame frame{director.framePixels(), director.viewport(), director.winSize(), director.clearColor()};
+    const bool opening = std::exchange(m_opening, false);
+    if (opening) m_openedAt = director.getTotalFrames();
     // On a see-through screen the picture could not stand in for what it shows.
     if (frame.clear.a < 1) return false;
     if (!samePictures(m_beneath, list, frame)) {
+        // A box comes in over a picture of the screen taken as it opens, not over the live
+        // screen, and a held screen that changes is taken again at once; otherwise the picture
+        // waits a frame for the change to settle.
+        const bool atOnce = opening || (m_drawn && m_motion == Motion::Held);
         take(m_beneath, list, frame);
         m_drawn = false;
         m_movingFrames = 0;
-        return false;
+        if (!atOnce || !catchesMovingScreen() || !drawPicture(list, frame)) return false;
+        list.clear();
+        showPicture(list, frame);
+        return true;
     }
     const bool shownMoving = m_motion == Motion::Shown && !sameExactly(m_beneath, list);
     if (m_drawn && shownMoving) {
@@ -66,7 +120,7 @@ bool Backdrop::showsAsPicture(DrawList& list, const AffineTransform& parentToWor
         // A beneath that keeps moving (clouds, idle fighters, sparkles) is caught as it stands
         // once the boxes beneath have finished coming in.
         const bool still = m_motion == Motion::Shown ? !shownMoving : sameExactly(m_beneath, list);
-        if (!still && (m_motion == Motion::Shown || ++m_movingFrames < kMovingFramesBeforeHold)) {
+        if (!still && !catchesMovingScreen()) {
             take(m_beneath, list, frame);
             return false;
         }
@@ -84,7 +138,8 @@ void Backdrop::onExit() {
     m_painted.clear();
     m_drawn = false;
     m_released = false;
-    if (m_motion == Motion::Held) Director::instance().releaseUnusedPictures();
+    m_opening = true;
+    if (m_motion == Motion::Held) Director::instance().releasePicturesOverBudget();
 }
 
 void Backdrop::redrawReleased(const DrawList& list) {
@@ -110,16 +165,17 @@ bool Backdrop::holdsMemory() const {
     return m_target && !m_released;
 }
 
-bool Backdrop::samePictures(const Beneath& before, const DrawList& list, const Frame& frame) {
+bool Backdrop::samePictures(Beneath& before, const DrawList& list, const Frame& frame) {
     const auto& batches = list.batches();
     if (!(before.frame == frame) || before.batches.size() != batches.size() || before.clips != list.clips())
         return false;
     for (std::size_t b = 0; b < batches.size(); ++b) {
         const DrawBatch& was = before.batches[b];
         const DrawBatch& is = batches[b];
-        if (was.texture != is.texture || was.program != is.program || !(was.blend == is.blend) ||
-            (is.texture && is.texture->contentVersion() != before.versions[b]))
-            return false;
+        if (was.texture != is.texture || was.program != is.program || !(was.blend == is.blend)) return false;
+        if (!is.texture || is.texture->contentVersion() == before.versions[b]) continue;
+        if (!is.texture->changedOnlyOutside(before.versions[b], before.texels[b])) return false;
+        before.versions[b] = is.texture->contentVersion();
     }
     return true;
 }
@@ -141,9 +197,11 @@ void Backdrop::take(Beneath& into, const DrawList& list, const Frame& frame) {
     into.clips = list.clips();
     into.quadsOnly = list.quadsOnly();
     into.versions.clear();
+    into.texels.clear();
     into.textures.clear();
     for (const DrawBatch& batch : into.batches) {
         into.versions.push_back(batch.texture ? batch.texture->contentVersion() : 0);
+        into.texels.push_back(batch.texture ? texelsRead(list, batch) : Rect{});
         if (batch.texture) into.textures.emplace_back(batch.texture);
     }
 }
@@ -189,16 +247,50 @@ void Backdrop::letMemoryGo() {
     m_released = true;
 }
 
+const Backdrop* Backdrop::pictureFirst(const DrawList& list) {
+    const auto& batches = list.batches();
+    if (batches.empty() || !list.quadsOnly() || !list.clips().empty() || batches[0].indexCount != 6)
+        return nullptr;
+    for (const Backdrop* b : everyBackdrop())
+        if (b->m_target && !b->m_released && b->m_target->texture() == batches[0].texture &&
+            batches[0].blend == BlendFunc::disabled())
+            return b;
+    return nullptr;
+}
+
+DrawList Backdrop::withoutFirstQuad(const DrawList& list) {
+    DrawList rest;
+    const auto vertices = list.vertices();
+    const auto& batches = list.batches();
+    for (std::size_t b = 1; b < batches.size(); ++b)
+        for (uint32_t q = batches[b].firstIndex / 6; q < (batches[b].firstIndex + batches[b].indexCount) / 6;
+             ++q)
+            std::copy_n(vertices.begin() + q * 4, 4,
+                        rest.appendQuad(batches[b].texture, batches[b].blend, batches[b].program));
+    return rest;
+}
+
 void Backdrop::paint(const DrawList& what, const Frame& frame) {
     m_released = false;
     redrawReleased(what);
     Renderer& renderer = Renderer::instance();
-    renderer.beginTarget(m_target.get(), frame.clear, true);
-    renderer.draw(what, Projection{frame.design, frame.viewport});
+    const Projection projection{frame.design, frame.viewport};
+    // A box over a held picture starts from a copy of it, not from drawing it once more.
+    const Backdrop* under = pictureFirst(what);
+    renderer.beginTarget(m_target.get(), frame.clear, !under);
+    if (under) {
+        renderer.copyTarget(under->m_target.get());
+        renderer.draw(withoutFirstQuad(what), projection);
+    } else {
+        renderer.draw(what, projection);
+    }
     renderer.endTarget();
-    // The pictures this one took in are not needed until a frame shows them again.
+    // The pictures this one took in are not needed until a frame shows them again; but a box's
+    // held screen stays, so the box can move again over it without painting it anew.
     for (Backdrop* b : everyBackdrop()) {
-        if (b != this && b->m_target && draws(what, b->m_target->texture())) b->letMemoryGo();
+        const bool keptUnderBox = b->m_motion == Motion::Held && m_motion == Motion::Shown;
+        if (b != this && b->m_target && !keptUnderBox && draws(what, b->m_target->texture()))
+            b->letMemoryGo();
     }
 }
 

@@ -82,25 +82,28 @@ inline void Node::updateTrig() const {
 
 inline AffineTransform Node::localTransform() const {
     updateTrig();
+    return placementWithTrig();
+}
+
+inline AffineTransform Node::placementWithTrig() const {
     return placement(m_position, getAnchorPointInPoints(), m_ignoreAnchorPointForPosition, m_scaleX, m_scaleY,
                      m_cos, m_sin);
 }
 
-const AffineTransform& Node::computeTransform() const {
-    m_transform = localTransform();
-    m_transformDirty = false;
-    return m_transform;
+// Not kept: from the cached trigonometry it costs a few products, and a frame of moving nodes
+// would otherwise write it for each of them.
+AffineTransform Node::nodeToParentTransform() const {
+    return localTransform();
 }
 
-inline void Node::recomputeWorld() const {
-    // Kept in registers on the way to the world transform: this runs for every moving node.
-    AffineTransform local;
-    if (m_transformDirty) {
-        m_transform = local = localTransform();
-        m_transformDirty = false;
-    } else {
-        local = m_transform;
-    }
+void Node::recomputeWorld() const {
+    updateTrig();
+    worldFromTrig();
+}
+
+// No call in it, so a visit drawing many nodes in a row keeps its own values in registers.
+[[gnu::always_inline]] inline void Node::worldFromTrig() const {
+    const AffineTransform local = placementWithTrig();
     if (!m_parent) {
         m_world = local;
         m_parentWorldStamp = 0;
@@ -401,14 +404,33 @@ void Node::visitWith(DrawList& list, const AffineTransform& world) {
 void Node::visitChildren(DrawList& list, const AffineTransform& world, std::size_t from, std::size_t to) {
     // Through the scene (`world` is this node's own) a childless sprite needs no visit.
     const bool ownWorld = &world == &m_world;
-    for (; from < to; ++from) {
-        Node* child = m_children[from];
-        if (ownWorld && child->m_drawsSpriteQuad && child->m_children.empty()) {
+    // In runs: the shown children's trigonometry first, in a row, so its calls break no run of
+    // drawing, while the run's nodes stay in the cache for the drawing that follows.
+    constexpr std::size_t kRun = 32;
+    for (std::size_t end = std::min(to, from + kRun); from < to; end = std::min(to, from + kRun)) {
+        for (std::size_t i = from; i < end; ++i) {
+            Node* child = m_children[i];
             if (!child->m_visible) continue;
-            if (child->worldStale()) child->recomputeWorld();
-            static_cast<Sprite*>(child)->quadTo(list, child->m_world);
-        } else {
-            child->visit(list, world);
+            child->updateTrig();
+            __builtin_prefetch(&child->m_parent);
+            __builtin_prefetch(&child->m_world);
+            if (child->m_drawsSpriteQuad) __builtin_prefetch(&static_cast<Sprite*>(child)->m_program);
+        }
+        for (; from < end; ++from) {
+            Node* child = m_children[from];
+            if (ownWorld && child->m_drawsSpriteQuad && child->m_children.empty()) {
+                if (!child->m_visible) continue;
+                if (child->worldStale()) {
+                    // Its trigonometry is done unless something drawn before it turned it.
+                    if (child->m_rotation == child->m_trigRotation)
+                        child->worldFromTrig();
+                    else
+                        child->recomputeWorld();
+                }
+                static_cast<Sprite*>(child)->quadTo(list, child->m_world);
+            } else {
+                child->visit(list, world);
+            }
         }
     }
 }

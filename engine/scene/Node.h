@@ -116,9 +116,7 @@ class Node : public Ref {
 
     // ---- spaces. "World" is the running scene's space (design units). The world transform
     // and its inverse are cached and recomputed only after this node or an ancestor changed.
-    const AffineTransform& nodeToParentTransform() const {
-        return m_transformDirty ? computeTransform() : m_transform;
-    }
+    AffineTransform nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
     AffineTransform nodeToWorldTransform() const { return worldTransform(); }
     AffineTransform worldToNodeTransform() const;
@@ -195,7 +193,7 @@ class Node : public Ref {
     void setUserObject(Ref* object) { m_userObject = object; }
 
   protected:
-    void markTransformDirty() { m_transformDirty = m_worldDirty = true; }
+    void markTransformDirty() { m_worldDirty = true; }
 
   private:
     friend class Sprite;
@@ -208,12 +206,15 @@ class Node : public Ref {
     // m_cos and m_sin brought up to date with m_rotation.
     void updateTrig() const;
     AffineTransform localTransform() const;
-    const AffineTransform& computeTransform() const;
+    // The placement from m_cos and m_sin as they are.
+    AffineTransform placementWithTrig() const;
     // Whether the cached world transform missed a change here or in the parent's (current) one.
     bool worldStale() const {
         return m_worldDirty || m_parentWorldStamp != (m_parent ? m_parent->m_worldStamp : 0);
     }
     void recomputeWorld() const;
+    // recomputeWorld once m_cos and m_sin are current.
+    void worldFromTrig() const;
     const AffineTransform& worldTransform() const;
     // Draws the node and its children with the node's world transform.
     void visitWith(DrawList& list, const AffineTransform& world);
@@ -240,7 +241,7 @@ class Node : public Ref {
     uint8_t m_opacity = 255;
 
     bool m_visible = true;
-    mutable bool m_transformDirty = true, m_worldDirty = true;
+    mutable bool m_worldDirty = true;
     mutable bool m_childrenUnsorted = false;
     mutable bool m_worldMovesOnly = true; // the world transform is a translation
     // Set by Sprite, whose draw nothing overrides: without children of its own it is drawn
@@ -263,7 +264,6 @@ class Node : public Ref {
     mutable uint64_t m_worldStamp = 0, m_parentWorldStamp = 0;
     Node* m_parent = nullptr;
     mutable std::vector<Node*> m_children; // retained
-    mutable AffineTransform m_transform;
     mutable AffineTransform m_world;
 };
 

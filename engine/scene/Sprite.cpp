@@ -70,6 +70,7 @@ bool Sprite::init(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     m_frame = frame;
     m_quadDirty = true;
+    m_pixelAnswersKnown = false;
     setContentSize(frame ? frame->originalSize() : Size{});
 }
 
@@ -122,6 +123,15 @@ void Sprite::updateDisplayedColor(const Color3B& parentColor) {
 void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
     Node::updateDisplayedOpacity(parentOpacity);
     m_quadDirty = true;
+}
+
+void Sprite::askPixels(const Texture2D& texture) {
+    m_blank = m_frame->isBlank();
+    m_opaque = m_frame->isOpaque();
+    m_textureOpaque = texture.isOpaque();
+    // A picture kept on the GPU alone (a render target's) may change unseen: asked every time.
+    m_pixelAnswersKnown = texture.holdsPixels();
+    m_pixelAnswersFor = texture.pixelsVersion();
 }
 
 Color4B Sprite::vertexColor() const {

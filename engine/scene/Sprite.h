@@ -89,7 +89,13 @@ class Sprite : public Node {
   private:
     friend class Node;
     void rebuildQuad() const;
-    inline void quadTo(DrawList& list, const AffineTransform& t);
+    [[gnu::always_inline]] inline void quadTo(DrawList& list, const AffineTransform& t);
+    // Whether m_blank, m_opaque and m_textureOpaque still answer for `texture`'s pixels.
+    bool pixelAnswersHold(const Texture2D& texture) const {
+        return m_pixelAnswersKnown && texture.holdsPixels() && texture.pixelsVersion() == m_pixelAnswersFor;
+    }
+    // Asks the frame and its texture again; asking reads a picture that let its pixels go back in.
+    void askPixels(const Texture2D& texture);
 
     // What a frame's draw reads first, together.
     RefPtr<SpriteFrame> m_frame;
@@ -97,6 +103,11 @@ class Sprite : public Node {
     BlendFunc m_blend = BlendFunc::premultiplied();
     mutable bool m_quadDirty = true;
     bool m_flipX = false, m_flipY = false;
+    // What the frame's pixels say, kept for the texture's pixels version m_pixelAnswersFor:
+    // asked for every sprite of every frame, they change only when a picture does.
+    bool m_pixelAnswersKnown = false;
+    bool m_blank = false, m_opaque = false, m_textureOpaque = false;
+    unsigned m_pixelAnswersFor = 0;
     uint32_t m_slot;
     RefPtr<GLProgram> m_program;
 };
@@ -109,14 +120,17 @@ inline void Sprite::quadTo(DrawList& list, const AffineTransform& t) {
     // A clear picture (an invisible holder) adds nothing under a blend that keeps what is below.
     const bool keepsBelow =
         m_blend.dst == BlendFunc::premultiplied().dst || m_blend.dst == BlendFunc::additive().dst;
-    if (!m_program && keepsBelow && m_frame->isBlank()) return;
+    // Only then do the pixels matter: a sprite of its own program or blend leaves them unread.
+    const bool asksPixels = !m_program && keepsBelow;
+    if (asksPixels && !pixelAnswersHold(*texture)) askPixels(*texture);
+    if (asksPixels && m_blank) return;
     const Quad& q = localQuad();
     // An opaque picture at full opacity hides what lies under it. A big one on a texture of its
     // own needs no blending; a frame of a sheet keeps the sheet's blend, so the batch holds.
     const bool opaque =
-        q.bl.color.a == 255 && !m_program && m_blend == BlendFunc::premultiplied() && m_frame->isOpaque();
+        q.bl.color.a == 255 && asksPixels && m_blend == BlendFunc::premultiplied() && m_opaque;
     const bool unblended =
-        opaque && texture->isOpaque() &&
+        opaque && m_textureOpaque &&
         drawsUnblended(std::abs((t.a * t.d - t.b * t.c) * (q.tr.x - q.bl.x) * (q.tr.y - q.bl.y)));
     Vertex* w = list.appendQuad(texture, unblended ? BlendFunc::disabled() : m_blend, m_program.get());
     // The local quad is axis-aligned: two x and two y values carry all four corners.

@@ -43,7 +43,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(HERE, "goal_attacks.json")) as f:
     GOAL_ATTACKS = {int(k): v for k, v in json.load(f).items()}
 # What the boss deals in a fight, per gate, in strikes of its attack + 1: the 0, 5, ..., 100th
-# percentiles over plays of an unhurt hero at the expected level (calibrate.py measures them).
+# percentiles over plays of the unhurt hero the player fights with there, at the level that gives
+# him the gate's expected life (calibrate.py measures them).
 # A gate not yet measured is first tuned by FIRST_SHARE, the share of the hero's life its boss
 # should take on average.
 STRIKES_FILE = os.path.join(HERE, "boss_strikes.json")
@@ -203,17 +204,40 @@ def sea_growth(j):
     return 0.4 + 0.5 * j / (ADVENTURE_GATES - 1)
 
 
-# How much more life than hero 1000 the hero a player fights with has at the same level: his
-# recruits (a quality-3 one from the fourth mission, a better one late in the sea), raised from level 1
-# over many gates, so the gap grows gently rather than in steps. Over the sixth mission his
-# quality-3 recruit catches up on its levels (the balancing tool's campaign: 1.29 to 1.38 at its
-# boss); the seventh mission's levels then grow faster than his, so its first gate starts lower.
+# How much more life than hero 1000 at the expected level the hero a player fights with has there
+# (the balancing tool's campaigns): none while hero 1000 fights, 1.40 when the quality-3 recruit
+# takes over after the fourth mission; his level falls behind the gates' and catches up by turns.
+# The quality-4 recruit of the eighth mission's end has 1.5 and gains on the sea's levels while
+# they cost bailey (to 1.77 by 40075); levels 91-105 cost diamonds, so he falls back to about 1.62
+# until he can buy levels again, all at once, at 106.
 def life_factor(gate_index):
-    steps = [(0, 1.0), (30, 1.0), (45, 1.25), (50, 1.29), (59, 1.41), (60, 1.33), (80, 1.45), (220, 1.6)]
+    steps = [(0, 1.0), (36, 1.0), (37, 1.29), (40, 1.24), (47, 1.38), (52, 1.30), (59, 1.40), (60, 1.36),
+             (62, 1.34), (68, 1.35), (72, 1.32), (73, 1.44), (81, 1.47), (84, 1.52), (90, 1.59), (100, 1.65),
+             (115, 1.70), (125, 1.75), (140, 1.76), (150, 1.84), (160, 1.87), (170, 1.90), (220, 1.93)]
     for (a, fa), (b, fb) in zip(steps, steps[1:]):
         if gate_index <= b:
             return fa + (fb - fa) * (gate_index - a) / (b - a)
     return steps[-1][1]
+
+
+# The hero a player really fights with, by gate index (the balancing tool's campaigns): hero 1000
+# through the fourth mission's boss, his quality-3 recruit after it (hired after the first fight
+# he loses with the diamonds for him), the quality-4 one from the eighth mission's last gates on. Each fights a little differently (attack, his skill's strikes),
+# so a gate's boss is measured in that hero's fight.
+FIGHTERS = [(36, 1000), (72, 1008), (None, 1012)]
+
+
+def fighter(gate_index):
+    return next(hid for last, hid in FIGHTERS if last is None or gate_index <= last)
+
+
+def fighter_level(gate_index, level):
+    """The level at which the gate's fighter has life_factor times hero 1000's life at `level`."""
+    hid = fighter(gate_index)
+    quality, bias = next((h[3], h[7]) for h in HEROES if h[0] == hid)
+    figures = hero_figures(quality, bias)
+    wanted = life_factor(gate_index) * hero_life(level)
+    return max(1, 1 + round((wanted - figures["firstLife"]) / figures["growLife"]))
 
 
 def mission_level(i):

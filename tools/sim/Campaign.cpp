@@ -178,12 +178,25 @@ void spendThePile(Spent& spent) {
         buyLevels(fighter, 1000, true, spent, kHoardLevels * price);
 }
 
-// What the profile spends before a gate: the careful player raises his recruit and spends his
-// pile; the greedy one buys strength first for the hero he raises (an evolution once the level
-// is capped, then every level), then a recruit of a better quality, and draws the lottery only
-// with what two evolutions would not need.
+// The careful player hires a better recruit of quality 3 up only while bailey alone can raise him
+// to his fighter's level: past that, a recruit starting at level 1 takes the diamonds and bailey
+// his fighter needs and does not catch up before the sea ends.
+bool recruitWhileBaileyRaisesHim(Spent& spent) {
+    for (int step = 2; step <= MFUtils::getHeroLv(MFUtils::getFightHero()); ++step) {
+        const MFUpConf* band = MFUtils::getUpConfByLv(step);
+        if (!band || band->m_coastType != 2) return false;
+    }
+    return recruit(3, spent);
+}
+
+// What the profile spends before a gate: the careful player hires a recruit as soon as he holds
+// the diamonds (a crewman that much stronger is not left waiting for a lost fight), raises his
+// recruit and spends his pile; the greedy one buys strength first for the hero he raises (an evolution once
+// the level is capped, then every level), then a recruit of a better quality, and draws the lottery only with
+// what two evolutions would not need.
 void spendBetweenGates(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
+        recruitWhileBaileyRaisesHim(spent);
         raiseRecruit(5, spent);
         spendThePile(spent);
         return;
@@ -197,14 +210,15 @@ void spendBetweenGates(const std::string& profile, Spent& spent) {
 }
 
 // What the profile spends after a lost attempt. The careful player sees no win rate, only the
-// fight he lost: then an evolution once his level is capped, a better recruit he can pay for, all
+// fight he lost: then an evolution once his level is capped, a better recruit he can pay for (while
+// bailey alone raises him), all
 // the bailey a recruit not yet fighting needs to take over (a recruit's first levels cost far less
 // than his fighter's next ones), and kLevelsAfterLoss levels for the hero who fights.
 void spendAfterLoss(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
         constexpr int kLevelsAfterLoss = 2;
         evolveIfAffordable(MFUtils::getFightHero(), spent);
-        recruit(3, spent);
+        recruitWhileBaileyRaisesHim(spent);
         raiseRecruit(0, spent);
         buyLevels(MFUtils::getFightHero(), kLevelsAfterLoss, false, spent);
     } else if (profile == "saver") {

@@ -10,10 +10,12 @@
 //   greedy                 every evolution and level he can afford, at once, a recruit of a
 //                          better quality, and a lottery draw with what two evolutions would not need;
 //   upgrade-when-it-helps  a person who sees no win rate, only the fights he loses: after a lost
-//                          fight an evolution at the level cap, a recruit of a better quality
-//                          he can pay for, the bailey a recruit needs to take over, and two
-//                          levels; before a gate he spends only what he holds beyond 10 levels'
-//                          worth, and a recruit not yet fighting gets the bailey he can spare;
+//                          fight an evolution at the level cap, the bailey a recruit needs to
+//                          take over, and two levels; before a gate only what he holds beyond 10
+//                          levels' worth, and a recruit not yet fighting gets the bailey he can
+//                          spare; before a gate and after a loss he hires a recruit of a better
+//                          quality, 3 up, once he can pay for him, while bailey alone can raise
+//                          the recruit to his fighter's level;
 //   saver                  levels for bailey only after a loss, diamonds kept for recruits of quality 3 up.
 #include "Report.h"
 #include "Runner.h"

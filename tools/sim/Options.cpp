@@ -15,7 +15,9 @@ const char* const kUsage =
     "       sim --res DIR --replay GATE:SEED [--bot B] [--pace S] [--hero ID] [--quality Q] [--level L]\n"
     "           [--save NEW_DIR] [--trace FILE] > script.txt\n"
     "  PROFILE: player (never spends), greedy, saver, upgrade-when-it-helps (after a lost fight:\n"
-    "           an evolution at the level cap, a better recruit and his levels, two levels);\n"
+    "           an evolution at the level cap, a better recruit and his levels, two levels;\n"
+    "           before a gate too: a better recruit of quality 3 up once he can pay for one,\n"
+    "           while bailey alone raises him to the fighter);\n"
     "           a spender who can buy nothing after a loss replays a won mission gate for coin\n";
 
 namespace {

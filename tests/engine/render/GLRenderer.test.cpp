@@ -7,6 +7,7 @@
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/FrameStatsRecorder.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/ImageLoader.h"
 
@@ -214,10 +215,15 @@ TEST_F(Headless, ScreenshotIsAnOpaquePngOfTheLastFrame) {
 }
 
 // Texture memory counts what sits on the GPU: nothing before the first draw, the bytes while
-// uploaded, none again once the texture is gone (also across a lost context).
+// uploaded, none again once the texture is gone (also across a lost context). The headless
+// screen's own target is counted apart in the frames' figures: a phone's window is no texture.
 TEST_F(Headless, ResidentTextureBytesFollowUploadsReleasesAndContextLoss) {
     frame(DrawList{}, {0, 0, 0, 1}); // the headless screen's own target is on the GPU from here
     const size_t before = Texture2D::residentBytes();
+    const size_t screen = Renderer::instance().screenTextureBytes();
+    EXPECT_EQ(screen, size_t(kSize * kSize * 4));
+    const double megabyte = 1024.0 * 1024.0;
+    EXPECT_DOUBLE_EQ(FrameStatsRecorder::textureMegabytes() * megabyte, double(before - screen));
     RefPtr<Texture2D> picture = solid(8, 4, {255, 255, 255, 255});
     EXPECT_EQ(Texture2D::residentBytes(), before);
     DrawList list;
@@ -225,6 +231,7 @@ TEST_F(Headless, ResidentTextureBytesFollowUploadsReleasesAndContextLoss) {
     frame(list, {0, 0, 0, 1});
     frame(list, {0, 0, 0, 1});
     EXPECT_EQ(Texture2D::residentBytes(), before + 8 * 4 * 4);
+    EXPECT_DOUBLE_EQ(FrameStatsRecorder::textureMegabytes() * megabyte, double(before - screen + 8 * 4 * 4));
     picture->updatePixels(std::vector<uint8_t>(8 * 4 * 4, 0));
     frame(list, {0, 0, 0, 1});
     EXPECT_EQ(Texture2D::residentBytes(), before + 8 * 4 * 4) << "a re-upload replaces, never adds";

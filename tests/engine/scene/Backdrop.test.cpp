@@ -113,15 +113,13 @@ class BackdropTest : public SceneTest {
 
 TEST_F(BackdropTest, ItsPictureIsTheLiveScreenDimmedPixelForPixel) {
     openBox();
-    const std::vector<uint8_t> live = frame();
-    EXPECT_FALSE(backdrop->showsPicture()) << "the first frame of a box is drawn live";
     const std::vector<uint8_t> shown = frame();
-    ASSERT_TRUE(backdrop->showsPicture());
+    ASSERT_TRUE(backdrop->showsPicture()) << "from the box's first frame";
     EXPECT_EQ(backdrop->picturesDrawn(), 1u);
-    EXPECT_TRUE(shown == live) << "the picture must show what the live frame did";
+    EXPECT_TRUE(designArea(shown) == capture()) << "the picture must show what the live frame would";
     // The screen beneath is no longer drawn: the picture, then the box's panel.
     EXPECT_EQ(director.drawList().quadCount(), 2u);
-    EXPECT_TRUE(frame() == live);
+    EXPECT_TRUE(frame() == shown);
     EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "a still screen is drawn into the picture once";
 }
 
@@ -139,7 +137,7 @@ TEST_F(BackdropTest, ClosingTheBoxShowsTheLiveScreenAgain) {
     EXPECT_TRUE(frame() != before);
 }
 
-// Each change beneath: the next frame is live, the one after it shows a new picture of it.
+// Each change beneath: the next frame already shows a new picture of it.
 TEST_F(BackdropTest, AChangeBeneathTakesThePictureAgain) {
     struct Case {
         const char* name;
@@ -164,28 +162,26 @@ TEST_F(BackdropTest, AChangeBeneathTakesThePictureAgain) {
         ASSERT_TRUE(backdrop->showsPicture());
         const std::vector<uint8_t> old = frame();
         c.change(*this);
-        const std::vector<uint8_t> live = frame();
         const std::vector<uint8_t> shown = frame();
-        EXPECT_TRUE(backdrop->showsPicture());
+        EXPECT_TRUE(backdrop->showsPicture()) << "taken again at once";
         EXPECT_EQ(backdrop->picturesDrawn(), 2u);
-        EXPECT_TRUE(shown == live) << "the new picture shows the changed screen";
+        EXPECT_TRUE(designArea(shown) == capture()) << "the new picture shows the changed screen";
         EXPECT_TRUE(shown != old);
+        EXPECT_TRUE(frame() == shown);
     }
 }
 
-// A screen that never holds still is caught as it stands once boxes have come in; its motion
-// then holds still under the box, also through a lost context.
-TEST_F(BackdropTest, AMovingScreenIsHeldOnceTheBoxHasComeIn) {
-    openBox();
+// A screen that never holds still is caught as it stands in the box's first frame, so the box
+// comes in over one picture; its motion then holds still under the box, also through a lost
+// context. A box opened over a box still coming in waits for it.
+TEST_F(BackdropTest, AMovingScreenIsHeldFromTheBoxsFirstFrame) {
     int frame = 0;
     auto step = [&] {
         sailor->setPositionX(20 + 0.25f * float(++frame));
         frames(1);
     };
-    for (int i = 1; i <= Backdrop::kMovingFramesBeforeHold; ++i) {
-        step();
-        ASSERT_FALSE(backdrop->showsPicture()) << "frame " << i;
-    }
+    step();
+    openBox();
     step();
     ASSERT_TRUE(backdrop->showsPicture());
     int w = 0, h = 0;
@@ -198,6 +194,29 @@ TEST_F(BackdropTest, AMovingScreenIsHeldOnceTheBoxHasComeIn) {
     step();
     EXPECT_TRUE(Renderer::instance().readPixels(w, h) == held) << "painted again as it stood";
     EXPECT_EQ(backdrop->picturesDrawn(), 1u);
+
+    // The second box opens while the first still comes in (its panel grows).
+    Backdrop* lower = backdrop;
+    Node* upperBox = Layer::create();
+    Backdrop* upper = Backdrop::create();
+    upperBox->addChild(upper);
+    scene->addChild(upperBox, 20);
+    const int opened = frame;
+    while (frame - opened + 4 < Backdrop::kMovingFramesBeforeHold) {
+        panel->setScale(5 + 0.01f * float(frame));
+        step();
+        ASSERT_TRUE(lower->showsPicture());
+        ASSERT_FALSE(upper->showsPicture()) << "frame " << frame - opened;
+    }
+    for (int i = 0; i < 4 && !upper->showsPicture(); ++i) {
+        panel->setScale(5 + 0.01f * float(frame));
+        step();
+    }
+    EXPECT_TRUE(upper->showsPicture()) << "caught once the box beneath has come in";
+    const std::vector<uint8_t> stacked = Renderer::instance().readPixels(w, h);
+    panel->setScale(7);
+    step();
+    EXPECT_TRUE(Renderer::instance().readPixels(w, h) == stacked) << "the lower box held in the picture";
 }
 
 // At the top of a box, a picture of everything (the held screen, the dim, the box) that shows any
@@ -220,9 +239,16 @@ TEST_F(BackdropTest, AStillBoxIsOnePictureAndItsMovesShowLive) {
         EXPECT_TRUE(backdrop->showsPicture());
         EXPECT_EQ(director.drawList().quadCount(), 2u);
     }
+    Renderer::instance().setCountCoverage(true);
     const std::vector<uint8_t> moved = frame();
+    Renderer::instance().setCountCoverage(false);
     EXPECT_TRUE(top->showsPicture());
     EXPECT_EQ(top->picturesDrawn(), 2u);
+    // Taken from a copy of the held screen and the box drawn over it, then shown: the box's
+    // 20 x 20 pixels and the picture's 48 x 96, not the held screen drawn once more.
+    const FrameStats taken = Renderer::instance().lastStats();
+    EXPECT_EQ(taken.copiedPixels, double(kWidth * kHeight));
+    EXPECT_NEAR(taken.coveredPixels, 20.0 * 20.0 + 48.0 * 96.0, 1.0);
     EXPECT_EQ(backdrop->picturesDrawn(), 1u);
     EXPECT_TRUE(frame() == moved);
 }
@@ -243,8 +269,9 @@ TEST_F(BackdropTest, APictureCoversOnlyWhatItHolds) {
         << "the stripes' 16 x 16 units";
 }
 
-// Pictures taken into later ones (a still part of the screen under a box, the held screen under
-// a still box) let their memory go and are drawn again, as they were, once a frame shows them.
+// A picture taken into a later one (a still part of the screen under a box) lets its memory go
+// and is drawn again, as it was, once a frame shows it; the held screen under a still box keeps
+// its own, so the box moves again over it at the cost of one picture.
 TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsItAgain) {
     Backdrop* still = Backdrop::create(Backdrop::Motion::Shown);
     scene->addChild(still, 5);
@@ -257,9 +284,14 @@ TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsIt
     frames(3);
     ASSERT_TRUE(top->showsPicture());
     EXPECT_FALSE(still->holdsMemory());
-    EXPECT_FALSE(backdrop->holdsMemory());
+    EXPECT_TRUE(backdrop->holdsMemory()) << "the box may move again over the held screen";
     EXPECT_TRUE(top->holdsMemory());
-    // The box moves: the held screen shows again, drawn as it was; the still part stays in it.
+    // A lost context makes again only what was on the GPU; the still part waits to be shown.
+    const size_t resident = Texture2D::residentBytes();
+    ASSERT_TRUE(backend->recreateContext());
+    EXPECT_EQ(Texture2D::residentBytes(), resident);
+    frames(1);
+    // The box moves: the held screen shows at once, as it was; the still part stays in it.
     panel->setPositionX(25);
     int w = 0, h = 0;
     frames(1);
@@ -268,7 +300,7 @@ TEST_F(BackdropTest, APictureTakenIntoALaterOneLetsItsMemoryGoUntilAFrameShowsIt
     EXPECT_TRUE(backdrop->holdsMemory());
     EXPECT_FALSE(still->holdsMemory());
     EXPECT_FALSE(top->holdsMemory()) << "a picture no frame shows";
-    EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "drawn again, not taken again";
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "not taken again";
     box->removeFromParentAndCleanup(true);
     EXPECT_TRUE(frame() == before);
     EXPECT_TRUE(still->holdsMemory());
@@ -287,4 +319,50 @@ TEST_F(BackdropTest, PicturesUnderAShownPictureStayThroughAScreenSwitch) {
     frames(1);
     EXPECT_TRUE(stripes->getTexture()->holdsPixels());
     EXPECT_TRUE(sailor->getTexture()->holdsPixels());
+}
+
+// A closed box's pictures stay decoded while the textures on the GPU keep within the director's
+// budget, so the box opened again reads nothing; over the budget they leave with the box.
+TEST_F(BackdropTest, AClosedBoxsPicturesStayWhileTexturesKeepWithinTheBudget) {
+    for (const bool overBudget : {false, true}) {
+        SCOPED_TRACE(overBudget ? "over the budget" : "within the budget");
+        director.setKeptPicturesBudget(overBudget ? 0 : size_t(32) << 20);
+        openBox();
+        frames(3);
+        Texture2D* sheet = panel->getTexture();
+        ASSERT_TRUE(sheet->holdsPixels());
+        box->removeFromParentAndCleanup(true);
+        frames(1);
+        EXPECT_EQ(sheet->holdsPixels(), !overBudget);
+        EXPECT_TRUE(stripes->getTexture()->holdsPixels()) << "what the frame drew stays";
+    }
+    director.setKeptPicturesBudget(size_t(32) << 20);
+}
+
+// A page shared by many texts beneath a box (its blocks written as texts come and go): a block
+// the screen beneath does not read leaves the picture as it is; one it reads takes it again.
+TEST_F(BackdropTest, ABlockWrittenOnASharedPageTakesThePictureAgainOnlyWhereItIsRead) {
+    std::vector<uint8_t> pixels(16 * 8 * 4, 255);
+    Texture2D* page = Texture2D::create(16, 8, pixels);
+    Sprite* text = Sprite::createWithTexture(page, {0, 0, 8, 8}); // the page's left half
+    text->setPosition(12, 80);
+    scene->addChild(text);
+    openBox();
+    frames(2);
+    ASSERT_TRUE(backdrop->showsPicture());
+    const std::vector<uint8_t> red = [] {
+        std::vector<uint8_t> block(6 * 6 * 4, 0);
+        for (std::size_t i = 0; i < block.size(); i += 4)
+            block[i] = block[i + 3] = 255;
+        return block;
+    }();
+    page->updateRegion(9, 1, 6, 6, red.data()); // the right half, a text elsewhere
+    const std::vector<uint8_t> held = frame();
+    EXPECT_TRUE(backdrop->showsPicture());
+    EXPECT_EQ(backdrop->picturesDrawn(), 1u) << "nothing it reads changed";
+    page->updateRegion(1, 1, 6, 6, red.data()); // the text beneath
+    const std::vector<uint8_t> changed = frame();
+    EXPECT_EQ(backdrop->picturesDrawn(), 2u);
+    EXPECT_TRUE(changed != held);
+    EXPECT_TRUE(designArea(changed) == capture());
 }

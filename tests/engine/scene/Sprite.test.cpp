@@ -256,6 +256,24 @@ TEST_F(SpriteTest, AClearPictureDrawsNothingUnlessItsBlendWipes) {
     }
 }
 
+// Turns `target` a little further each time it is drawn, as an animation drawn before it might.
+struct Turner : Node {
+    Node* target = nullptr;
+    void draw(DrawList&, const AffineTransform&) override { target->setRotation(target->getRotation() + 30); }
+};
+
+// A node placed like `n`, with nothing of it cached.
+AffineTransform freshPlacement(const Node& n) {
+    RefPtr<Node> copy(Node::create());
+    copy->setContentSize(n.getContentSize());
+    copy->setAnchorPoint(n.getAnchorPoint());
+    copy->ignoreAnchorPointForPosition(n.isIgnoreAnchorPointForPosition());
+    copy->setScale(n.getScaleX(), n.getScaleY());
+    copy->setRotation(n.getRotation());
+    copy->setPosition(n.getPosition());
+    return copy->nodeToParentTransform();
+}
+
 // A parent draws its childless sprites without visiting them: what it hands them must follow
 // every change above them, and a parent that only moves must stop being taken as one once it
 // turns or scales.
@@ -284,6 +302,13 @@ TEST_F(SpriteTest, ChildlessSpritesFollowEveryChangeAboveThem) {
              s->setPosition(-7, 2);
              s->setRotation(45);
          }},
+        {"the sprite is turned by what is drawn before it",
+         [](Node*, Node* h, Sprite* s, const Frame&) {
+             Turner* turner = makeAutoreleased<Turner>();
+             turner->target = s;
+             s->setZOrder(1);
+             h->addChild(turner);
+         }},
         {"the sprite hides", [](Node*, Node*, Sprite* s, const Frame&) { s->setVisible(false); }, {}, 0},
         {"the sprite takes a child",
          [](Node*, Node*, Sprite* s, const Frame&) { s->addChild(Sprite::create("img/box.png")); },
@@ -311,10 +336,10 @@ TEST_F(SpriteTest, ChildlessSpritesFollowEveryChangeAboveThem) {
         root->visit(list, c.drawnInto);
         ASSERT_EQ(list.quadCount(), c.quads) << c.what;
         if (c.quads == 0) continue;
-        // Where the corners belong, from each placement in turn with no world transform cached.
-        AffineTransform expected = sprite->nodeToParentTransform();
+        // Where the corners belong, from each placement in turn with nothing cached.
+        AffineTransform expected = freshPlacement(*sprite);
         for (const Node* n = sprite->getParent(); n; n = n->getParent())
-            expected = n->nodeToParentTransform() * expected;
+            expected = freshPlacement(*n) * expected;
         expected = c.drawnInto * expected;
         const Quad& local = sprite->localQuad();
         const Vertex* drawn = list.vertices().data();
@@ -356,4 +381,76 @@ TEST_F(SpriteTest, SpritesMadeTogetherKeepTheirQuadsSideBySide) {
     }
     AutoreleasePool::current().drain();
     EXPECT_EQ(store.slotsInUse(), before);
+}
+
+// A sprite keeps what its frame's pixels say (clear, opaque) between frames: each answer must
+// follow the pixels and the frame it is drawn with, and a picture that let its pixels go must
+// still be read back when it is drawn.
+TEST_F(SpriteTest, WhatASpriteKnowsOfItsPixelsFollowsEveryChangeToThem) {
+    const std::vector<uint8_t> clear(16 * 16 * 4, 0), solid(16 * 16 * 4, 255);
+    auto halfClear = [&] {
+        std::vector<uint8_t> pixels = solid;
+        std::fill(pixels.begin(), pixels.begin() + 16 * 8 * 4, 0); // the top eight rows
+        return pixels;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> before;
+        void (*change)(Sprite& sprite, Texture2D& texture);
+        std::size_t quads;
+        BlendFunc blend;
+    };
+    const Case cases[] = {
+        {"clear, then painted", clear,
+         [](Sprite&, Texture2D& t) { t.updatePixels(std::vector<uint8_t>(16 * 16 * 4, 255)); }, 1,
+         BlendFunc::disabled()},
+        {"opaque, then see-through", solid,
+         [](Sprite&, Texture2D& t) { t.updatePixels(std::vector<uint8_t>(16 * 16 * 4, 128)); }, 1,
+         BlendFunc::premultiplied()},
+        {"opaque, then a clear block",
+         solid,
+         [](Sprite&, Texture2D& t) {
+             const std::vector<uint8_t> block(16 * 16 * 4, 0);
+             t.updateRegion(0, 0, 16, 16, block.data());
+         },
+         0,
+         {}},
+        {"another frame of the same sheet",
+         halfClear(),
+         [](Sprite& s, Texture2D& t) {
+             s.setSpriteFrame(SpriteFrame::create(&t, {0, 0, 16, 6}, false, {}, {16, 6}));
+         },
+         0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Texture2D> texture(Texture2D::create(16, 16, c.before));
+        Sprite* sprite = Sprite::createWithTexture(texture.get());
+        ASSERT_TRUE(sprite);
+        sprite->setScale(40); // big enough to go out unblended when opaque
+        DrawList list;
+        sprite->visit(list, AffineTransform::identity());
+        c.change(*sprite, *texture);
+        list.clear();
+        sprite->visit(list, AffineTransform::identity());
+        ASSERT_EQ(list.quadCount(), c.quads);
+        if (c.quads == 0) continue;
+        EXPECT_EQ(list.batches()[0].blend, c.blend);
+    }
+
+    // Let go, the pixels come back at the next draw, which still knows the picture for opaque.
+    Sprite* box = Sprite::create("img/box.png");
+    ASSERT_TRUE(box);
+    box->setScale(40);
+    Node* holder = Node::create();
+    holder->addChild(box);
+    DrawList list;
+    holder->visit(list, AffineTransform::identity());
+    ASSERT_TRUE(box->getTexture()->releasePixels());
+    list.clear();
+    holder->visit(list, AffineTransform::identity());
+    EXPECT_TRUE(box->getTexture()->holdsPixels()) << "the draw read the picture back";
+    ASSERT_EQ(list.quadCount(), 1u);
+    EXPECT_EQ(list.batches()[0].blend, BlendFunc::disabled());
 }

@@ -26,6 +26,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Backdrop.h"
@@ -304,7 +305,7 @@ TEST_F(BattleFlow, ThePausedBattleAndItsBoxAreOnePictureUntilContinue) {
     press(battle->hud().button(BattleHud::kPause));
     MFPauseBox* pause = boxOnTop<MFPauseBox>();
     ASSERT_NE(pause, nullptr);
-    EXPECT_GT(frame.quadCount(), liveQuads) << "coming in, the box is drawn live over the battle";
+    EXPECT_LT(frame.quadCount(), liveQuads) << "coming in, the box is drawn over one picture of the battle";
     step(60);
     ASSERT_EQ(frame.quadCount(), 1u);
     ASSERT_EQ(frame.batches().size(), 1u);
@@ -318,10 +319,11 @@ TEST_F(BattleFlow, ThePausedBattleAndItsBoxAreOnePictureUntilContinue) {
         EXPECT_NE(batch.texture, picture);
 }
 
-// Pictures cost memory only while a frame needs them: under the still pause box only its one
-// picture holds a frame-sized texture (the board's and the held battle's went into it), and when
-// the box closes its sheet leaves memory and the board's picture is drawn again.
-TEST_F(BattleFlow, APausedBattleHoldsOnePictureAndTheBoxsSheetGoesWithTheBox) {
+// Pictures cost memory only while a frame needs them: under the still pause box its picture and
+// the held battle it moves over hold frame-sized textures (the board's went into them), and when
+// the box closes the board's picture is drawn again. The box's sheet stays decoded within the
+// texture budget, so the box opened again reads nothing.
+TEST_F(BattleFlow, APausedBattleHoldsItsPicturesAndTheBoxOpenedAgainReadsNoSheet) {
     gameMainLayer* battle = launchIntoGate101();
     ASSERT_NE(battle, nullptr);
     step(60);
@@ -341,12 +343,109 @@ TEST_F(BattleFlow, APausedBattleHoldsOnePictureAndTheBoxsSheetGoesWithTheBox) {
     step(60);
     ASSERT_EQ(engine::Director::instance().drawList().quadCount(), 1u) << "the still box is one picture";
     EXPECT_EQ(backdrops().size(), 3u) << "the board's, the held battle's and the box's";
-    EXPECT_EQ(holdingMemory(), 1) << "only the box's picture";
+    EXPECT_EQ(holdingMemory(), 2) << "the box's picture and the held battle's";
     EXPECT_TRUE(sheet->holdsPixels());
     press(buttonIn(pause, MFPauseBox::kTagContinue));
     step(2);
     EXPECT_EQ(holdingMemory(), 1) << "the board's picture, drawn again";
+    EXPECT_TRUE(sheet->holdsPixels()) << "within the budget the box's sheet stays decoded";
+    press(battle->hud().button(BattleHud::kPause));
+    ASSERT_NE(boxOnTop<MFPauseBox>(), nullptr);
+    EXPECT_EQ(engine::SpriteFrameCache::instance().pictureFrame("img/pause_bg.png")->texture(), sheet);
+    EXPECT_TRUE(sheet->holdsPixels());
+    // Over the budget the sheet leaves with the box.
+    engine::Director::instance().setKeptPicturesBudget(0);
+    press(buttonIn(boxOnTop<MFPauseBox>(), MFPauseBox::kTagContinue));
+    step(2);
     EXPECT_FALSE(sheet->holdsPixels()) << "the box's sheet went with the box";
+    engine::Director::instance().setKeptPicturesBudget(size_t(32) << 20);
+}
+
+// A box comes in and goes over one picture of the battle, never over the live battle: every
+// frame of the pause box opening and closing, and of the won gate's result box (its animation,
+// panel, stars and reward lines), costs at most two screens of pixels, except the few frames
+// that take a picture.
+TEST_F(BattleFlow, BoxesComeInAndGoWithinTwoScreensOfPixels) {
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    engine::Renderer::instance().setCountCoverage(true);
+    const double screen = 640.0 * 960.0;
+    const auto picturesTaken = [] {
+        unsigned taken = 0;
+        for (const engine::Backdrop* b :
+             all<const engine::Backdrop>(engine::Director::instance().getRunningScene()))
+            taken += b->picturesDrawn();
+        return taken;
+    };
+    struct Costly {
+        int frame;
+        double screens;
+    };
+    std::vector<Costly> over, taking;
+    int frame = 0;
+    // The frame just drawn; `before` is how many pictures had been taken before it.
+    const auto record = [&](unsigned before) {
+        const double screens = engine::Renderer::instance().lastStats().coveredPixels / screen;
+        if (picturesTaken() != before)
+            taking.push_back({frame, screens});
+        else if (screens > 2.0)
+            over.push_back({frame, screens});
+        ++frame;
+    };
+    const auto measured = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            const unsigned before = picturesTaken();
+            step();
+            record(before);
+        }
+    };
+    const auto report = [](const std::vector<Costly>& frames) {
+        std::string out;
+        for (const Costly& c : frames)
+            out += " frame " + std::to_string(c.frame) + ": " + std::to_string(c.screens);
+        return out;
+    };
+
+    unsigned before = picturesTaken();
+    press(battle->hud().button(BattleHud::kPause));
+    MFPauseBox* pause = boxOnTop<MFPauseBox>();
+    ASSERT_NE(pause, nullptr);
+    record(before);
+    measured(60);
+    before = picturesTaken();
+    press(buttonIn(pause, MFPauseBox::kTagContinue));
+    record(before);
+    measured(30);
+    EXPECT_TRUE(over.empty()) << "the pause box:" << report(over);
+    EXPECT_LE(taking.size(), 3u) << report(taking);
+
+    over.clear();
+    taking.clear();
+    frame = 0;
+    // Each frame from the result box's first on.
+    const auto stepWatchingForTheResult = [&] {
+        const unsigned taken = picturesTaken();
+        step();
+        if (boxOnTop<MFResultBox>()) record(taken);
+    };
+    for (int moves = 0; moves < 100 && !battle->session().decided(); ++moves) {
+        for (int i = 0; i < 600 && !battle->isIdle() && !battle->session().decided(); ++i)
+            stepWatchingForTheResult();
+        if (!battle->session().decided() && !makeHintedMove(battle)) stepWatchingForTheResult();
+    }
+    ASSERT_TRUE(battle->session().won());
+    while (frame < 4 * 60) // the win, the panel, the stars and the reward lines
+        stepWatchingForTheResult();
+    EXPECT_TRUE(over.empty()) << "the result box:" << report(over);
+    // The held battle in the box's first frame (the battle and the dim drawn into it, then shown),
+    // then the box each time it holds still for a few frames: each of those from a copy of the
+    // held battle, with the box alone drawn over it.
+    ASSERT_FALSE(taking.empty());
+    EXPECT_EQ(taking.front().frame, 0) << "the battle is held from the box's first frame";
+    EXPECT_LE(taking.size(), 16u) << report(taking);
+    for (std::size_t i = 1; i < taking.size(); ++i)
+        EXPECT_LE(taking[i].screens, 2.5) << "frame " << taking[i].frame;
+    engine::Renderer::instance().setCountCoverage(false);
 }
 
 TEST_F(BattleFlow, AWonGatesAgainButtonPlaysItOnceMore) {

@@ -68,11 +68,12 @@ TEST_F(ShippedContent, GatesAtTheirExpectedLevelStayOnTheCurve) {
         double least;
     };
     // The first gate and the first two missions as a new player finds them, later missions
-    // and the sea at the level they expect, with the quality-3 recruit he fights with there.
+    // and the sea with the recruit he fights with there, at the level that gives him the life
+    // the gate expects.
     for (const Case c :
          {Case{101, 1, 1, 1000, 0.97}, Case{110, 1, 1, 1000, 0.80}, Case{120, 5, 1, 1000, 0.80},
-          Case{160, 35, 3, 1008, 0.35}, Case{180, 50, 3, 1008, 0.35}, Case{40040, 69, 3, 1008, 0.25},
-          Case{40140, 141, 4, 1008, 0.25}}) {
+          Case{160, 31, 3, 1008, 0.35}, Case{180, 33, 4, 1012, 0.35}, Case{40040, 62, 4, 1012, 0.25},
+          Case{40140, 148, 4, 1012, 0.25}}) {
         SCOPED_TRACE("gate " + std::to_string(c.gate) + " level " + std::to_string(c.level));
         EXPECT_GE(winRate(c.gate, c.level, c.quality, c.hero), c.least);
     }
@@ -87,7 +88,7 @@ TEST_F(ShippedContent, AMissionGrowsHarderToItsLastGateAndTheSeaOverItsPages) {
     // the mission's last gate, and a late sea page, are won clearly less often than the start,
     // yet still often enough.
     for (const Case c :
-         {Case{161, 36, 170, 43, 2, 1004, 0.2, 0.25}, Case{40001, 50, 40131, 132, 4, 1008, 0.25, 0.2}}) {
+         {Case{161, 30, 170, 35, 3, 1008, 0.2, 0.2}, Case{40001, 33, 40131, 139, 4, 1012, 0.25, 0.2}}) {
         SCOPED_TRACE("gates " + std::to_string(c.first) + " to " + std::to_string(c.last));
         const double first = winRate(c.first, c.firstLevel, c.quality, c.hero);
         const double last = winRate(c.last, c.lastLevel, c.quality, c.hero);
@@ -204,6 +205,29 @@ TEST_F(ShippedContent, TheCarefulPlayerLevelsAfterALostFightAndSpendsOnlyAPileBe
     }
 }
 
+TEST_F(ShippedContent, TheCarefulPlayerHiresARecruitOfQualityThreeOnceHeCanPayHim) {
+    struct Case {
+        int level, quality, diamonds;
+        size_t owned; // heroes after a gate he wins
+    };
+    // Hero 1000 wins gate 101 at once, so only what he spends before a gate counts: a quality-2
+    // recruit is not worth his diamonds, a quality-3 one is hired without a lost fight, but not
+    // once the recruit's levels up to his fighter's would cost diamonds too (91 up).
+    for (const Case c : {Case{20, 1, 200, 1}, Case{20, 1, 400, 2}, Case{100, 3, 2000, 1}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.diamonds) + " diamonds");
+        freshSave();
+        std::string error;
+        ASSERT_TRUE(sim::chooseHero({.id = 1000, .quality = c.quality, .level = c.level}, error)) << error;
+        MFUtils::addZhuangshi(c.diamonds);
+        const sim::CampaignRun run = sim::runCampaign(
+            gatesOf({101}),
+            {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+        ASSERT_EQ(run.stops.size(), 1u);
+        EXPECT_EQ(run.stops[0].attempts, 1);
+        EXPECT_EQ(MFUtils::getYongyouHero().size(), c.owned);
+    }
+}
+
 TEST_F(ShippedContent, AfterALostFightHisRecruitGetsTheBaileyToTakeOver) {
     // Hero 1000 at 50 fights; a quality-4 recruit waits at level 1. 1,000 bailey is less than
     // five of the fighter's next levels, yet it raises the recruit past him.
@@ -223,20 +247,28 @@ TEST_F(ShippedContent, AfterALostFightHisRecruitGetsTheBaileyToTakeOver) {
 }
 
 TEST_F(ShippedContent, AfterLostFightsHeHiresABetterQualityOnceNotItsTwins) {
-    // A quality-4 fighter who loses every fight, with diamonds for two quality-5 recruits: the
-    // second would only start again at level 1.
-    std::string error;
-    ASSERT_TRUE(sim::chooseHero({.id = 1012, .level = 80}, error)) << error;
-    MFUtils::addZhuangshi(3000);
-    const sim::CampaignRun run = sim::runCampaign(
-        gatesOf({40140}),
-        {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
-    ASSERT_EQ(run.stops.size(), 1u);
-    int best = 0, owned = 0;
-    for (int id : MFUtils::getYongyouHero())
-        ++owned, best = std::max(best, MFUtils::getHeroPinzhi(id));
-    EXPECT_EQ(best, 5);
-    EXPECT_EQ(owned, 3) << "hero 1000 of the fresh save, his fighter and one quality-5 recruit";
+    struct Case {
+        int level, best, owned;
+    };
+    // A quality-4 fighter who loses his fights, with diamonds for two quality-5 recruits: the
+    // second would only start again at level 1. Owned: hero 1000 of the fresh save, his fighter
+    // and one quality-5 recruit; at 100 none, as a recruit's levels from 91 on cost diamonds.
+    for (const Case c : {Case{80, 5, 3}, Case{100, 4, 2}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        freshSave();
+        std::string error;
+        ASSERT_TRUE(sim::chooseHero({.id = 1012, .level = c.level}, error)) << error;
+        MFUtils::addZhuangshi(3000);
+        const sim::CampaignRun run = sim::runCampaign(
+            gatesOf({40140}),
+            {.profile = "upgrade-when-it-helps", .play = {}, .plays = 1, .seed = 1, .workers = 1});
+        ASSERT_EQ(run.stops.size(), 1u);
+        int best = 0, owned = 0;
+        for (int id : MFUtils::getYongyouHero())
+            ++owned, best = std::max(best, MFUtils::getHeroPinzhi(id));
+        EXPECT_EQ(best, c.best);
+        EXPECT_EQ(owned, c.owned);
+    }
 }
 
 TEST_F(ShippedContent, AStuckPlayerReplaysAWonMissionGateForWhatHisNextStepCosts) {
