@@ -20,9 +20,6 @@ class FighterSheet {
     FighterSheet(const FighterSheet&) = delete;
     FighterSheet& operator=(const FighterSheet&) = delete;
 
-    // Null when fewer than two pictures could share it.
-    engine::Texture2D* texture() const { return m_texture.get(); }
-
   private:
     struct Placed {
         std::string file;
@@ -30,5 +27,5 @@ class FighterSheet {
         engine::RefPtr<engine::SpriteFrame> frame;
     };
     std::vector<Placed> m_placed;
-    engine::RefPtr<engine::Texture2D> m_texture;
+    engine::RefPtr<engine::Texture2D> m_texture; // null when fewer than two pictures could share it
 };
