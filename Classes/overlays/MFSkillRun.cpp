@@ -10,7 +10,6 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/SpriteFrameCache.h"
 
 #include <string>
 
@@ -53,12 +52,12 @@ bool MFSkillRun::init(int heroId) {
     MFBoxKit::makeModal(this, kTouchPriority);
     // The banner plays out; a back press meanwhile neither pauses nor cuts it short.
     setBackHandler([] { return true; });
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("winAni.plist");
     m_heroId = heroId;
 
     const engine::Size design = engine::Director::instance().winSize();
     const float y = (design.height - 960) * 0.5f + 700;
-    if (engine::Scale9Sprite* dimmer = engine::Scale9Sprite::create("img/cp9_swallow_layerBg.png")) {
+    // The dimmer and the strip are on the battle's sheet, so a skill run reads no boxes sheet.
+    if (engine::Scale9Sprite* dimmer = engine::Scale9Sprite::create("img/skill_dim.png")) {
         dimmer->setPreferredSize({700, 1200});
         dimmer->setPosition(320, design.height / 2);
         dimmer->setOpacity(178);

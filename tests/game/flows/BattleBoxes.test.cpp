@@ -181,6 +181,21 @@ class BattleFlow : public SceneFixture {
         return nullptr;
     }
 
+    // Uses a skill tile item and taps the tile it made once the board is still: the banner, or
+    // null with a failure.
+    MFSkillRun* fireSkillTile(gameMainLayer* battle) {
+        press(battle->hud().button(BattleHud::kSkillTile));
+        int skillCell = -1;
+        for (int cell = 0; cell < battle::kCellCount; ++cell)
+            if (battle->model().tileAt(cell).kind == battle::kKindSkill) skillCell = cell;
+        EXPECT_GE(skillCell, 0) << "no skill tile on the board";
+        if (skillCell < 0) return nullptr;
+        for (int i = 0; i < 120 && !battle->isIdle(); ++i)
+            step();
+        tap(cellOnScreen(battle, skillCell));
+        return childOf<MFSkillRun>(NBFivethLayer::getInstance());
+    }
+
     long adRequests() const { return std::count(host->calls.begin(), host->calls.end(), "loadADD"); }
 
     std::unique_ptr<AppDelegate> app;
@@ -484,18 +499,34 @@ TEST_F(BattleFlow, TheSkillTileItemMakesASkillTileThatFiresUnderTheHerosBanner) 
     MFUtils::setDaojuNum(BattleHud::kSkillTileItem, 1);
     gameMainLayer* battle = launchIntoGate101();
     ASSERT_NE(battle, nullptr);
-    press(battle->hud().button(BattleHud::kSkillTile));
-    ASSERT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 0);
-    int skillCell = -1;
-    for (int cell = 0; cell < battle::kCellCount; ++cell)
-        if (battle->model().tileAt(cell).kind == battle::kKindSkill) skillCell = cell;
-    ASSERT_GE(skillCell, 0) << "no skill tile on the board";
-    for (int i = 0; i < 120 && !battle->isIdle(); ++i)
-        step();
-    tap(cellOnScreen(battle, skillCell));
-    MFSkillRun* banner = childOf<MFSkillRun>(NBFivethLayer::getInstance());
+    MFSkillRun* banner = fireSkillTile(battle);
     ASSERT_NE(banner, nullptr) << "no skill banner";
+    EXPECT_EQ(MFUtils::getDaojuNum(BattleHud::kSkillTileItem), 0);
     EXPECT_EQ(banner->getHeroId(), MFUtils::getFightHero());
+}
+
+// A skill run draws from the battle's sheet and its hero's banner sheet: once the boxes' sheet has
+// left memory after the goals guide, the banner does not read its 8 MB again.
+TEST_F(BattleFlow, ASkillRunReadsNoBoxesSheet) {
+    MFUtils::setDaojuNum(BattleHud::kSkillTileItem, 1);
+    gameMainLayer* battle = launchIntoGate101();
+    ASSERT_NE(battle, nullptr);
+    engine::SpriteFrame* boxFrame = engine::SpriteFrameCache::instance().pictureFrame("img/pause_bg.png");
+    ASSERT_NE(boxFrame, nullptr);
+    const engine::Texture2D* boxes = boxFrame->texture();
+    engine::Director::instance().releaseUnusedPictures();
+    step();
+    ASSERT_FALSE(boxes->holdsPixels()) << "the guide's sheet did not leave";
+    MFSkillRun* banner = fireSkillTile(battle);
+    ASSERT_NE(banner, nullptr) << "no skill banner";
+    int frames = 0;
+    for (; frames < 120 && childOf<MFSkillRun>(NBFivethLayer::getInstance()); ++frames) {
+        step();
+        for (const engine::DrawBatch& batch : engine::Director::instance().drawList().batches())
+            ASSERT_NE(batch.texture, boxes) << "frame " << frames << " of the banner";
+    }
+    EXPECT_GT(frames, 20) << "the banner was not up";
+    EXPECT_FALSE(boxes->holdsPixels());
 }
 
 TEST_F(BattleFlow, AClaimedStarAwardIsPaidAndShownByTheRewardReveal) {

@@ -5,6 +5,7 @@
 #include "../FreshStore.h"
 #include "Manifest.h"
 #include "app/AppDelegate.h"
+#include "data/MFHeroConf.h"
 #include "overlays/MFSkillRun.h"
 #include "shell/MFUtils.h"
 
@@ -208,29 +209,28 @@ TEST_F(PackThroughEngine, TheBattlesParticlesAndBannerShareTheBoardsSheet) {
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
-// A skill banner draws its hero's portrait and then the title, in either language, from one sheet,
-// and that sheet is the hero's alone: a battle holds no other hero's banner.
+// A skill banner draws its portrait and then the title, in either language, from one sheet, for
+// every hero the game can field (some show another hero's portrait). A sheet holds one portrait:
+// a battle holds no other hero's banner.
 TEST_F(PackThroughEngine, ABannersPortraitAndTitleShareASheetOfTheirHerosOwn) {
     auto& frames = engine::SpriteFrameCache::instance();
-    std::set<const engine::Texture2D*> sheets;
-    int banners = 0;
-    for (int hero = 1000; hero <= 1019; ++hero) {
-        const int number = MFSkillRun::portraitOf(hero);
-        if (number != hero || MFSkillRun::titleOf(hero) != hero) continue; // another hero's pictures
+    std::map<const engine::Texture2D*, int> portraitOnSheet;
+    for (int hero = MFHeroConf::kFirstHero; hero <= MFHeroConf::kLastHero; ++hero) {
         SCOPED_TRACE(hero);
-        const std::string id = std::to_string(hero);
-        engine::SpriteFrame* portrait = frames.pictureFrame("img/skill_" + id + "_people.png");
-        if (!portrait) continue; // heroes with no skill banner of their own
-        ++banners;
-        for (const std::string& title :
-             {"img/skill_title_" + id + ".png", "img/skill_title_" + id + "_en.png"}) {
-            engine::SpriteFrame* frame = frames.pictureFrame(title);
-            ASSERT_NE(frame, nullptr) << title;
-            EXPECT_EQ(frame->texture(), portrait->texture()) << title;
+        const int shown = MFSkillRun::portraitOf(hero);
+        engine::SpriteFrame* portrait =
+            frames.pictureFrame("img/skill_" + std::to_string(shown) + "_people.png");
+        ASSERT_NE(portrait, nullptr);
+        const std::string title = "img/skill_title_" + std::to_string(MFSkillRun::titleOf(hero));
+        for (const std::string& name : {title + ".png", title + "_en.png"}) {
+            engine::SpriteFrame* frame = frames.pictureFrame(name);
+            ASSERT_NE(frame, nullptr) << name;
+            EXPECT_EQ(frame->texture(), portrait->texture()) << name;
         }
-        EXPECT_TRUE(sheets.insert(portrait->texture()).second) << "another hero's banner shares the sheet";
+        const auto [sheet, fresh] = portraitOnSheet.emplace(portrait->texture(), shown);
+        EXPECT_EQ(sheet->second, shown) << "two portraits share a sheet";
     }
-    EXPECT_EQ(banners, 11);
+    EXPECT_EQ(portraitOnSheet.size(), 11u);
     EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
