@@ -5,9 +5,7 @@
 #include "engine/scene/Sprite.h"
 
 FighterShadows* FighterShadows::create() {
-    auto* shadows = new FighterShadows();
-    shadows->autorelease();
-    return shadows;
+    return engine::makeAutoreleased<FighterShadows>();
 }
 
 void FighterShadows::add(MFHero* figure) {

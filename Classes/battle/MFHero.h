@@ -1,8 +1,8 @@
 #pragma once
 // A fighter's figure above the board: the picture "hero/hero_%d.png" of a hero or boss ID with
 // its shadow (drawn by FighterShadows, under both figures), breathing while it stands, shuddering
-// when hurt. The fight's numbers live in the
-// fight model; the figure only shows them. Main thread only.
+// when hurt. The fight's numbers live in the fight model; the figure only shows them. Main thread
+// only.
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 

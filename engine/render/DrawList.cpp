@@ -323,8 +323,7 @@ void DrawList::joinBatches() {
         for (std::size_t c = m_groups[g].head; c != kNone; c = m_next[c]) {
             const DrawBatch& batch = m_batches[c];
             if (m_quadsOnly)
-                std::copy_n(m_vertices.data() + batch.firstIndex / 6 * 4, batch.indexCount / 6 * 4,
-                            m_spareVertices.data() + (out - from) / 6 * 4);
+                std::ranges::copy(quadVertices(batch), m_spareVertices.data() + (out - from) / 6 * 4);
             else
                 std::copy_n(m_indices.data() + batch.firstIndex, batch.indexCount,
                             m_spareIndices.data() + (out - from));

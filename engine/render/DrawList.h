@@ -106,6 +106,10 @@ class DrawList {
     // only written out (indices() non-empty) once triangles join in.
     bool quadsOnly() const { return m_quadsOnly; }
     std::span<const uint32_t> indices() const { return {m_indices.data(), m_quadsOnly ? 0 : m_indexCount}; }
+    // The vertices of `batch`'s quads, four a quad, in a list that is quadsOnly().
+    std::span<const Vertex> quadVertices(const DrawBatch& batch) const {
+        return {m_vertices.data() + batch.firstIndex / 6 * 4, batch.indexCount / 6 * 4};
+    }
     const std::vector<DrawBatch>& batches() const { return m_batches; }
     const std::vector<ClipChange>& clips() const { return m_clips; }
     std::size_t quadCount() const { return m_quadsOnly ? m_vertexCount / 4 : m_quadCount; }

@@ -27,17 +27,15 @@ HeldBeneath& heldBeneath() {
 }
 // The pixels of its texture a batch reads, with a pixel round them for linear filtering.
 Rect texelsRead(const DrawList& list, const DrawBatch& batch) {
-    const auto vertices = list.vertices();
-    const auto indices = list.indices();
     float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
     auto add = [&](const Vertex& p) {
         u0 = std::min(u0, p.u), v0 = std::min(v0, p.v), u1 = std::max(u1, p.u), v1 = std::max(v1, p.v);
     };
     if (list.quadsOnly()) {
-        // Quad q is vertices 4q to 4q + 3, drawn by indices 6q to 6q + 5.
-        for (uint32_t q = batch.firstIndex / 6; q < (batch.firstIndex + batch.indexCount) / 6; ++q)
-            std::for_each(vertices.begin() + q * 4, vertices.begin() + q * 4 + 4, add);
+        std::ranges::for_each(list.quadVertices(batch), add);
     } else {
+        const auto vertices = list.vertices();
+        const auto indices = list.indices();
         for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i)
             add(vertices[indices[i]]);
     }
@@ -260,13 +258,13 @@ const Backdrop* Backdrop::pictureFirst(const DrawList& list) {
 
 DrawList Backdrop::withoutFirstQuad(const DrawList& list) {
     DrawList rest;
-    const auto vertices = list.vertices();
     const auto& batches = list.batches();
-    for (std::size_t b = 1; b < batches.size(); ++b)
-        for (uint32_t q = batches[b].firstIndex / 6; q < (batches[b].firstIndex + batches[b].indexCount) / 6;
-             ++q)
-            std::copy_n(vertices.begin() + q * 4, 4,
+    for (std::size_t b = 1; b < batches.size(); ++b) {
+        const auto quads = list.quadVertices(batches[b]);
+        for (std::size_t v = 0; v < quads.size(); v += 4)
+            std::copy_n(quads.begin() + v, 4,
                         rest.appendQuad(batches[b].texture, batches[b].blend, batches[b].program));
+    }
     return rest;
 }
 

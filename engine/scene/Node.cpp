@@ -80,11 +80,6 @@ inline void Node::updateTrig() const {
     m_trigRotation = m_rotation;
 }
 
-inline AffineTransform Node::localTransform() const {
-    updateTrig();
-    return placementWithTrig();
-}
-
 inline AffineTransform Node::placementWithTrig() const {
     return placement(m_position, getAnchorPointInPoints(), m_ignoreAnchorPointForPosition, m_scaleX, m_scaleY,
                      m_cos, m_sin);
@@ -93,7 +88,8 @@ inline AffineTransform Node::placementWithTrig() const {
 // Not kept: from the cached trigonometry it costs a few products, and a frame of moving nodes
 // would otherwise write it for each of them.
 AffineTransform Node::nodeToParentTransform() const {
-    return localTransform();
+    updateTrig();
+    return placementWithTrig();
 }
 
 void Node::recomputeWorld() const {

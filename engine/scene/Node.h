@@ -205,7 +205,6 @@ class Node : public Ref {
     }
     // m_cos and m_sin brought up to date with m_rotation.
     void updateTrig() const;
-    AffineTransform localTransform() const;
     // The placement from m_cos and m_sin as they are.
     AffineTransform placementWithTrig() const;
     // Whether the cached world transform missed a change here or in the parent's (current) one.
