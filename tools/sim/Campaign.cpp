@@ -191,9 +191,9 @@ bool recruitWhileBaileyRaisesHim(Spent& spent) {
 
 // What the profile spends before a gate: the careful player hires a recruit as soon as he holds
 // the diamonds (a crewman that much stronger is not left waiting for a lost fight), raises his
-// recruit and spends his pile; the greedy one buys strength first for the hero he raises (an evolution once
-// the level is capped, then every level), then a recruit of a better quality, and draws the lottery only with
-// what two evolutions would not need.
+// recruit and spends his pile; the greedy one buys strength first for the hero he raises (an
+// evolution once the level is capped, then every level), then a recruit of a better quality, and
+// draws the lottery only with what two evolutions would not need.
 void spendBetweenGates(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
         recruitWhileBaileyRaisesHim(spent);
@@ -210,10 +210,10 @@ void spendBetweenGates(const std::string& profile, Spent& spent) {
 }
 
 // What the profile spends after a lost attempt. The careful player sees no win rate, only the
-// fight he lost: then an evolution once his level is capped, a better recruit he can pay for (while
-// bailey alone raises him), all
-// the bailey a recruit not yet fighting needs to take over (a recruit's first levels cost far less
-// than his fighter's next ones), and kLevelsAfterLoss levels for the hero who fights.
+// fight he lost: then an evolution once his level is capped, a better recruit he can pay for
+// (while bailey alone raises him), all the bailey a recruit not yet fighting needs to take over (a
+// recruit's first levels cost far less than his fighter's next ones), and kLevelsAfterLoss levels
+// for the hero who fights.
 void spendAfterLoss(const std::string& profile, Spent& spent) {
     if (profile == "upgrade-when-it-helps") {
         constexpr int kLevelsAfterLoss = 2;
