@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -16,14 +17,17 @@ constexpr int kEdge = 1; // repeated edge pixels around each picture
 FighterSheet::FighterSheet(const std::vector<std::string>& files) {
     auto& frames = engine::SpriteFrameCache::instance();
     int width = 0, height = 0;
+    // The bytes read for each picture's size, kept for the sheet's first decoding.
+    auto unread = std::make_shared<std::vector<std::string>>();
     for (const std::string& file : files) {
         const bool placed =
             std::any_of(m_placed.begin(), m_placed.end(), [&](const Placed& p) { return p.file == file; });
         if (placed || frames.packedFrame(file)) continue;
-        const std::optional<std::string> bytes = engine::readPictureFile(file);
+        std::optional<std::string> bytes = engine::readPictureFile(file);
         const std::optional<engine::ImageSize> size = bytes ? engine::imageSize(*bytes) : std::nullopt;
         if (!size || size->width <= 0 || size->height <= 0) continue; // the figure shows the file's warning
         m_placed.push_back({file, width + kEdge, size->width, size->height, nullptr});
+        unread->push_back(std::move(*bytes));
         width += size->width + 2 * kEdge;
         height = std::max(height, size->height + 2 * kEdge);
     }
@@ -32,10 +36,11 @@ FighterSheet::FighterSheet(const std::vector<std::string>& files) {
         return;
     }
     std::vector<Placed> layout = m_placed;
-    m_texture = engine::Texture2D::createDeferred(width, height, [layout, width, height]() {
+    m_texture = engine::Texture2D::createDeferred(width, height, [layout, unread, width, height]() {
         std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
-        for (const Placed& p : layout) {
-            std::optional<engine::Image> image = engine::loadImage(p.file);
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            const Placed& p = layout[i];
+            std::optional<engine::Image> image = engine::decodeKeptOrLoad((*unread)[i], p.file);
             if (!image || image->width != p.width || image->height != p.height) {
                 ENGINE_LOGW("fighter sheet: %s cannot be read as it was; its place stays clear",
                             p.file.c_str());

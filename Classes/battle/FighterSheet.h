@@ -1,9 +1,9 @@
 #pragma once
 // The two fighters' pictures side by side on one texture for the length of a battle, so the two
 // figures, always drawn one after the other, cost one draw instead of two. Each picture keeps its
-// file's name in the sprite-frame cache while the sheet lives; the pixels are read when the sheet
-// is first drawn, each picture with its edge repeated around it so it samples as its own file
-// would. A picture that already sits on a sheet, or that cannot be read, is left as it is.
+// file's name in the sprite-frame cache while the sheet lives; the files are read for their sizes
+// when it is made and decoded when the sheet is first drawn, each picture with its edge repeated
+// around it so it samples as its own file would. A picture that already sits on a sheet, or that cannot be read, is left as it is.
 // Main thread only.
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"

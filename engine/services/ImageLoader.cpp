@@ -96,6 +96,12 @@ std::optional<Image> loadImage(const std::string& name) {
     return decodeImage(*bytes, name);
 }
 
+std::optional<Image> decodeKeptOrLoad(std::string& kept, const std::string& name) {
+    auto image = kept.empty() ? loadImage(name) : decodeImage(kept, name); // both warn
+    std::string().swap(kept);
+    return image;
+}
+
 bool writePng(const std::string& path, const Image& image) {
     if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) {
         ENGINE_LOGW("no picture to write to %s", path.c_str());

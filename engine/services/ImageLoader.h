@@ -26,6 +26,9 @@ std::optional<Image> decodeImage(std::string_view bytes, const std::string& name
 std::optional<std::string> readPictureFile(const std::string& name);
 // Reads a picture through FileUtils (search paths); nullopt with a warning naming it when missing or broken.
 std::optional<Image> loadImage(const std::string& name);
+// Decodes `kept`, the bytes of file `name` read earlier (for its size), and lets them go; once
+// they are gone, reads the file again. So a picture read for its header is not read twice.
+std::optional<Image> decodeKeptOrLoad(std::string& kept, const std::string& name);
 struct ImageSize {
     int width = 0, height = 0;
 };

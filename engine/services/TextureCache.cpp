@@ -24,13 +24,12 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     // Only the header is read now; the pixels when something draws the picture. The bytes read
     // are kept for that first decoding, the file is read again only after a release.
     auto unread = std::make_shared<std::string>(std::move(*bytes));
-    Texture2D* texture = Texture2D::createDeferred(
-        size->width, size->height, [name, unread]() -> std::optional<std::vector<uint8_t>> {
-            auto image = unread->empty() ? loadImage(name) : decodeImage(*unread, name); // both warn
-            std::string().swap(*unread);
-            if (!image) return std::nullopt;
-            return std::move(image->pixels);
-        });
+    Texture2D* texture = Texture2D::createDeferred(size->width, size->height,
+                                                   [name, unread]() -> std::optional<std::vector<uint8_t>> {
+                                                       auto image = decodeKeptOrLoad(*unread, name);
+                                                       if (!image) return std::nullopt;
+                                                       return std::move(image->pixels);
+                                                   });
     if (!texture) return nullptr;
     m_textures[name] = texture;
     return texture;
